@@ -1,0 +1,261 @@
+#include "engine/actions/Action.h"
+
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Action::startWithTarget(Node* target)
+{
+    target_ = target;
+    done_ = false;
+}
+
+void IntervalAction::startWithTarget(Node* target)
+{
+    Action::startWithTarget(target);
+    elapsed_ = 0;
+}
+
+double IntervalAction::advance(double dt)
+{
+    elapsed_ += dt;
+    if (elapsed_ >= duration_ - kTimeEpsilon) {
+        update(1.0f);
+        done_ = true;
+        return std::max(0.0, elapsed_ - duration_);
+    }
+    update(static_cast<float>(elapsed_ / duration_));
+    return 0;
+}
+
+void MoveTo::startWithTarget(Node* target)
+{
+    IntervalAction::startWithTarget(target);
+    from_ = target->getPosition();
+}
+
+void MoveTo::update(float t) { target_->setPosition(from_ + (to_ - from_) * t); }
+
+void MoveBy::startWithTarget(Node* target)
+{
+    IntervalAction::startWithTarget(target);
+    from_ = target->getPosition();
+}
+
+void MoveBy::update(float t) { target_->setPosition(from_ + delta_ * t); }
+
+void ScaleTo::startWithTarget(Node* target)
+{
+    IntervalAction::startWithTarget(target);
+    fromX_ = target->getScaleX();
+    fromY_ = target->getScaleY();
+}
+
+void ScaleTo::update(float t)
+{
+    target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
+}
+
+void RotateBy::startWithTarget(Node* target)
+{
+    IntervalAction::startWithTarget(target);
+    from_ = target->getRotation();
+}
+
+void RotateBy::update(float t) { target_->setRotation(from_ + delta_ * t); }
+
+void FadeTo::startWithTarget(Node* target)
+{
+    IntervalAction::startWithTarget(target);
+    from_ = target->getOpacity();
+}
+
+void FadeTo::update(float t)
+{
+    target_->setOpacity(static_cast<int>(from_ + (to_ - from_) * t + (to_ >= from_ ? 0.5f : -0.5f)));
+}
+
+double CallFunc::advance(double dt)
+{
+    done_ = true;
+    if (fn_)
+        fn_();
+    return dt;
+}
+
+Sequence::Sequence(std::vector<RefPtr<Action>> steps) : steps_(std::move(steps))
+{
+    std::erase(steps_, nullptr);
+    for (const auto& step : steps_)
+        duration_ += step->duration();
+}
+
+void Sequence::startWithTarget(Node* target)
+{
+    Action::startWithTarget(target);
+    current_ = 0;
+    currentStarted_ = false;
+}
+
+double Sequence::advance(double dt)
+{
+    double left = dt;
+    while (current_ < steps_.size()) {
+        // Hold the part: a callback may stop this sequence and drop the last reference elsewhere.
+        RefPtr<Action> step = steps_[current_];
+        if (!currentStarted_) {
+            step->startWithTarget(target_);
+            currentStarted_ = true;
+        }
+        left = step->advance(left);
+        if (stopped_)
+            return 0;
+        if (!step->isDone())
+            return 0;
+        ++current_;
+        currentStarted_ = false;
+    }
+    done_ = true;
+    return left;
+}
+
+void Sequence::stop()
+{
+    Action::stop();
+    for (auto& step : steps_)
+        step->stop();
+}
+
+Spawn::Spawn(std::vector<RefPtr<Action>> parts) : parts_(std::move(parts))
+{
+    std::erase(parts_, nullptr);
+    for (const auto& part : parts_)
+        duration_ = std::max(duration_, part->duration());
+}
+
+void Spawn::startWithTarget(Node* target)
+{
+    Action::startWithTarget(target);
+    elapsed_ = 0;
+    for (auto& part : parts_)
+        part->startWithTarget(target);
+}
+
+double Spawn::advance(double dt)
+{
+    const double before = elapsed_;
+    elapsed_ += dt;
+    bool allDone = true;
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        RefPtr<Action> part = parts_[i];
+        if (!part->isDone())
+            part->advance(dt);
+        if (stopped_)
+            return 0;
+        allDone = allDone && part->isDone();
+    }
+    if (!allDone)
+        return 0;
+    done_ = true;
+    return std::max(0.0, dt - std::max(0.0, duration_ - before));
+}
+
+void Spawn::stop()
+{
+    Action::stop();
+    for (auto& part : parts_)
+        part->stop();
+}
+
+void RepeatForever::startWithTarget(Node* target)
+{
+    Action::startWithTarget(target);
+    inner_->startWithTarget(target);
+}
+
+double RepeatForever::advance(double dt)
+{
+    double left = dt;
+    // A zero-length body runs once a frame rather than spinning.
+    for (int guard = 0; guard < 1000; ++guard) {
+        left = inner_->advance(left);
+        if (stopped_ || !inner_->isDone())
+            return 0;
+        inner_->startWithTarget(target_);
+        if (left <= kTimeEpsilon || inner_->duration() <= kTimeEpsilon)
+            return 0;
+    }
+    return 0;
+}
+
+void RepeatForever::stop()
+{
+    Action::stop();
+    inner_->stop();
+}
+
+EaseCubicInOut::EaseCubicInOut(RefPtr<IntervalAction> inner)
+    : IntervalAction(inner->duration()), inner_(std::move(inner))
+{
+}
+
+void EaseCubicInOut::startWithTarget(Node* target)
+{
+    IntervalAction::startWithTarget(target);
+    inner_->startWithTarget(target);
+}
+
+void EaseCubicInOut::update(float t) { inner_->update(ease(t)); }
+
+void EaseCubicInOut::stop()
+{
+    IntervalAction::stop();
+    inner_->stop();
+}
+
+float EaseCubicInOut::ease(float t)
+{
+    t *= 2;
+    if (t < 1)
+        return 0.5f * t * t * t;
+    t -= 2;
+    return 0.5f * (t * t * t + 2);
+}
+
+namespace act {
+RefPtr<Action> moveTo(double d, Vec2 to) { return RefPtr<Action>(new MoveTo(d, to)); }
+RefPtr<Action> moveBy(double d, Vec2 delta) { return RefPtr<Action>(new MoveBy(d, delta)); }
+RefPtr<Action> scaleTo(double d, float s) { return RefPtr<Action>(new ScaleTo(d, s, s)); }
+RefPtr<Action> scaleTo(double d, float sx, float sy) { return RefPtr<Action>(new ScaleTo(d, sx, sy)); }
+RefPtr<Action> rotateBy(double d, float degrees) { return RefPtr<Action>(new RotateBy(d, degrees)); }
+RefPtr<Action> fadeTo(double d, int opacity) { return RefPtr<Action>(new FadeTo(d, opacity)); }
+RefPtr<Action> delay(double d) { return RefPtr<Action>(new DelayTime(d)); }
+RefPtr<Action> call(std::function<void()> fn) { return RefPtr<Action>(new CallFunc(std::move(fn))); }
+RefPtr<Action> sequence(std::vector<RefPtr<Action>> steps) { return RefPtr<Action>(new Sequence(std::move(steps))); }
+RefPtr<Action> spawn(std::vector<RefPtr<Action>> parts) { return RefPtr<Action>(new Spawn(std::move(parts))); }
+RefPtr<Action> repeatForever(RefPtr<Action> inner) { return RefPtr<Action>(new RepeatForever(std::move(inner))); }
+
+RefPtr<Action> easeInOut(RefPtr<Action> interval)
+{
+    auto* inner = dynamic_cast<IntervalAction*>(interval.get());
+    if (!inner)
+        return interval;
+    return RefPtr<Action>(new EaseCubicInOut(RefPtr<IntervalAction>(inner)));
+}
+
+RefPtr<Action> chain(std::initializer_list<Step> steps)
+{
+    std::vector<RefPtr<Action>> parts;
+    for (const Step& step : steps) {
+        if (step.wait > 0)
+            parts.push_back(delay(step.wait));
+        if (step.work)
+            parts.push_back(call(step.work));
+    }
+    return sequence(std::move(parts));
+}
+} // namespace act
+
+} // namespace engine

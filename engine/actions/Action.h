@@ -1,0 +1,209 @@
+#pragma once
+// Actions change a node over time. Ownership: the action manager holds running actions (and
+// through them, keeps their target alive); composite actions own their parts.
+//
+// Time is an input: an action advances only by the dt it is given. An action run during a frame
+// (or between frames, from a touch) takes its first step in the next frame, so an action of
+// duration d started at time T finishes in the frame at time T + d. Composite actions hand the
+// time left over by a finished part to the next part, so a sequence's callbacks run, in order, in
+// the frame they come due.
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+// Tolerance for comparing accumulated frame times with durations (30 steps of 1/30 make 1 s).
+inline constexpr double kTimeEpsilon = 1e-6;
+
+class Action : public Ref {
+public:
+    virtual void startWithTarget(Node* target);
+    // Advances by dt seconds. Returns the time left over once the action has finished in this
+    // step (0 while it is still running).
+    virtual double advance(double dt) = 0;
+    virtual double duration() const = 0;
+
+    bool isDone() const { return done_; }
+    Node* target() const { return target_; }
+    // Set when the action was stopped from outside; a stopped action never steps again.
+    bool isStopped() const { return stopped_; }
+    virtual void stop() { stopped_ = true; }
+
+    int tag = -1;
+
+protected:
+    Node* target_ = nullptr;
+    bool done_ = false;
+    bool stopped_ = false;
+};
+
+// An action with a duration whose effect is a function of progress 0..1.
+class IntervalAction : public Action {
+public:
+    explicit IntervalAction(double duration) : duration_(duration > 0 ? duration : 0) {}
+    void startWithTarget(Node* target) override;
+    double advance(double dt) override;
+    double duration() const override { return duration_; }
+    // Applies the effect at progress t (0..1, possibly eased).
+    virtual void update(float t) = 0;
+
+protected:
+    double duration_;
+    double elapsed_ = 0;
+};
+
+class MoveTo : public IntervalAction {
+public:
+    MoveTo(double duration, Vec2 to) : IntervalAction(duration), to_(to) {}
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    Vec2 from_, to_;
+};
+
+// Relative move; repeated runs accumulate from wherever the node is when each run starts.
+class MoveBy : public IntervalAction {
+public:
+    MoveBy(double duration, Vec2 delta) : IntervalAction(duration), delta_(delta) {}
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    Vec2 from_, delta_;
+};
+
+class ScaleTo : public IntervalAction {
+public:
+    ScaleTo(double duration, float sx, float sy) : IntervalAction(duration), toX_(sx), toY_(sy) {}
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    float fromX_ = 1, fromY_ = 1, toX_, toY_;
+};
+
+class RotateBy : public IntervalAction {
+public:
+    RotateBy(double duration, float degrees) : IntervalAction(duration), delta_(degrees) {}
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    float from_ = 0, delta_;
+};
+
+class FadeTo : public IntervalAction {
+public:
+    FadeTo(double duration, int opacity) : IntervalAction(duration), to_(opacity) {}
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    int from_ = 255, to_;
+};
+
+class DelayTime : public IntervalAction {
+public:
+    explicit DelayTime(double duration) : IntervalAction(duration) {}
+    void update(float) override {}
+};
+
+// Runs a function once, taking no time.
+class CallFunc : public Action {
+public:
+    explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
+    double advance(double dt) override;
+    double duration() const override { return 0; }
+
+private:
+    std::function<void()> fn_;
+};
+
+class Sequence : public Action {
+public:
+    explicit Sequence(std::vector<RefPtr<Action>> steps);
+    void startWithTarget(Node* target) override;
+    double advance(double dt) override;
+    double duration() const override { return duration_; }
+    void stop() override;
+
+private:
+    std::vector<RefPtr<Action>> steps_;
+    std::size_t current_ = 0;
+    bool currentStarted_ = false;
+    double duration_ = 0;
+};
+
+class Spawn : public Action {
+public:
+    explicit Spawn(std::vector<RefPtr<Action>> parts);
+    void startWithTarget(Node* target) override;
+    double advance(double dt) override;
+    double duration() const override { return duration_; }
+    void stop() override;
+
+private:
+    std::vector<RefPtr<Action>> parts_;
+    double duration_ = 0;
+    double elapsed_ = 0;
+};
+
+class RepeatForever : public Action {
+public:
+    explicit RepeatForever(RefPtr<Action> inner) : inner_(std::move(inner)) {}
+    void startWithTarget(Node* target) override;
+    double advance(double dt) override;
+    double duration() const override { return 0; }
+    void stop() override;
+
+private:
+    RefPtr<Action> inner_;
+};
+
+// Cubic ease in and out over an interval action.
+class EaseCubicInOut : public IntervalAction {
+public:
+    explicit EaseCubicInOut(RefPtr<IntervalAction> inner);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+
+    static float ease(float t);
+
+private:
+    RefPtr<IntervalAction> inner_;
+};
+
+// Short constructors, so that step chains read like their tables.
+namespace act {
+RefPtr<Action> moveTo(double duration, Vec2 to);
+RefPtr<Action> moveBy(double duration, Vec2 delta);
+RefPtr<Action> scaleTo(double duration, float scale);
+RefPtr<Action> scaleTo(double duration, float sx, float sy);
+RefPtr<Action> rotateBy(double duration, float degrees);
+RefPtr<Action> fadeTo(double duration, int opacity);
+RefPtr<Action> delay(double duration);
+RefPtr<Action> call(std::function<void()> fn);
+RefPtr<Action> sequence(std::vector<RefPtr<Action>> steps);
+RefPtr<Action> spawn(std::vector<RefPtr<Action>> parts);
+RefPtr<Action> repeatForever(RefPtr<Action> inner);
+// Eases an interval action (moveTo, scaleTo, ...) with a cubic in-out curve.
+RefPtr<Action> easeInOut(RefPtr<Action> interval);
+
+// "wait 1; [work]; wait 3; [work]" as chain({1.0, work}, {3.0, work}).
+struct Step {
+    double wait;
+    std::function<void()> work;
+};
+RefPtr<Action> chain(std::initializer_list<Step> steps);
+} // namespace act
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Pictures by name, loaded on demand. A texture knows its size at once (read from the PNG header);
+// its pixels are decoded on first use by a renderer and kept with the cache entry. Removing every
+// texture drops the entries (nodes that still show a texture keep it alive).
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Texture : public Ref {
+public:
+    Texture(std::string name, std::filesystem::path path, int width, int height);
+
+    const std::string& name() const { return name_; }
+    Size size() const { return {float(width_), float(height_)}; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // RGBA8, straight alpha, rows top to bottom; empty if the file cannot be decoded.
+    const std::vector<std::uint8_t>& pixels();
+    bool decoded() const { return decoded_; }
+
+    // Renderer-owned handle for its own copy of the pixels (e.g. an SDL texture) and its deleter.
+    void* rendererHandle = nullptr;
+    void (*rendererRelease)(void*) = nullptr;
+    ~Texture() override;
+
+private:
+    std::string name_;
+    std::filesystem::path path_;
+    int width_, height_;
+    std::vector<std::uint8_t> pixels_;
+    bool decoded_ = false;
+};
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // The texture for a picture name, or nullptr when it cannot be found or read (reported through
+    // log::missing or log::error).
+    Texture* get(const std::string& name);
+    void removeAllTextures();
+    std::size_t count() const { return textures_.size(); }
+
+private:
+    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+};
+
+// Reads width and height from a PNG file's header; false when it is not a PNG.
+bool readPngSize(const std::filesystem::path& path, int& width, int& height);
+
+} // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/scene/DrawList.h"
+
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+void visit(const Node* node, const AffineTransform& parentToWorld, float parentOpacity, float parentZ,
+           DrawList& list)
+{
+    if (!node->isVisible())
+        return;
+    const float globalZ = node->getGlobalZOrder() != 0 ? node->getGlobalZOrder() : parentZ;
+    const AffineTransform toWorld = parentToWorld * node->getNodeToParentTransform();
+    const float opacity = parentOpacity * static_cast<float>(node->getOpacity()) / 255.0f;
+    const auto& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        visit(children[i].get(), toWorld, opacity, globalZ, list);
+    const std::size_t first = list.quads().size();
+    node->draw(list, toWorld, opacity);
+    for (std::size_t q = first; q < list.quads().size(); ++q)
+        list.quads()[q].globalZ = globalZ;
+    for (; i < children.size(); ++i)
+        visit(children[i].get(), toWorld, opacity, globalZ, list);
+}
+
+} // namespace
+
+void DrawList::build(const Node* root, float fade)
+{
+    if (root)
+        visit(root, AffineTransform::identity(), 1.0f, 0.0f, *this);
+    // Scene-graph order within the same global z.
+    std::stable_sort(quads_.begin(), quads_.end(),
+                     [](const DrawQuad& a, const DrawQuad& b) { return a.globalZ < b.globalZ; });
+    if (fade > 0) {
+        DrawQuad black;
+        black.corners[0] = {0, 0};
+        black.corners[1] = {640, 0};
+        black.corners[2] = {640, 960};
+        black.corners[3] = {0, 960};
+        black.color = {0, 0, 0, fade};
+        black.globalZ = 1e9f;
+        quads_.push_back(black);
+    }
+}
+
+} // namespace engine

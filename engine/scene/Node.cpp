@@ -1,0 +1,283 @@
+#include "engine/scene/Node.h"
+
+#include "engine/actions/Action.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+namespace {
+unsigned nextArrival = 0;
+}
+
+RefPtr<Node> Node::create() { return RefPtr<Node>(new Node()); }
+
+Node::Node() = default;
+
+Node::~Node()
+{
+    for (auto& child : children_)
+        child->parent_ = nullptr;
+    Director::instance().eventDispatcher().removeEventListenersForTarget(this);
+}
+
+void Node::setPosition(Vec2 position)
+{
+    position_ = position;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(Vec2 anchor)
+{
+    anchor_ = anchor;
+    markTransformDirty();
+}
+
+void Node::setContentSize(Size size)
+{
+    size_ = size;
+    markTransformDirty();
+}
+
+void Node::setScale(float sx, float sy)
+{
+    scaleX_ = sx;
+    scaleY_ = sy;
+    markTransformDirty();
+}
+
+void Node::setRotation(float degrees)
+{
+    rotation_ = degrees;
+    markTransformDirty();
+}
+
+AffineTransform Node::getNodeToParentTransform() const
+{
+    if (transformDirty_) {
+        // position * rotation (clockwise) * scale * -anchor
+        const float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
+        const float c = std::cos(radians), s = std::sin(radians);
+        const float ax = anchor_.x * size_.width, ay = anchor_.y * size_.height;
+        AffineTransform t;
+        t.a = c * scaleX_;
+        t.b = -s * scaleX_;
+        t.c = s * scaleY_;
+        t.d = c * scaleY_;
+        t.tx = position_.x - (t.a * ax + t.c * ay);
+        t.ty = position_.y - (t.b * ax + t.d * ay);
+        transform_ = t;
+        transformDirty_ = false;
+    }
+    return transform_;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const
+{
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+Rect Node::getBoundingBox() const
+{
+    return getNodeToParentTransform().applyToRect({0, 0, size_.width, size_.height});
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+void Node::setOpacity(int opacity) { opacity_ = std::clamp(opacity, 0, 255); }
+
+int Node::getDisplayedOpacity() const
+{
+    int displayed = opacity_;
+    for (const Node* p = parent_; p; p = p->parent_)
+        displayed = displayed * p->opacity_ / 255;
+    return displayed;
+}
+
+void Node::setLocalZOrder(int z)
+{
+    if (z == localZ_)
+        return;
+    localZ_ = z;
+    if (parent_) {
+        RefPtr<Node> self(this);
+        Node* parent = parent_;
+        std::erase(parent->children_, self);
+        parent->insertChild(this);
+    }
+}
+
+void Node::insertChild(Node* child)
+{
+    // Keep children sorted by z, then by arrival: insert after the last child with z <= child's.
+    auto at = std::upper_bound(children_.begin(), children_.end(), child,
+                               [](const Node* c, const RefPtr<Node>& other) {
+                                   if (c->localZ_ != other->localZ_)
+                                       return c->localZ_ < other->localZ_;
+                                   return c->arrival_ < other->arrival_;
+                               });
+    children_.insert(at, RefPtr<Node>(child));
+}
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+
+void Node::addChild(Node* child, int localZ)
+{
+    if (!child)
+        return;
+    assert(child->parent_ == nullptr && "a node can have only one parent");
+    assert(child != this);
+    if (child->parent_)
+        return;
+    child->localZ_ = localZ;
+    child->arrival_ = nextArrival++;
+    child->parent_ = this;
+    insertChild(child);
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::addChild(Node* child, int localZ, const std::string& name)
+{
+    if (child)
+        child->setName(name);
+    addChild(child, localZ);
+}
+
+void Node::removeChild(Node* child, bool cleanupChild)
+{
+    if (!child || child->parent_ != this)
+        return;
+    RefPtr<Node> keep(child);
+    if (child->running_)
+        child->onExit();
+    if (cleanupChild)
+        child->cleanup();
+    child->parent_ = nullptr;
+    std::erase(children_, keep);
+}
+
+void Node::removeFromParent()
+{
+    if (parent_)
+        parent_->removeChild(this, true);
+}
+
+void Node::removeAllChildren()
+{
+    auto children = children_;
+    for (auto& child : children)
+        removeChild(child.get(), true);
+}
+
+Node* Node::findChild(const std::string& name) const
+{
+    for (const auto& child : children_)
+        if (child->name_ == name)
+            return child.get();
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const
+{
+    Node* child = findChild(name);
+    if (!child)
+        log::missing("node \"" + name + "\" under \"" + name_ + "\"");
+    return child;
+}
+
+void Node::onEnter()
+{
+    running_ = true;
+    auto children = children_;
+    for (auto& child : children)
+        if (child->parent_ == this && !child->running_)
+            child->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish()
+{
+    auto children = children_;
+    for (auto& child : children)
+        if (child->parent_ == this && child->running_)
+            child->onEnterTransitionDidFinish();
+}
+
+void Node::onExit()
+{
+    auto children = children_;
+    for (auto& child : children)
+        if (child->parent_ == this && child->running_)
+            child->onExit();
+    running_ = false;
+}
+
+void Node::cleanup()
+{
+    stopAllActions();
+    unscheduleAll();
+    Director::instance().eventDispatcher().removeEventListenersForTarget(this);
+    auto children = children_;
+    for (auto& child : children)
+        child->cleanup();
+}
+
+Action* Node::runAction(RefPtr<Action> action)
+{
+    if (!action)
+        return nullptr;
+    Director::instance().actionManager().addAction(action.get(), this);
+    return action.get();
+}
+
+void Node::stopAllActions() { Director::instance().actionManager().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { Director::instance().actionManager().removeAction(action); }
+
+std::size_t Node::numberOfRunningActions() const
+{
+    return Director::instance().actionManager().numberOfRunningActions(this);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key)
+{
+    Director::instance().scheduler().schedule(this, key, interval, std::move(callback));
+}
+
+void Node::unschedule(const std::string& key) { Director::instance().scheduler().unschedule(this, key); }
+void Node::unscheduleAll() { Director::instance().scheduler().unscheduleAll(this); }
+
+RefPtr<Layer> Layer::create() { return createWithInit<Layer>(); }
+
+Layer::Layer() { setContentSize({640, 960}); }
+
+RefPtr<Scene> Scene::create() { return RefPtr<Scene>(new Scene()); }
+
+Scene::Scene() { setContentSize({640, 960}); }
+
+const char* Scene::className() const
+{
+    return getChildren().empty() ? "Scene" : getChildren().front()->className();
+}
+
+} // namespace engine
+
+namespace engine {
+void Node::draw(DrawList&, const AffineTransform&, float) const {}
+
+float Node::effectiveGlobalZOrder() const
+{
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->globalZ_ != 0)
+            return n->globalZ_;
+    return 0;
+}
+} // namespace engine

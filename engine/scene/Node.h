@@ -1,0 +1,171 @@
+#pragma once
+// The scene graph.
+//
+// Ownership: a parent owns its children (each child holds one reference from its parent). The
+// action manager and the scheduler keep a node alive while it has actions or timers. Screens keep
+// plain Node* handles into their own subtree; such a handle is valid while the scene lives.
+//
+// Walks over children (entering, exiting, clean-up, drawing) iterate over a snapshot, so a
+// callback may add or remove children at any time.
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class DrawList;
+
+class Node : public Ref {
+public:
+    static RefPtr<Node> create();
+    Node();
+    ~Node() override;
+
+    // Name of the class, for the trace ("MainMenu"); screens override it.
+    virtual const char* className() const { return "Node"; }
+
+    // --- geometry -----------------------------------------------------------------------------
+    void setPosition(Vec2 position);
+    void setPosition(float x, float y) { setPosition({x, y}); }
+    Vec2 getPosition() const { return position_; }
+    void setPositionX(float x) { setPosition({x, position_.y}); }
+    void setPositionY(float y) { setPosition({position_.x, y}); }
+
+    void setAnchorPoint(Vec2 anchor);
+    Vec2 getAnchorPoint() const { return anchor_; }
+    void setContentSize(Size size);
+    Size getContentSize() const { return size_; }
+
+    void setScale(float scale) { setScale(scale, scale); }
+    void setScale(float sx, float sy);
+    void setScaleX(float sx) { setScale(sx, scaleY_); }
+    void setScaleY(float sy) { setScale(scaleX_, sy); }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    float getScale() const { return scaleX_; }
+
+    // Degrees, clockwise.
+    void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
+
+    // Content rectangle through the node-to-parent transform, axis aligned. Hidden nodes keep it.
+    Rect getBoundingBox() const;
+    AffineTransform getNodeToParentTransform() const;
+    AffineTransform getNodeToWorldTransform() const;
+    AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+    Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+    Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+
+    // --- appearance ---------------------------------------------------------------------------
+    void setOpacity(int opacity); // clamped to 0..255
+    int getOpacity() const { return opacity_; }
+    // Own opacity times every ancestor's, 0..255.
+    int getDisplayedOpacity() const;
+    void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+    void setColor(Color3 color) { color_ = color; }
+    Color3 getColor() const { return color_; }
+
+    void setLocalZOrder(int z);
+    int getLocalZOrder() const { return localZ_; }
+    void setGlobalZOrder(float z) { globalZ_ = z; }
+    float getGlobalZOrder() const { return globalZ_; }
+    // The global z a node is drawn and touched at: its own, or if that is 0, its parent's.
+    float effectiveGlobalZOrder() const;
+
+    // --- tree ---------------------------------------------------------------------------------
+    void addChild(Node* child);
+    void addChild(Node* child, int localZ);
+    void addChild(Node* child, int localZ, const std::string& name);
+    void removeChild(Node* child, bool cleanupChild = true);
+    void removeFromParent();
+    void removeAllChildren();
+    Node* getParent() const { return parent_; }
+    // Ordered for drawing: by local z, then by order of insertion.
+    const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
+    // Direct children only. A miss is reported through log::missing unless `quiet`.
+    Node* getChildByName(const std::string& name) const;
+    Node* findChild(const std::string& name) const; // quiet lookup, direct children
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& getName() const { return name_; }
+    unsigned orderOfArrival() const { return arrival_; }
+
+    // --- life cycle ---------------------------------------------------------------------------
+    bool isRunning() const { return running_; }
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExit();
+    // Stops every action and timer of this node and its subtree, and removes its listeners.
+    virtual void cleanup();
+
+    // --- actions and timers -------------------------------------------------------------------
+    Action* runAction(RefPtr<Action> action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    std::size_t numberOfRunningActions() const;
+    void schedule(std::function<void(float)> callback, float interval, const std::string& key);
+    void unschedule(const std::string& key);
+    void unscheduleAll();
+
+    // Nested node files mark their root so that timelines do not reach into them.
+    void setFileRoot(bool fileRoot) { fileRoot_ = fileRoot; }
+    bool isFileRoot() const { return fileRoot_; }
+
+    // Drawing hook: adds what this node itself shows (not its children) to the list, given its
+    // node-to-world transform and displayed opacity (0..1). Plain nodes show nothing.
+    virtual void draw(DrawList& list, const AffineTransform& toWorld, float opacity) const;
+
+private:
+    friend class ActionManager;
+    void insertChild(Node* child);
+    void markTransformDirty() { transformDirty_ = true; }
+
+    std::string name_;
+    Vec2 position_;
+    Vec2 anchor_;
+    Size size_;
+    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    int opacity_ = 255;
+    bool visible_ = true;
+    Color3 color_;
+    int localZ_ = 0;
+    float globalZ_ = 0;
+    unsigned arrival_ = 0;
+    bool running_ = false;
+    bool fileRoot_ = false;
+
+    Node* parent_ = nullptr;
+    std::vector<RefPtr<Node>> children_;
+
+    mutable AffineTransform transform_;
+    mutable bool transformDirty_ = true;
+
+    // Owned by the action manager's bookkeeping.
+    std::vector<RefPtr<Action>> actions_;
+    bool inActionList_ = false;
+};
+
+// Layers and scenes fill the design area.
+class Layer : public Node {
+public:
+    static RefPtr<Layer> create();
+    Layer();
+    const char* className() const override { return "Layer"; }
+    // Two-phase construction hook; screens extend it.
+    virtual bool init() { return true; }
+};
+
+class Scene : public Node {
+public:
+    static RefPtr<Scene> create();
+    Scene();
+    // The class of the first child layer: a scene is named after the screen it holds.
+    const char* className() const override;
+};
+
+} // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// The persistent key-value store (bool, int, float, string by key) in one file of the app's data
+// folder. Writes mark the store dirty; the director flushes at most once a frame, and the hosts
+// flush when the app goes to the background and before the process exits. A flush writes a
+// temporary file and renames it over the old one, so a crash never leaves half a file. A damaged
+// file is set aside (renamed with a ".damaged" suffix), logged in one line, and the store starts
+// from defaults.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    using Entry = std::variant<bool, int, float, std::string>;
+
+    static SettingsStore& instance();
+
+    // Points the store at `folder` (created if missing) and loads its file; earlier contents are
+    // dropped. Without a folder the store lives in memory only.
+    void open(const std::filesystem::path& folder);
+    void close(); // flushes, then forgets the folder and every value
+
+    bool getBool(const std::string& key, bool fallback = false) const;
+    int getInt(const std::string& key, int fallback = 0) const;
+    float getFloat(const std::string& key, float fallback = 0.0f) const;
+    std::string getString(const std::string& key, const std::string& fallback = {}) const;
+
+    // Each write emits the event "set KEY VALUE" (true/false, decimal numbers, strings as they are).
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    void setString(const std::string& key, const std::string& value);
+
+    bool has(const std::string& key) const;
+    bool dirty() const { return dirty_; }
+    // Writes the file if anything changed since the last flush. Returns false when writing failed
+    // (the values stay in memory and the store stays dirty).
+    bool flush();
+
+    std::filesystem::path filePath() const;
+    static constexpr const char* kFileName = "settings.json";
+
+private:
+    void set(const std::string& key, Entry value);
+
+    std::filesystem::path folder_;
+    std::map<std::string, Entry> values_;
+    bool dirty_ = false;
+};
+
+} // namespace engine
