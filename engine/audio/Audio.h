@@ -39,8 +39,9 @@ private:
     float volume_ = 1.0f;
 };
 
-// Emits "effect PATH loop=0|1", "effects-stop", "music PATH", "music-stop", "music-volume V";
-// checks that each named file exists (a missing one is reported through log::missing).
+// Emits "effect PATH loop=0|1", "effects-stop", "music PATH", "music-stop", "music-volume V"
+// (V clamped to 0..1 and written shortest: 0, 0.5, 1); checks that each named file exists (a missing
+// one is reported through log::missing after its event). Effect ids count up from 1.
 class TraceAudio : public AudioBackend {
 public:
     int playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;

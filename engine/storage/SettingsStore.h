@@ -4,7 +4,21 @@
 // flush when the app goes to the background and before the process exits. A flush writes a
 // temporary file and renames it over the old one, so a crash never leaves half a file. A damaged
 // file is set aside (renamed with a ".damaged" suffix), logged in one line, and the store starts
-// from defaults.
+// from defaults. A member of a type the store cannot hold (null, array, object) is skipped with its
+// own line while the other members are kept; that file is set aside as well, and the store is
+// dirty so that the next flush writes the good values back.
+//
+// A getter whose key holds another type converts:
+//   getBool:   int or float -> nonzero; string "true" / "false"
+//   getInt:    bool -> 0 / 1; float -> nearest int (clamped to the int range); string holding
+//              exactly a decimal integer
+//   getFloat:  bool -> 0 / 1; int -> float; string holding exactly a finite number
+//   getString: bool, int, float -> the same text as the "set" event (true, 12, 0.5)
+// Anything else gives the fallback.
+//
+// Values that could not be written back (a NaN or infinite float, a key or string that is not
+// UTF-8) are refused with an error line and leave the store unchanged. A write that does not
+// change the stored value leaves the store clean.
 
 #include <filesystem>
 #include <map>

@@ -1,0 +1,93 @@
+#include "engine/files/Files.h"
+
+#include "engine/platform/Log.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Asset names come from node files and game tables; none may reach outside the asset folders.
+bool escapesRoot(const std::string& name)
+{
+    if (name.find('\0') != std::string::npos)
+        return true;
+    fs::path path(name);
+    if (path.has_root_path())
+        return true;
+    return std::any_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });
+}
+
+std::optional<fs::path> fileUnder(const fs::path& folder, const std::string& name)
+{
+    fs::path candidate = folder / name;
+    std::error_code ec;
+    if (fs::is_regular_file(candidate, ec))
+        return candidate;
+    return std::nullopt;
+}
+
+} // namespace
+
+Files& Files::instance()
+{
+    static Files files;
+    return files;
+}
+
+void Files::setRoot(std::filesystem::path root)
+{
+    root_ = std::move(root);
+    searchPaths_.clear();
+}
+
+void Files::addSearchPath(const std::string& path)
+{
+    if (std::find(searchPaths_.begin(), searchPaths_.end(), path) == searchPaths_.end())
+        searchPaths_.push_back(path);
+}
+
+std::optional<std::filesystem::path> Files::find(const std::string& name) const
+{
+    if (name.empty() || escapesRoot(name))
+        return std::nullopt;
+    if (auto found = fileUnder(root_, name))
+        return found;
+    for (const auto& searchPath : searchPaths_)
+        if (auto found = fileUnder(root_ / searchPath, name))
+            return found;
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> Files::fullPath(const std::string& name) const
+{
+    if (escapesRoot(name))
+        log::error("asset \"" + name + "\": absolute names and \"..\" are not allowed");
+    auto found = find(name);
+    if (!found)
+        log::missing("asset " + name);
+    return found;
+}
+
+std::optional<std::string> Files::readText(const std::string& name) const
+{
+    auto path = fullPath(name);
+    if (!path)
+        return std::nullopt;
+    std::ifstream in(*path, std::ios::binary);
+    std::string text;
+    if (in)
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        log::error("asset " + name + ": cannot read " + path->string());
+        return std::nullopt;
+    }
+    return text;
+}
+
+} // namespace engine

@@ -1,0 +1,180 @@
+#include "engine/files/TextureCache.h"
+
+#include "engine/files/Files.h"
+#include "engine/platform/Log.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace engine {
+namespace {
+
+// Bigger than any picture the game ships; guards against a header that asks for gigabytes.
+constexpr png_uint_32 kMaxSide = 16384;
+
+// Everything the decoder touches lives here, outside the function that calls setjmp, so nothing
+// it changes is left indeterminate by a longjmp.
+struct Decode {
+    std::vector<std::uint8_t>* pixels = nullptr;
+    std::vector<png_bytep> rows;
+    png_uint_32 width = 0, height = 0;
+    char message[200] = "";
+};
+
+void onPngError(png_structp png, png_const_charp message)
+{
+    auto* decode = static_cast<Decode*>(png_get_error_ptr(png));
+    std::snprintf(decode->message, sizeof decode->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+bool decodeRgba(std::FILE* file, Decode& decode)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &decode, onPngError, onPngWarning);
+    if (!png) {
+        std::snprintf(decode.message, sizeof decode.message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        std::snprintf(decode.message, sizeof decode.message, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_init_io(png, file);
+    png_read_info(png, info);
+
+    // Whatever the file holds, the renderer gets 8-bit RGBA.
+    png_set_expand(png); // palette -> RGB, gray < 8 bits -> 8 bits, tRNS -> alpha
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    decode.width = png_get_image_width(png, info);
+    decode.height = png_get_image_height(png, info);
+    if (png_get_rowbytes(png, info) != std::size_t(decode.width) * 4)
+        png_error(png, "unexpected row layout");
+    bool allocated = true;
+    try {
+        decode.pixels->resize(std::size_t(decode.width) * decode.height * 4);
+        decode.rows.resize(decode.height);
+    } catch (const std::bad_alloc&) {
+        allocated = false;
+    }
+    if (!allocated)
+        png_error(png, "out of memory");
+    for (png_uint_32 y = 0; y < decode.height; ++y)
+        decode.rows[y] = decode.pixels->data() + std::size_t(y) * decode.width * 4;
+    png_read_image(png, decode.rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+std::uint32_t bigEndian32(const unsigned char* bytes)
+{
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 |
+           std::uint32_t(bytes[3]);
+}
+
+} // namespace
+
+Texture::Texture(std::string name, std::filesystem::path path, int width, int height)
+    : name_(std::move(name)), path_(std::move(path)), width_(width), height_(height)
+{
+}
+
+Texture::~Texture()
+{
+    if (rendererRelease && rendererHandle)
+        rendererRelease(rendererHandle);
+}
+
+const std::vector<std::uint8_t>& Texture::pixels()
+{
+    if (decoded_)
+        return pixels_;
+    // Tried once: a broken file gives one error line, not one per frame.
+    decoded_ = true;
+    std::FILE* file = std::fopen(path_.c_str(), "rb");
+    if (!file) {
+        log::error("texture " + name_ + ": cannot open " + path_.string() + ": " + std::strerror(errno));
+        return pixels_;
+    }
+    Decode decode;
+    decode.pixels = &pixels_;
+    bool ok = decodeRgba(file, decode);
+    std::fclose(file);
+    if (ok && (decode.width != png_uint_32(width_) || decode.height != png_uint_32(height_))) {
+        ok = false;
+        std::snprintf(decode.message, sizeof decode.message, "size changed since it was loaded");
+    }
+    if (!ok) {
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+        log::error("texture " + name_ + ": cannot decode " + path_.string() + ": " + decode.message);
+    }
+    return pixels_;
+}
+
+bool readPngSize(const std::filesystem::path& path, int& width, int& height)
+{
+    // Signature, then the IHDR chunk, which must come first: length 13, type, width, height.
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char header[24];
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::size_t n = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    if (n != sizeof header || std::memcmp(header, kSignature, 8) != 0 || bigEndian32(header + 8) != 13 ||
+        std::memcmp(header + 12, "IHDR", 4) != 0)
+        return false;
+    std::uint32_t w = bigEndian32(header + 16), h = bigEndian32(header + 20);
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
+        return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+TextureCache& TextureCache::instance()
+{
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::get(const std::string& name)
+{
+    if (auto it = textures_.find(name); it != textures_.end())
+        return it->second.get();
+    auto path = Files::instance().fullPath(name);
+    if (!path)
+        return nullptr;
+    int width = 0, height = 0;
+    if (!readPngSize(*path, width, height)) {
+        log::error("texture " + name + ": " + path->string() + " is not a PNG picture");
+        return nullptr;
+    }
+    RefPtr<Texture> texture(new Texture(name, *path, width, height));
+    textures_.emplace(name, texture);
+    return texture.get();
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+} // namespace engine

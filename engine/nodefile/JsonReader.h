@@ -1,0 +1,102 @@
+#pragma once
+// Reading our JSON asset documents (node files, particle files) with Jansson, with errors that
+// name the file, the place and the reason.
+//
+// A loader parses with parseJsonAsset, walks the document with the typed getters below and lets
+// them throw DataError on the first thing that is wrong; it catches DataError once, at its public
+// entry point, and logs the one line `what()` gives: "FILE: PLACE: REASON", where PLACE is a JSON
+// path ("root.children[2].position") or the parser's "line L, column C".
+//
+// Ownership: JsonPtr owns one Jansson reference; borrowed json_t* handles from the getters live as
+// long as the document they came from.
+
+#include "engine/base/Geometry.h"
+
+#include <jansson.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace engine::json {
+
+struct Decref {
+    void operator()(json_t* value) const { json_decref(value); }
+};
+using JsonPtr = std::unique_ptr<json_t, Decref>;
+
+// Where a value sits in its document: a chain of member names and array indexes that lives on the
+// loader's stack. Rendered only when an error is reported, so walking a document stays cheap.
+class Path {
+public:
+    explicit Path(std::string_view rootName) : key_(rootName) {}
+    Path member(std::string_view key) const { return Path(this, key, -1); }
+    Path index(int i) const { return Path(this, {}, i); }
+    std::string str() const;
+
+private:
+    Path(const Path* parent, std::string_view key, int index) : parent_(parent), key_(key), index_(index) {}
+    const Path* parent_ = nullptr;
+    std::string_view key_;
+    int index_ = -1;
+};
+
+// A data error: file, place and reason, formatted as one line.
+class DataError : public std::runtime_error {
+public:
+    DataError(const std::string& file, const std::string& place, const std::string& reason)
+        : std::runtime_error(file + ": " + place + ": " + reason)
+    {
+    }
+    explicit DataError(const std::string& line) : std::runtime_error(line) {}
+};
+
+// Parses `text` as the JSON document `file`; throws DataError with Jansson's line and column.
+JsonPtr parseJsonAsset(const std::string& text, const std::string& file);
+
+// Typed access to the members of an object. Each throws DataError(file, path, reason) when the
+// member is present but of the wrong type or out of range; absent members give the fallback.
+class ObjectReader {
+public:
+    // Throws unless `value` is an object.
+    ObjectReader(const json_t* value, const Path& path, const std::string& file);
+
+    const Path& path() const { return path_; }
+    const std::string& file() const { return file_; }
+    bool has(const char* key) const { return json_object_get(object_, key) != nullptr; }
+    const json_t* get(const char* key) const { return json_object_get(object_, key); }
+
+    std::string string(const char* key, std::string fallback = {}) const;
+    // A string that must be present and non-empty.
+    std::string requiredString(const char* key) const;
+    double number(const char* key, double fallback) const;
+    double numberIn(const char* key, double fallback, double min, double max) const;
+    int integer(const char* key, int fallback) const;
+    int integerIn(const char* key, int fallback, int min, int max) const;
+    bool boolean(const char* key, bool fallback) const;
+    Vec2 vec2(const char* key, Vec2 fallback) const;
+    // A number s (as [s, s]) or [sx, sy].
+    Vec2 scale(const char* key, Vec2 fallback) const;
+    Color3 color3(const char* key, Color3 fallback) const;
+    // [r, g, b, a], each 0..255 in the file; the result is 0..1 like every Color4.
+    Color4 color4(const char* key, Color4 fallback) const;
+    // nullptr when absent; throws when present but not an array.
+    const json_t* array(const char* key) const;
+
+    [[noreturn]] void fail(const char* key, const std::string& reason) const;
+    [[noreturn]] void failHere(const std::string& reason) const;
+
+private:
+    const json_t* object_;
+    const Path& path_;
+    const std::string& file_;
+};
+
+// Readers of a bare value (an array element or a key's "value"), with the same errors.
+Vec2 readVec2(const json_t* value, const Path& path, const std::string& file);
+Vec2 readScale(const json_t* value, const Path& path, const std::string& file);
+double readNumber(const json_t* value, const Path& path, const std::string& file);
+
+} // namespace engine::json

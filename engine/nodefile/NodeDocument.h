@@ -1,0 +1,103 @@
+#pragma once
+// A node file as read from disk and checked once: its node tree as definitions and its timeline as
+// plain data. Documents are immutable and shared: NodeReader caches one per file, node trees are
+// made from its definitions, and every Timeline of the file shares its timeline data.
+
+#include "engine/base/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct NodeDocument;
+
+struct NodeDef {
+    enum class Type : std::uint8_t { Node, Sprite, Bone, Particle, File };
+    // Which members the file gave; a nested file's root keeps its own values for the others.
+    enum Given : std::uint16_t {
+        kName = 1 << 0,
+        kPosition = 1 << 1,
+        kAnchor = 1 << 2,
+        kSize = 1 << 3,
+        kScale = 1 << 4,
+        kRotation = 1 << 5,
+        kOpacity = 1 << 6,
+        kVisible = 1 << 7,
+        kZ = 1 << 8,
+        kGlobalZ = 1 << 9,
+        kColor = 1 << 10,
+    };
+
+    Type type = Type::Node;
+    std::uint16_t given = 0;
+    std::string name;
+    Vec2 position;
+    Vec2 anchor;
+    Size size;
+    Vec2 scale{1, 1};
+    float rotation = 0;
+    int opacity = 255;
+    bool visible = true;
+    int z = 0;
+    float globalZ = 0;
+    Color3 color;
+    // The picture (sprite), the particle file (particle) or the nested node file (file).
+    std::string resource;
+    std::shared_ptr<const NodeDocument> nested; // file: the nested document, loaded with this one
+    std::vector<NodeDef> children;
+};
+
+namespace timeline {
+
+enum class Property : std::uint8_t { Position, Scale, Rotation, Opacity, Visible, Picture };
+enum class Ease : std::uint8_t { Linear, Step, In, Out, InOut };
+
+// Eases progress 0..1 over the stretch from one key to the next.
+float applyEase(Ease ease, float t);
+
+struct Key {
+    float frame = 0;
+    Ease ease = Ease::Linear; // for the stretch from this key to the next
+    // position, scale: (x, y); rotation, opacity: x; visible: x != 0; picture: index into pictures.
+    float x = 0, y = 0;
+    std::uint32_t picture = 0;
+};
+
+struct Track {
+    std::string node;
+    Property property = Property::Position;
+    std::vector<Key> keys; // ordered by frame; keys on the same frame keep their file order
+};
+
+struct Animation {
+    std::string name;
+    float start = 0, end = 0; // frames, both inclusive
+};
+
+struct TimelineData {
+    std::string file;     // as the code named it, for messages
+    std::string rootName; // the file's root node name: the node a timeline runs on answers to it
+    float fps = 60;
+    float lastFrame = 0; // the last frame of any animation or key: the end of the whole timeline
+    std::vector<Animation> animations;
+    std::vector<Track> tracks;
+    std::vector<std::string> pictures;
+    // Track indexes by node name.
+    std::unordered_map<std::string, std::vector<std::uint32_t>> tracksByNode;
+
+    const Animation* find(const std::string& name) const;
+};
+
+} // namespace timeline
+
+struct NodeDocument {
+    std::string file; // as the code named it
+    NodeDef root;
+    timeline::TimelineData timeline;
+};
+
+} // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/render/TextureUpload.h"
+
+#include "engine/files/TextureCache.h"
+#include "engine/platform/Log.h"
+
+#include <string>
+
+namespace engine {
+namespace {
+
+struct Upload {
+    std::weak_ptr<RendererToken> owner;
+    SDL_Texture* texture = nullptr; // nullptr: the upload failed, do not retry for this renderer
+};
+
+void releaseUpload(void* handle)
+{
+    auto* upload = static_cast<Upload*>(handle);
+    // A texture whose renderer is gone was destroyed with it.
+    if (upload->texture && !upload->owner.expired())
+        SDL_DestroyTexture(upload->texture);
+    delete upload;
+}
+
+void dropHandle(Texture& texture)
+{
+    if (texture.rendererHandle && texture.rendererRelease)
+        texture.rendererRelease(texture.rendererHandle);
+    texture.rendererHandle = nullptr;
+    texture.rendererRelease = nullptr;
+}
+
+Upload* currentUpload(const Texture& texture, const std::shared_ptr<RendererToken>& owner)
+{
+    if (texture.rendererRelease != releaseUpload)
+        return nullptr;
+    auto* upload = static_cast<Upload*>(texture.rendererHandle);
+    return upload->owner.lock() == owner ? upload : nullptr;
+}
+
+SDL_Texture* createSdlTexture(Texture& texture, SDL_Renderer* renderer)
+{
+    const std::vector<std::uint8_t>& pixels = texture.pixels();
+    if (pixels.empty())
+        return nullptr; // the cache has reported the undecodable file
+    if (pixels.size() != std::size_t(texture.width()) * texture.height() * 4) {
+        log::error(texture.name() + ": cannot upload picture: pixels do not match its size");
+        return nullptr;
+    }
+    SDL_Texture* sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         texture.width(), texture.height());
+    if (!sdl) {
+        log::error(texture.name() + ": cannot upload picture: " + SDL_GetError());
+        return nullptr;
+    }
+    if (SDL_UpdateTexture(sdl, nullptr, pixels.data(), texture.width() * 4) != 0) {
+        log::error(texture.name() + ": cannot upload picture: " + SDL_GetError());
+        SDL_DestroyTexture(sdl);
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+    return sdl;
+}
+
+} // namespace
+
+SDL_Texture* uploadedTexture(Texture& texture, const std::shared_ptr<RendererToken>& owner)
+{
+    if (Upload* upload = currentUpload(texture, owner))
+        return upload->texture;
+    dropHandle(texture);
+    auto* upload = new Upload{owner, createSdlTexture(texture, owner->renderer)};
+    texture.rendererHandle = upload;
+    texture.rendererRelease = releaseUpload;
+    return upload->texture;
+}
+
+} // namespace engine

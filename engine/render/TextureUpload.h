@@ -1,0 +1,25 @@
+#pragma once
+// The SDL copy of an engine texture, kept on the texture itself (Texture::rendererHandle) so that
+// it is uploaded once and freed with the texture cache.
+//
+// An SDL texture belongs to the one SDL renderer that made it and is destroyed with it. Each upload
+// therefore remembers its renderer through a token the renderer owns: once the renderer is gone the
+// token has expired, the stale SDL texture is never touched again, and the next draw uploads anew.
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace engine {
+
+class Texture;
+
+struct RendererToken {
+    SDL_Renderer* renderer = nullptr;
+};
+
+// The texture's SDL copy for `owner`'s renderer, uploading it (again) when it has none or one made
+// by another renderer. nullptr when the picture cannot be decoded or uploaded (reported once).
+SDL_Texture* uploadedTexture(Texture& texture, const std::shared_ptr<RendererToken>& owner);
+
+} // namespace engine

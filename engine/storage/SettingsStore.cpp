@@ -1,0 +1,445 @@
+#include "engine/storage/SettingsStore.h"
+
+#include "engine/platform/Log.h"
+
+#include <jansson.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Settings are a handful of small values; a file this big is not one we wrote.
+constexpr std::size_t kMaxFileSize = 16u << 20;
+constexpr const char* kDamagedSuffix = ".damaged";
+constexpr const char* kTempSuffix = ".tmp";
+
+struct JsonDeleter {
+    void operator()(json_t* json) const { json_decref(json); }
+};
+using JsonPtr = std::unique_ptr<json_t, JsonDeleter>;
+
+std::string floatText(float value)
+{
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// The double whose shortest decimal form is the float's shortest form, so the file says 0.1 rather
+// than 0.100000001490116; falls back to the exact value if that would not read back the same.
+double jsonDouble(float value)
+{
+    std::string text = floatText(value);
+    double shortest = 0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), shortest);
+    if (result.ec == std::errc() && static_cast<float>(shortest) == value)
+        return shortest;
+    return value;
+}
+
+std::string entryText(const SettingsStore::Entry& entry)
+{
+    if (auto* b = std::get_if<bool>(&entry))
+        return *b ? "true" : "false";
+    if (auto* i = std::get_if<int>(&entry))
+        return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&entry))
+        return floatText(*f);
+    return std::get<std::string>(entry);
+}
+
+// Log lines stay on one line whatever bytes a damaged file or a key holds.
+std::string printable(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+bool isUtf8(const std::string& text)
+{
+    JsonPtr probe(json_stringn(text.data(), text.size()));
+    return probe != nullptr;
+}
+
+const char* typeName(const json_t* value)
+{
+    switch (json_typeof(value)) {
+    case JSON_OBJECT: return "an object";
+    case JSON_ARRAY: return "an array";
+    case JSON_NULL: return "null";
+    case JSON_STRING: return "a string";
+    case JSON_INTEGER: return "an integer";
+    case JSON_REAL: return "a real";
+    case JSON_TRUE:
+    case JSON_FALSE: return "a bool";
+    }
+    return "unknown";
+}
+
+// Reads at most kMaxFileSize + 1 bytes so an endless or huge file cannot eat the memory.
+bool readFile(const fs::path& path, std::string& data, std::string& why)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        why = "not a regular file";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        why = std::string("cannot open: ") + std::strerror(errno);
+        return false;
+    }
+    data.clear();
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        data.append(buffer, n);
+        if (data.size() > kMaxFileSize)
+            break;
+    }
+    bool failed = std::ferror(file);
+    std::fclose(file);
+    if (failed) {
+        why = "read error";
+        return false;
+    }
+    if (data.size() > kMaxFileSize) {
+        why = "larger than " + std::to_string(kMaxFileSize) + " bytes";
+        return false;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// So the rename itself survives a power cut; failure here is not worth reporting.
+void syncFolder(const fs::path& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+SettingsStore& SettingsStore::instance()
+{
+    static SettingsStore store;
+    return store;
+}
+
+void SettingsStore::open(const std::filesystem::path& folder)
+{
+    folder_ = folder;
+    values_.clear();
+    dirty_ = false;
+    if (folder_.empty())
+        return;
+
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec)
+        log::error("settings: cannot create folder " + folder_.string() + ": " + ec.message());
+
+    const fs::path file = filePath();
+    if (!fs::exists(fs::symlink_status(file, ec)))
+        return; // first run
+
+    // Whatever goes wrong below ends in one line: what, where, why, and what became of the file.
+    const fs::path damaged = fs::path(file.string() + kDamagedSuffix);
+    auto setAside = [&]() -> std::string {
+        std::error_code renameError;
+        fs::rename(file, damaged, renameError);
+        if (renameError)
+            return "could not set it aside as " + damaged.filename().string() + " (" +
+                   renameError.message() + ")";
+        return "set aside as " + damaged.filename().string();
+    };
+    auto reportDamaged = [&](const std::string& why) {
+        std::string fate = setAside();
+        log::error("settings: " + file.string() + ": " + printable(why) + "; " + fate +
+                   ", starting from defaults");
+    };
+
+    std::string data, why;
+    if (!readFile(file, data, why)) {
+        reportDamaged(why);
+        return;
+    }
+    json_error_t error;
+    JsonPtr root(json_loadb(data.data(), data.size(), JSON_DECODE_ANY | JSON_ALLOW_NUL, &error));
+    if (!root) {
+        reportDamaged("line " + std::to_string(error.line) + ", column " + std::to_string(error.column) +
+                      ": " + error.text);
+        return;
+    }
+    if (!json_is_object(root.get())) {
+        reportDamaged(std::string("the top level is ") + typeName(root.get()) + ", not an object");
+        return;
+    }
+
+    std::vector<std::string> skipped;
+    for (void* it = json_object_iter(root.get()); it; it = json_object_iter_next(root.get(), it)) {
+        std::string name(json_object_iter_key(it), json_object_iter_key_len(it));
+        json_t* value = json_object_iter_value(it);
+        switch (json_typeof(value)) {
+        case JSON_TRUE:
+        case JSON_FALSE:
+            values_[name] = json_is_true(value);
+            continue;
+        case JSON_INTEGER: {
+            json_int_t i = json_integer_value(value);
+            if (i >= INT_MIN && i <= INT_MAX) {
+                values_[name] = static_cast<int>(i);
+                continue;
+            }
+            skipped.push_back("key \"" + printable(name) + "\": integer " + std::to_string(i) +
+                              " is out of range");
+            continue;
+        }
+        case JSON_REAL: {
+            float f = static_cast<float>(json_real_value(value));
+            if (std::isfinite(f)) {
+                values_[name] = f;
+                continue;
+            }
+            skipped.push_back("key \"" + printable(name) + "\": number is out of range");
+            continue;
+        }
+        case JSON_STRING:
+            values_[name] = std::string(json_string_value(value), json_string_length(value));
+            continue;
+        default:
+            skipped.push_back("key \"" + printable(name) + "\" is " + typeName(value) +
+                              ", not a bool, number or string");
+            continue;
+        }
+    }
+    if (skipped.empty())
+        return;
+
+    // Keep the original for inspection, and write the good values back at the next flush so a
+    // crash before then cannot lose them.
+    std::string fate = setAside();
+    for (const auto& line : skipped)
+        log::error("settings: " + file.string() + ": " + line + "; skipped, file " + fate);
+    dirty_ = true;
+}
+
+void SettingsStore::close()
+{
+    flush();
+    folder_.clear();
+    values_.clear();
+    dirty_ = false;
+}
+
+bool SettingsStore::has(const std::string& key) const { return values_.count(key) != 0; }
+
+bool SettingsStore::getBool(const std::string& key, bool fallback) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return fallback;
+    const Entry& entry = it->second;
+    if (auto* b = std::get_if<bool>(&entry))
+        return *b;
+    if (auto* i = std::get_if<int>(&entry))
+        return *i != 0;
+    if (auto* f = std::get_if<float>(&entry))
+        return *f != 0.0f;
+    const auto& s = std::get<std::string>(entry);
+    if (s == "true")
+        return true;
+    if (s == "false")
+        return false;
+    return fallback;
+}
+
+int SettingsStore::getInt(const std::string& key, int fallback) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return fallback;
+    const Entry& entry = it->second;
+    if (auto* i = std::get_if<int>(&entry))
+        return *i;
+    if (auto* b = std::get_if<bool>(&entry))
+        return *b ? 1 : 0;
+    if (auto* f = std::get_if<float>(&entry)) {
+        double rounded = std::round(static_cast<double>(*f));
+        if (rounded <= INT_MIN)
+            return INT_MIN;
+        if (rounded >= INT_MAX)
+            return INT_MAX;
+        return static_cast<int>(rounded);
+    }
+    const auto& s = std::get<std::string>(entry);
+    int value = 0;
+    auto result = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (result.ec == std::errc() && result.ptr == s.data() + s.size())
+        return value;
+    return fallback;
+}
+
+float SettingsStore::getFloat(const std::string& key, float fallback) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return fallback;
+    const Entry& entry = it->second;
+    if (auto* f = std::get_if<float>(&entry))
+        return *f;
+    if (auto* i = std::get_if<int>(&entry))
+        return static_cast<float>(*i);
+    if (auto* b = std::get_if<bool>(&entry))
+        return *b ? 1.0f : 0.0f;
+    const auto& s = std::get<std::string>(entry);
+    float value = 0;
+    auto result = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (result.ec == std::errc() && result.ptr == s.data() + s.size() && std::isfinite(value))
+        return value;
+    return fallback;
+}
+
+std::string SettingsStore::getString(const std::string& key, const std::string& fallback) const
+{
+    auto it = values_.find(key);
+    return it == values_.end() ? fallback : entryText(it->second);
+}
+
+void SettingsStore::setBool(const std::string& key, bool value) { set(key, value); }
+void SettingsStore::setInt(const std::string& key, int value) { set(key, value); }
+void SettingsStore::setFloat(const std::string& key, float value) { set(key, value); }
+void SettingsStore::setString(const std::string& key, const std::string& value) { set(key, value); }
+
+void SettingsStore::set(const std::string& key, Entry value)
+{
+    // Refuse what the file cannot hold rather than write a file that would not load again.
+    if (!isUtf8(key)) {
+        log::error("settings: key \"" + printable(key) + "\" is not UTF-8; not stored");
+        return;
+    }
+    if (auto* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
+        log::error("settings: " + printable(key) + ": " + floatText(*f) + " is not a finite number; not stored");
+        return;
+    }
+    if (auto* s = std::get_if<std::string>(&value); s && !isUtf8(*s)) {
+        log::error("settings: " + printable(key) + ": value is not UTF-8; not stored");
+        return;
+    }
+
+    log::event("set " + key + " " + entryText(value));
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value)
+        return;
+    values_[key] = std::move(value);
+    dirty_ = true;
+}
+
+std::filesystem::path SettingsStore::filePath() const
+{
+    return folder_.empty() ? fs::path() : folder_ / kFileName;
+}
+
+bool SettingsStore::flush()
+{
+    if (folder_.empty() || !dirty_)
+        return true;
+
+    JsonPtr root(json_object());
+    for (const auto& [key, entry] : values_) {
+        json_t* value = nullptr;
+        if (auto* b = std::get_if<bool>(&entry))
+            value = json_boolean(*b);
+        else if (auto* i = std::get_if<int>(&entry))
+            value = json_integer(*i);
+        else if (auto* f = std::get_if<float>(&entry))
+            value = json_real(jsonDouble(*f));
+        else if (auto* s = std::get_if<std::string>(&entry))
+            value = json_stringn(s->data(), s->size());
+        json_object_setn_new(root.get(), key.data(), key.size(), value);
+    }
+    std::unique_ptr<char, decltype(&std::free)> text(
+        json_dumps(root.get(), JSON_INDENT(2) | JSON_REAL_PRECISION(9)), &std::free);
+
+    const fs::path file = filePath();
+    const fs::path temp = fs::path(file.string() + kTempSuffix);
+    auto fail = [&](const char* what) {
+        log::error("settings: cannot " + std::string(what) + " " + temp.string() + ": " +
+                   std::strerror(errno) + "; settings kept in memory");
+        return false;
+    };
+    if (!text) {
+        errno = ENOMEM;
+        return fail("encode");
+    }
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return fail("create");
+    std::string contents = std::string(text.get()) + "\n";
+    if (!writeAll(fd, contents.data(), contents.size()) || ::fsync(fd) != 0) {
+        int saved = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        errno = saved;
+        return fail("write");
+    }
+    if (::close(fd) != 0) {
+        int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+        return fail("write");
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+        return fail("rename");
+    }
+    syncFolder(folder_);
+    dirty_ = false;
+    return true;
+}
+
+} // namespace engine

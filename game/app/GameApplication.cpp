@@ -1,0 +1,64 @@
+#include "game/app/GameApplication.h"
+
+#include "engine/director/Director.h"
+#include "engine/files/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/view/View.h"
+#include "game/screens/Policy.h"
+
+#include <memory>
+
+using namespace engine;
+
+namespace {
+// Appended after the asset root, in this order.
+constexpr const char* kSearchPaths[] = {"Armature", "adLoading", "misc", "scenes",
+                                        "sounds",   "starsPop",  "promotion", "res"};
+
+std::unique_ptr<GameApplication>& theApplication()
+{
+    static std::unique_ptr<GameApplication> application;
+    return application;
+}
+} // namespace
+
+void GameApplication::initGLContextAttrs()
+{
+    Application::setContextAttributes({8, 8, 8, 8, 24, 8});
+}
+
+bool GameApplication::applicationDidFinishLaunching()
+{
+    log::debug("applicationDidFinishLaunching");
+    View& view = View::instance();
+    if (!view.exists())
+        view.create("thisGame", view.getFrameSize());
+    Director& director = Director::instance();
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 30);
+    view.setDesignResolutionSize(640, 960);
+    for (const char* path : kSearchPaths)
+        Files::instance().addSearchPath(path);
+
+    auto scene = Policy::createScene();
+    SettingsStore& settings = SettingsStore::instance();
+    settings.setBool("isAdLoaded", false);
+    settings.setBool("touchStateParentScene", false);
+    director.runWithScene(scene);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() { Director::instance().stopAnimation(); }
+
+void GameApplication::applicationWillEnterForeground() { Director::instance().startAnimation(); }
+
+namespace dayloop {
+void appInit()
+{
+    log::debug("app init: creating the application");
+    theApplication() = std::make_unique<GameApplication>();
+}
+
+void appShutdown() { theApplication().reset(); }
+} // namespace dayloop

@@ -1,0 +1,84 @@
+#include "game/common/Music.h"
+
+#include "engine/actions/Action.h"
+#include "engine/audio/Audio.h"
+
+using engine::act::easeInOut;
+using engine::act::scaleTo;
+using engine::act::sequence;
+
+namespace {
+constexpr const char* kSoundOn = "soundOn.png";
+constexpr const char* kSoundOff = "soundOff.png";
+} // namespace
+
+Music::Music() : settings_(engine::SettingsStore::instance())
+{
+    musicOn_ = settings_.getBool("soundState", false);
+    effectsOn_ = settings_.getBool("effectState", false);
+    setbackGroundMusicVolume(musicOn_ ? 1.0f : 0.0f);
+}
+
+void Music::playEffect(const std::string& path, bool loop)
+{
+    engine::Audio::backend().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
+}
+
+void Music::stopAllEffect() { engine::Audio::backend().stopAllEffects(); }
+
+void Music::playbackGroundMusic(const std::string& path)
+{
+    if (musicOn_)
+        engine::Audio::backend().playBackgroundMusic(path, true);
+}
+
+void Music::stopbackGroundMusic()
+{
+    if (musicOn_)
+        engine::Audio::backend().stopBackgroundMusic(false);
+}
+
+void Music::setbackGroundMusicVolume(float volume) { engine::Audio::backend().setBackgroundMusicVolume(volume); }
+
+void Music::addSoundButton(engine::Vec2 position, engine::Node* layer)
+{
+    const char* picture = musicOn_ ? kSoundOn : kSoundOff;
+    auto item = engine::MenuItemImage::create(picture, picture, [this](engine::Node* sender) {
+        menuSoundCallback(sender);
+    });
+    item->setPosition(position);
+    auto menu = engine::Menu::create({item});
+    menu->setPosition(0, 0);
+    layer->addChild(menu.get(), 2);
+    soundItem_ = item.get();
+    soundMenu_ = menu.get();
+}
+
+void Music::addSoundButton(float x, float y, engine::Node* layer) { addSoundButton({x, y}, layer); }
+
+void Music::menuSoundCallback(engine::Node* sender)
+{
+    if (sender && sender == soundItem_)
+        toggleSound();
+}
+
+void Music::toggleSound()
+{
+    const bool touchOpen = settings_.getBool("touchState", true);
+    if (soundItem_)
+        soundItem_->runAction(sequence({easeInOut(scaleTo(0.2, 0.8f)), easeInOut(scaleTo(0.2, 1.0f))}));
+    if (!touchOpen)
+        return;
+    musicOn_ = !musicOn_;
+    settings_.setBool("soundState", musicOn_);
+    setbackGroundMusicVolume(musicOn_ ? 1.0f : 0.0f);
+    showSoundPicture(musicOn_ ? kSoundOn : kSoundOff);
+}
+
+void Music::showSoundPicture(const char* picture)
+{
+    if (!soundItem_)
+        return;
+    soundItem_->setNormalImage(engine::Sprite::create(picture));
+    soundItem_->setSelectedImage(engine::Sprite::create(picture));
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The loading picture shown for 3 s before the main menu.
+
+#include "game/common/loadAd.h"
+
+class Splash : public loadAd {
+public:
+    static engine::RefPtr<engine::Scene> createScene();
+    const char* className() const override { return "Splash"; }
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+
+    void showLoading();
+    void loadNextScene() {}
+    void makeLoad() {}
+
+private:
+    engine::Sprite* background_ = nullptr;
+    engine::Sprite* title_ = nullptr;
+    engine::Vec2 loadingPosition_;
+    engine::Vec2 titlePosition_;
+};

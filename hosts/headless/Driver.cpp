@@ -1,0 +1,143 @@
+#include "hosts/headless/Driver.h"
+
+#include "engine/director/Director.h"
+#include "engine/view/View.h"
+
+#include <cmath>
+#include <deque>
+#include <sstream>
+
+using namespace engine;
+
+namespace headless {
+
+Vec2 Driver::last_;
+
+namespace {
+std::function<void()>& frameHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void Driver::setFrameHook(std::function<void()> hook) { frameHook() = std::move(hook); }
+
+namespace {
+Node* breadthFirst(Node* root, const std::string& name)
+{
+    std::deque<Node*> queue{root};
+    while (!queue.empty()) {
+        Node* node = queue.front();
+        queue.pop_front();
+        for (const auto& child : node->getChildren()) {
+            if (child->getName() == name)
+                return child.get();
+        }
+        for (const auto& child : node->getChildren())
+            queue.push_back(child.get());
+    }
+    return nullptr;
+}
+
+Vec2 toWindow(Vec2 design) { return View::instance().toWindow(design); }
+} // namespace
+
+Node* Driver::find(const std::string& path)
+{
+    Node* scene = Director::instance().getRunningScene();
+    if (!scene || path.empty())
+        return nullptr;
+    std::stringstream parts(path);
+    std::string name;
+    std::getline(parts, name, '/');
+    Node* node = breadthFirst(scene, name);
+    while (node && std::getline(parts, name, '/'))
+        node = node->findChild(name);
+    return node;
+}
+
+Rect Driver::worldBox(const Node* node)
+{
+    const Size size = node->getContentSize();
+    return node->getNodeToWorldTransform().applyToRect({0, 0, size.width, size.height});
+}
+
+Vec2 Driver::centreOf(const Node* node)
+{
+    const Rect box = worldBox(node);
+    return {box.midX(), box.midY()};
+}
+
+void Driver::wait(double seconds)
+{
+    const double interval = dayloop::Runtime::animationInterval();
+    const long frames = std::lround(seconds / interval);
+    for (long i = 0; i < frames && !dayloop::Runtime::exitStatus(); ++i) {
+        dayloop::Runtime::step(interval);
+        if (frameHook())
+            frameHook()();
+    }
+}
+
+void Driver::down(Vec2 p)
+{
+    last_ = p;
+    const Vec2 w = toWindow(p);
+    dayloop::Runtime::touchBegin(w.x, w.y);
+}
+
+void Driver::move(Vec2 p)
+{
+    last_ = p;
+    const Vec2 w = toWindow(p);
+    dayloop::Runtime::touchMove(w.x, w.y);
+}
+
+void Driver::up(Vec2 p)
+{
+    last_ = p;
+    const Vec2 w = toWindow(p);
+    dayloop::Runtime::touchEnd(w.x, w.y);
+}
+
+void Driver::cancel()
+{
+    const Vec2 w = toWindow(last_);
+    dayloop::Runtime::touchCancel(w.x, w.y);
+}
+
+void Driver::tap(Vec2 p)
+{
+    down(p);
+    up(p);
+}
+
+void Driver::drag(Vec2 from, Vec2 to, int moves)
+{
+    down(from);
+    for (int i = 1; i <= moves; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(moves);
+        move(from + (to - from) * t);
+    }
+    up(to);
+}
+
+void Driver::rub(Vec2 from, const Rect& box, int moves)
+{
+    down(from);
+    move({box.midX(), box.midY()});
+    // Back and forth across the middle half of the box, like a hand scrubbing.
+    for (int i = 0; i < moves; ++i) {
+        const float x = box.minX() + box.size.width * ((i % 2) ? 0.75f : 0.25f);
+        const float y = box.minY() + box.size.height * (0.35f + 0.3f * static_cast<float>((i / 2) % 2));
+        move({x, y});
+    }
+    up(last_);
+}
+
+void Driver::key(dayloop::HostKey k) { dayloop::Runtime::key(k); }
+
+double Driver::now() { return Director::instance().time(); }
+
+} // namespace headless

@@ -1,0 +1,179 @@
+#include "hosts/headless/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace headless {
+namespace {
+
+std::optional<double> number(const std::string& token)
+{
+    double value = 0;
+    const char* end = token.data() + token.size();
+    auto [ptr, ec] = std::from_chars(token.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> count(const std::string& token)
+{
+    int value = 0;
+    const char* end = token.data() + token.size();
+    auto [ptr, ec] = std::from_chars(token.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 1 || value > 100000)
+        return std::nullopt;
+    return value;
+}
+
+struct LineParser {
+    std::vector<std::string> words;
+    std::string error;
+
+    bool fail(std::string reason)
+    {
+        error = std::move(reason);
+        return false;
+    }
+
+    // PATH or X Y, starting at words[at]; advances `at`.
+    bool target(std::size_t& at, Target& out)
+    {
+        if (at >= words.size())
+            return fail("expected a node path or X Y");
+        if (at + 1 < words.size()) {
+            auto x = number(words[at]), y = number(words[at + 1]);
+            if (x && y) {
+                out.x = static_cast<float>(*x);
+                out.y = static_cast<float>(*y);
+                at += 2;
+                return true;
+            }
+        }
+        if (number(words[at]))
+            return fail("a coordinate needs both X and Y");
+        out.path = words[at++];
+        return true;
+    }
+};
+
+const std::pair<const char*, Command::Verb> kVerbs[] = {
+    {"wait", Command::Verb::Wait},     {"tap", Command::Verb::Tap},
+    {"down", Command::Verb::Down},     {"move", Command::Verb::Move},
+    {"up", Command::Verb::Up},         {"cancel", Command::Verb::Cancel},
+    {"drag", Command::Verb::Drag},     {"rub", Command::Verb::Rub},
+    {"key", Command::Verb::Key},       {"host", Command::Verb::Host},
+    {"shot", Command::Verb::Shot},     {"background", Command::Verb::Background},
+    {"foreground", Command::Verb::Foreground},
+};
+
+std::string trim(const std::string& s)
+{
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+} // namespace
+
+ParseResult parseScript(const std::string& text)
+{
+    ParseResult result;
+    std::istringstream lines(text);
+    std::string raw;
+    int lineNumber = 0;
+    while (std::getline(lines, raw)) {
+        ++lineNumber;
+        std::string line = trim(raw);
+        if (line.empty() || line[0] == '#')
+            continue;
+        LineParser p;
+        std::istringstream words(line);
+        for (std::string w; words >> w;)
+            p.words.push_back(w);
+
+        Command c{};
+        c.line = lineNumber;
+        const std::string& verb = p.words[0];
+        bool known = false;
+        for (const auto& [name, v] : kVerbs)
+            if (verb == name) {
+                c.verb = v;
+                known = true;
+            }
+        auto error = [&](const std::string& why) {
+            result.error = "line " + std::to_string(lineNumber) + ": " + why;
+            result.commands.clear();
+            return result;
+        };
+        if (!known)
+            return error("unknown command \"" + verb + "\"");
+
+        std::size_t at = 1;
+        bool ok = true;
+        switch (c.verb) {
+        case Command::Verb::Wait: {
+            auto s = p.words.size() == 2 ? number(p.words[1]) : std::nullopt;
+            if (!s || *s < 0 || *s > 1e6)
+                return error("wait takes one number of seconds (0 or more)");
+            c.seconds = *s;
+            at = 2;
+            break;
+        }
+        case Command::Verb::Tap:
+        case Command::Verb::Down:
+        case Command::Verb::Move:
+        case Command::Verb::Up:
+            ok = p.target(at, c.first);
+            break;
+        case Command::Verb::Drag:
+        case Command::Verb::Rub:
+            ok = p.target(at, c.first) && p.target(at, c.second);
+            if (ok && at < p.words.size()) {
+                auto n = count(p.words[at++]);
+                if (!n)
+                    return error("the number of moves must be a whole number from 1");
+                c.count = *n;
+            } else if (ok && c.verb == Command::Verb::Rub) {
+                return error("rub needs the number of moves");
+            } else {
+                c.count = 12;
+            }
+            break;
+        case Command::Verb::Key:
+            if (p.words.size() != 2 || (p.words[1] != "back" && p.words[1] != "backspace"))
+                return error("key takes back or backspace");
+            c.text = p.words[1];
+            at = 2;
+            break;
+        case Command::Verb::Host:
+            c.text = trim(line.substr(4));
+            if (c.text.empty())
+                return error("host needs JSON text");
+            at = p.words.size();
+            break;
+        case Command::Verb::Shot:
+            if (p.words.size() != 2 || p.words[1].find('/') != std::string::npos || p.words[1] == ".." ||
+                p.words[1] == ".")
+                return error("shot takes one plain file name (no folders)");
+            c.text = p.words[1];
+            at = 2;
+            break;
+        case Command::Verb::Cancel:
+        case Command::Verb::Background:
+        case Command::Verb::Foreground:
+            break;
+        }
+        if (!ok)
+            return error(p.error);
+        if (at < p.words.size())
+            return error("unexpected \"" + p.words[at] + "\"");
+        result.commands.push_back(std::move(c));
+    }
+    return result;
+}
+
+} // namespace headless

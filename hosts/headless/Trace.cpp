@@ -1,0 +1,46 @@
+#include "hosts/headless/Trace.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace headless {
+
+Trace::Trace(std::function<double()> clock, std::ostream* out) : clock_(std::move(clock)), out_(out)
+{
+    engine::log::setSink(this);
+}
+
+Trace::~Trace() { engine::log::setSink(nullptr); }
+
+void Trace::add(std::string event)
+{
+    const double time = clock_ ? clock_() : 0.0;
+    if (out_) {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%.3f ", time);
+        *out_ << stamp << event << '\n';
+    }
+    lines_.push_back({time, std::move(event)});
+}
+
+void Trace::debug(std::string_view line) { add("log " + std::string(line)); }
+
+void Trace::error(std::string_view line)
+{
+    errors_.emplace_back(line);
+    if (echoErrors_)
+        std::cerr << "error: " << line << '\n';
+}
+
+void Trace::event(std::string_view record) { add(std::string(record)); }
+
+void Trace::missing(std::string_view what)
+{
+    errors_.push_back("missing " + std::string(what));
+    if (firstMissing_.empty())
+        firstMissing_ = what;
+    if (echoErrors_)
+        std::cerr << "missing: " << what << '\n';
+}
+
+} // namespace headless

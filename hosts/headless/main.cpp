@@ -1,0 +1,300 @@
+// dayloop-headless: runs the game in virtual time from a script, writes a trace and screenshots.
+// Exit status: 0 success, 2 bad command line or script, 3 strict-asset failure, otherwise the
+// game's own status when it ends the process.
+
+#include "engine/audio/Audio.h"
+#include "game/app/Runtime.h"
+#include "game/bridge/HostBridge.h"
+#include "hosts/headless/Driver.h"
+#include "hosts/headless/Script.h"
+#include "hosts/headless/Shots.h"
+#include "hosts/headless/Trace.h"
+
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using headless::Command;
+using headless::Driver;
+
+namespace {
+
+constexpr int kBadUsage = 2;
+constexpr int kStrictFailure = 3;
+
+struct Options {
+    fs::path assets = DAYLOOP_DEFAULT_ASSETS;
+    fs::path data;
+    std::uint64_t seed = 1;
+    std::string script;
+    double seconds = 0;
+    std::string trace;
+    fs::path shots = ".";
+    std::optional<int> bannerHeight;
+    bool strict = false;
+};
+
+const char* kUsage =
+    "usage: dayloop-headless [--assets DIR] [--data DIR] [--seed N] [--script FILE|-] [--seconds S]\n"
+    "                        [--trace FILE|-] [--shots DIR] [--banner-height N|none] [--strict-assets]\n";
+
+int usage(const std::string& why)
+{
+    std::cerr << "dayloop-headless: " << why << '\n' << kUsage;
+    return kBadUsage;
+}
+
+template <class T>
+bool parseNumber(const std::string& text, T& out)
+{
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+std::optional<std::string> readAll(const std::string& path)
+{
+    if (path == "-") {
+        std::ostringstream in;
+        in << std::cin.rdbuf();
+        return in.str();
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::ostringstream in;
+    in << file.rdbuf();
+    return in.str();
+}
+
+// Runs one command; returns an error text for a script error.
+std::string run(const Command& c, const Options& options, headless::Shots& shots)
+{
+    auto point = [](const headless::Target& t, engine::Vec2& out) -> std::string {
+        if (t.path.empty()) {
+            out = {t.x, t.y};
+            return {};
+        }
+        engine::Node* node = Driver::find(t.path);
+        if (!node)
+            return "no node matches \"" + t.path + "\"";
+        out = Driver::centreOf(node);
+        return {};
+    };
+    engine::Vec2 a, b;
+    std::string error;
+    switch (c.verb) {
+    case Command::Verb::Wait:
+        Driver::wait(c.seconds);
+        break;
+    case Command::Verb::Tap:
+        if ((error = point(c.first, a)).empty())
+            Driver::tap(a);
+        break;
+    case Command::Verb::Down:
+        if ((error = point(c.first, a)).empty())
+            Driver::down(a);
+        break;
+    case Command::Verb::Move:
+        if ((error = point(c.first, a)).empty())
+            Driver::move(a);
+        break;
+    case Command::Verb::Up:
+        if ((error = point(c.first, a)).empty())
+            Driver::up(a);
+        break;
+    case Command::Verb::Cancel:
+        Driver::cancel();
+        break;
+    case Command::Verb::Drag:
+        if ((error = point(c.first, a)).empty() && (error = point(c.second, b)).empty())
+            Driver::drag(a, b, c.count);
+        break;
+    case Command::Verb::Rub: {
+        if (!(error = point(c.first, a)).empty())
+            break;
+        engine::Rect box{c.second.x - 20, c.second.y - 20, 40, 40};
+        if (!c.second.path.empty()) {
+            engine::Node* node = Driver::find(c.second.path);
+            if (!node)
+                return "no node matches \"" + c.second.path + "\"";
+            box = Driver::worldBox(node);
+        }
+        Driver::rub(a, box, c.count);
+        break;
+    }
+    case Command::Verb::Key:
+        Driver::key(c.text == "back" ? dayloop::HostKey::Back : dayloop::HostKey::Backspace);
+        break;
+    case Command::Verb::Host:
+        bridge::receiveFromHost(c.text);
+        break;
+    case Command::Verb::Shot:
+        if (!shots.write(options.shots / (c.text.ends_with(".png") ? c.text : c.text + ".png")))
+            return "could not write the screenshot " + c.text;
+        break;
+    case Command::Verb::Background:
+        dayloop::Runtime::enterBackground();
+        break;
+    case Command::Verb::Foreground:
+        dayloop::Runtime::enterForeground();
+        break;
+    }
+    return error;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    bool haveData = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc)
+                return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--strict-assets") {
+            options.strict = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (!value(v)) {
+            return usage(arg.starts_with("--") ? arg + " needs a value" : "unexpected argument " + arg);
+        } else if (arg == "--assets") {
+            options.assets = v;
+        } else if (arg == "--data") {
+            options.data = v;
+            haveData = true;
+        } else if (arg == "--seed") {
+            if (!parseNumber(v, options.seed))
+                return usage("--seed takes a whole number");
+        } else if (arg == "--script") {
+            options.script = v;
+        } else if (arg == "--seconds") {
+            if (!parseNumber(v, options.seconds) || options.seconds < 0 || options.seconds > 1e6)
+                return usage("--seconds takes a number of seconds");
+        } else if (arg == "--trace") {
+            options.trace = v;
+        } else if (arg == "--shots") {
+            options.shots = v;
+        } else if (arg == "--banner-height") {
+            int height = 0;
+            if (v == "none")
+                options.bannerHeight.reset();
+            else if (parseNumber(v, height) && height >= 0)
+                options.bannerHeight = height;
+            else
+                return usage("--banner-height takes a whole number or none");
+        } else {
+            return usage("unknown option " + arg);
+        }
+    }
+    if (!fs::is_directory(options.assets))
+        return usage("no asset folder at " + options.assets.string());
+
+    headless::ParseResult script;
+    if (!options.script.empty()) {
+        auto text = readAll(options.script);
+        if (!text)
+            return usage("cannot read the script " + options.script);
+        script = headless::parseScript(*text);
+        if (!script.ok()) {
+            std::cerr << "dayloop-headless: " << options.script << ": " << script.error << '\n';
+            return kBadUsage;
+        }
+    }
+
+    std::error_code ec;
+    fs::path tempData;
+    if (!haveData) {
+        tempData = fs::temp_directory_path() / ("dayloop-" + std::to_string(::getpid()));
+        fs::remove_all(tempData, ec);
+        options.data = tempData;
+    }
+
+    std::ofstream traceFile;
+    std::ostream* traceOut = nullptr;
+    if (options.trace == "-") {
+        traceOut = &std::cout;
+    } else if (!options.trace.empty()) {
+        traceFile.open(options.trace);
+        if (!traceFile)
+            return usage("cannot write the trace " + options.trace);
+        traceOut = &traceFile;
+    }
+
+    headless::Trace trace([] { return Driver::now(); }, traceOut);
+    trace.setStrict(options.strict);
+    bridge::BuiltInHostLayer host(options.bannerHeight);
+    host.install();
+    Driver::setFrameHook([&host] { host.pump(); });
+    headless::Shots shots;
+
+    dayloop::RuntimeConfig config;
+    config.assets = options.assets;
+    config.data = options.data;
+    config.seed = options.seed;
+    config.audio = std::make_unique<engine::TraceAudio>();
+    dayloop::Runtime::start(std::move(config));
+
+    int status = 0;
+    auto finish = [&](int code) {
+        dayloop::Runtime::shutdown();
+        if (traceOut)
+            traceOut->flush();
+        if (!tempData.empty())
+            fs::remove_all(tempData, ec);
+        return code;
+    };
+    auto checkStrict = [&](int line) -> bool {
+        if (!options.strict || !trace.failed())
+            return false;
+        std::cerr << "dayloop-headless: strict assets: missing " << trace.firstMissing();
+        if (line > 0)
+            std::cerr << " (script line " << line << ")";
+        std::cerr << '\n';
+        return true;
+    };
+    auto checkExit = [&]() -> std::optional<int> {
+        if (auto code = dayloop::Runtime::exitStatus()) {
+            trace.event("exit " + std::to_string(*code));
+            return code;
+        }
+        return std::nullopt;
+    };
+
+    if (checkStrict(0))
+        return finish(kStrictFailure);
+    for (const Command& command : script.commands) {
+        const std::string error = run(command, options, shots);
+        if (!error.empty()) {
+            std::cerr << "dayloop-headless: " << options.script << ": line " << command.line << ": " << error
+                      << '\n';
+            return finish(kBadUsage);
+        }
+        if (checkStrict(command.line))
+            return finish(kStrictFailure);
+        if (auto code = checkExit())
+            return finish(*code);
+    }
+    Driver::wait(options.seconds);
+    if (checkStrict(0))
+        return finish(kStrictFailure);
+    if (auto code = checkExit())
+        return finish(*code);
+    return finish(status);
+}

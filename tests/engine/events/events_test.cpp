@@ -1,0 +1,159 @@
+#include "engine/events/Events.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class Events : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        layer = runningLayer();
+    }
+
+    // A child node at z with a listener that logs "<name>:<phase>" and claims as told.
+    Node* listening(const std::string& name, int z, bool claims, bool swallows)
+    {
+        auto node = Node::create();
+        node->setName(name);
+        layer->addChild(node.get(), z);
+        auto listener = EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(swallows);
+        listener->onTouchBegan = [this, name, claims](Touch*) {
+            log.push_back(name + ":down");
+            return claims;
+        };
+        listener->onTouchMoved = [this, name](Touch*) { log.push_back(name + ":move"); };
+        listener->onTouchEnded = [this, name](Touch*) { log.push_back(name + ":up"); };
+        listener->onTouchCancelled = [this, name](Touch*) { log.push_back(name + ":cancel"); };
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, node.get());
+        return node.get();
+    }
+    static EventDispatcher& dispatcher() { return Director::instance().eventDispatcher(); }
+    static void touch()
+    {
+        Director::instance().touchBegan({10, 10});
+        Director::instance().touchMoved({12, 12});
+        Director::instance().touchEnded({12, 12});
+    }
+
+    Layer* layer = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(Events, FrontMostListenerGetsTheTouchFirst)
+{
+    listening("back", 0, false, false);
+    listening("front", 5, false, false);
+    listening("middle", 2, false, false);
+    Director::instance().touchBegan({1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"front:down", "middle:down", "back:down"}));
+}
+
+TEST_F(Events, GlobalZOrderBeatsTreeOrder)
+{
+    Node* low = listening("low", 5, false, false);
+    Node* high = listening("high", 0, false, false);
+    high->setGlobalZOrder(20);
+    (void)low;
+    Director::instance().touchBegan({1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"high:down", "low:down"}));
+}
+
+TEST_F(Events, ClaimAndSwallowDecideWhoGetsMoveAndUp)
+{
+    struct Case {
+        bool frontClaims, frontSwallows, backClaims;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {true, true, true, {"front:down", "front:move", "front:up"}},
+        {true, false, true, {"front:down", "back:down", "front:move", "back:move", "front:up", "back:up"}},
+        {false, true, true, {"front:down", "back:down", "back:move", "back:up"}},
+        {false, false, false, {"front:down", "back:down"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        log.clear();
+        listening("back", 0, c.backClaims, true);
+        listening("front", 1, c.frontClaims, c.frontSwallows);
+        touch();
+        EXPECT_EQ(log, c.expected) << "front claims " << c.frontClaims << ", swallows " << c.frontSwallows;
+    }
+}
+
+TEST_F(Events, SecondFingerIsIgnoredWhileATouchIsDown)
+{
+    listening("only", 0, true, true);
+    EventDispatcher& d = dispatcher();
+    d.touchBegan(0, {1, 1});
+    d.touchBegan(1, {50, 50});
+    d.touchMoved(1, {60, 60});
+    d.touchEnded(1, {60, 60});
+    d.touchMoved(0, {2, 2});
+    d.touchEnded(0, {2, 2});
+    EXPECT_EQ(log, (std::vector<std::string>{"only:down", "only:move", "only:up"}));
+}
+
+TEST_F(Events, RemovingEveryListenerDuringDispatchIsSafe)
+{
+    listening("back", 0, true, false);
+    auto node = Node::create();
+    layer->addChild(node.get(), 3);
+    auto remover = EventListenerTouchOneByOne::create();
+    remover->onTouchBegan = [this](Touch*) {
+        log.push_back("remover:down");
+        dispatcher().removeAllEventListeners();
+        return true;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(remover, node.get());
+    touch();
+    EXPECT_EQ(log, (std::vector<std::string>{"remover:down"}));
+    EXPECT_EQ(dispatcher().listenerCount(), 0u);
+    touch();
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(Events, FixedPrioritiesAroundTheSceneGraph)
+{
+    listening("graph", 0, false, false);
+    for (int priority : {3, -1}) {
+        auto listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this, priority](Touch*) {
+            log.push_back("fixed" + std::to_string(priority));
+            return false;
+        };
+        dispatcher().addEventListenerWithFixedPriority(listener, priority);
+    }
+    Director::instance().touchBegan({1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed-1", "graph:down", "fixed3"}));
+}
+
+TEST_F(Events, KeyReleaseReachesKeyListeners)
+{
+    std::vector<KeyCode> keys;
+    auto listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [&](KeyCode k) { keys.push_back(k); };
+    dispatcher().addEventListenerWithFixedPriority(listener, 3);
+    Director::instance().keyReleased(KeyCode::Back);
+    Director::instance().keyReleased(KeyCode::Backspace);
+    EXPECT_EQ(keys, (std::vector<KeyCode>{KeyCode::Back, KeyCode::Backspace}));
+}
+
+TEST_F(Events, ListenersOfADestroyedNodeAreGone)
+{
+    Node* node = listening("gone", 0, true, true);
+    node->removeFromParent();
+    touch();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(dispatcher().listenerCount(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "engine/files/TextureCache.h"
+
+#include "engine/files/Files.h"
+
+#include "../support/LogCapture.h"
+#include "../support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct PngPicture {
+    const char* what;
+    int width, height, colorType, bitDepth;
+    bool interlaced;
+    Bytes rows; // packed as in the file, rows one after another
+    std::vector<png_color> palette;
+    Bytes paletteAlpha;
+    Bytes rgba; // what the decoder must give
+};
+
+void writePng(const fs::path& path, const PngPicture& picture)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_bytep> rows(picture.height);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        FAIL() << "cannot write " << path;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, picture.width, picture.height, picture.bitDepth, picture.colorType,
+                 picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!picture.palette.empty())
+        png_set_PLTE(png, info, picture.palette.data(), int(picture.palette.size()));
+    if (!picture.paletteAlpha.empty())
+        png_set_tRNS(png, info, picture.paletteAlpha.data(), int(picture.paletteAlpha.size()), nullptr);
+    png_write_info(png, info);
+    std::size_t rowBytes = png_get_rowbytes(png, info);
+    ASSERT_EQ(picture.rows.size(), rowBytes * picture.height) << picture.what;
+    for (int y = 0; y < picture.height; ++y)
+        rows[y] = const_cast<png_bytep>(picture.rows.data()) + y * rowBytes;
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+PngPicture rgba2x1(Bytes pixels)
+{
+    return {"rgba", 2, 1, PNG_COLOR_TYPE_RGBA, 8, false, pixels, {}, {}, pixels};
+}
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { Files::instance().setRoot(dir.path()); }
+    void TearDown() override
+    {
+        cache.removeAllTextures();
+        Files::instance().setRoot(".");
+    }
+
+    test::TempDir dir;
+    test::LogCapture log;
+    TextureCache& cache = TextureCache::instance();
+};
+
+TEST_F(TextureCacheTest, DecodesEveryKindOfPngToRgba8)
+{
+    const PngPicture cases[] = {
+        rgba2x1({10, 20, 30, 40, 50, 60, 70, 80}),
+        {"rgb", 2, 1, PNG_COLOR_TYPE_RGB, 8, false, {10, 20, 30, 40, 50, 60}, {}, {},
+         {10, 20, 30, 255, 40, 50, 60, 255}},
+        {"gray", 2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {7, 200}, {}, {}, {7, 7, 7, 255, 200, 200, 200, 255}},
+        {"gray 1 bit", 2, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0x80}, {}, {}, {255, 255, 255, 255, 0, 0, 0, 255}},
+        {"gray alpha", 2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {7, 100, 200, 0}, {}, {},
+         {7, 7, 7, 100, 200, 200, 200, 0}},
+        {"palette", 2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {1, 0}, {{255, 0, 0}, {0, 0, 255}}, {128},
+         {0, 0, 255, 255, 255, 0, 0, 128}},
+        {"16 bit", 1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, false, {0x12, 0x34, 0xab, 0xcd, 0x00, 0xff, 0xff, 0x00},
+         {}, {}, {0x12, 0xab, 0x00, 0xff}},
+        {"interlaced", 3, 2, PNG_COLOR_TYPE_GRAY, 8, true, {1, 2, 3, 4, 5, 6}, {}, {},
+         {1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255, 4, 4, 4, 255, 5, 5, 5, 255, 6, 6, 6, 255}},
+    };
+    for (const auto& picture : cases) {
+        const std::string name = std::string(picture.what) + ".png";
+        writePng(dir / name, picture);
+        Texture* texture = cache.get(name);
+        ASSERT_NE(texture, nullptr) << name;
+        EXPECT_EQ(texture->size(), Size(float(picture.width), float(picture.height))) << name;
+        EXPECT_EQ(texture->pixels(), picture.rgba) << name;
+    }
+    EXPECT_TRUE(log.errors.empty());
+}
+
+TEST_F(TextureCacheTest, ReadPngSizeReadsOnlyTheHeader)
+{
+    PngPicture picture = rgba2x1({1, 2, 3, 4, 5, 6, 7, 8});
+    picture.width = 1;
+    picture.height = 2;
+    writePng(dir / "tall.png", picture);
+    int width = 0, height = 0;
+    ASSERT_TRUE(readPngSize(dir / "tall.png", width, height));
+    EXPECT_EQ(width, 1);
+    EXPECT_EQ(height, 2);
+
+    // Header intact, picture data gone: the size is still known.
+    test::writeFile(dir / "cut.png", test::readFile(dir / "tall.png").substr(0, 33));
+    EXPECT_TRUE(readPngSize(dir / "cut.png", width, height));
+
+    test::writeFile(dir / "short.png", test::readFile(dir / "tall.png").substr(0, 20));
+    test::writeFile(dir / "text.png", "not a picture at all, really");
+    for (const char* name : {"short.png", "text.png", "absent.png"})
+        EXPECT_FALSE(readPngSize(dir / name, width, height)) << name;
+}
+
+TEST_F(TextureCacheTest, OneTexturePerNameAndFailuresReported)
+{
+    writePng(dir / "pic.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
+    test::writeFile(dir / "fake.png", "GIF89a");
+
+    Texture* texture = cache.get("pic.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(cache.get("pic.png"), texture);
+    EXPECT_EQ(texture->name(), "pic.png");
+
+    EXPECT_EQ(cache.get("none.png"), nullptr);
+    EXPECT_EQ(log.missings, std::vector<std::string>{"asset none.png"});
+    EXPECT_EQ(cache.get("fake.png"), nullptr);
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(cache.count(), 1u);
+}
+
+TEST_F(TextureCacheTest, PixelsAreDecodedOnceAndKept)
+{
+    writePng(dir / "pic.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
+    Texture* texture = cache.get("pic.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->decoded()); // knowing the size needed no decode
+    const Bytes first = texture->pixels();
+    EXPECT_TRUE(texture->decoded());
+
+    writePng(dir / "pic.png", rgba2x1({9, 9, 9, 9, 9, 9, 9, 9}));
+    EXPECT_EQ(texture->pixels(), first);
+}
+
+TEST_F(TextureCacheTest, APictureThatCannotBeDecodedGivesNoPixelsAndOneError)
+{
+    writePng(dir / "pic.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
+    std::string bytes = test::readFile(dir / "pic.png");
+    test::writeFile(dir / "cut.png", bytes.substr(0, bytes.size() / 2));
+    Texture* texture = cache.get("cut.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->pixels().empty());
+    EXPECT_TRUE(texture->pixels().empty());
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.anyContains(log.errors, "cut.png"));
+}
+
+TEST_F(TextureCacheTest, RemovingAllTexturesReleasesWhatNothingElseHolds)
+{
+    writePng(dir / "a.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
+    writePng(dir / "b.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
+    static std::vector<void*> released;
+    released.clear();
+    int handleA = 0, handleB = 0;
+    Texture* a = cache.get("a.png");
+    Texture* b = cache.get("b.png");
+    ASSERT_TRUE(a && b);
+    a->rendererHandle = &handleA;
+    b->rendererHandle = &handleB;
+    a->rendererRelease = b->rendererRelease = [](void* handle) { released.push_back(handle); };
+
+    RefPtr<Texture> shown(b); // as a sprite on screen would
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.count(), 0u);
+    EXPECT_EQ(released, std::vector<void*>{&handleA});
+    shown = nullptr;
+    EXPECT_EQ(released, (std::vector<void*>{&handleA, &handleB}));
+}
+
+} // namespace
+} // namespace engine

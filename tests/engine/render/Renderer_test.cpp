@@ -1,0 +1,418 @@
+// Draws small known scenes offscreen and checks the pixels that come out.
+
+#include "engine/director/Director.h"
+#include "engine/files/Files.h"
+#include "engine/files/TextureCache.h"
+#include "engine/platform/Log.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneFrame.h"
+#include "engine/scene/DrawList.h"
+#include "engine/scene/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c)
+{
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+RgbaImage blankImage(int width, int height)
+{
+    RgbaImage image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 255)};
+    return image;
+}
+
+void fill(RgbaImage& image, int x0, int y0, int x1, int y1, Rgb c)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            std::uint8_t* p = &image.pixels[(std::size_t(y) * image.width + x) * 4];
+            p[0] = std::uint8_t(c.r);
+            p[1] = std::uint8_t(c.g);
+            p[2] = std::uint8_t(c.b);
+        }
+}
+
+// Channels within 2 of the expectation: blending rounds differently per backend.
+::testing::AssertionResult pixelIs(const RgbaImage& frame, int x, int y, Rgb expected)
+{
+    if (frame.empty())
+        return ::testing::AssertionFailure() << "no frame";
+    const std::uint8_t* p = frame.at(x, y);
+    const Rgb actual{p[0], p[1], p[2]};
+    if (std::abs(actual.r - expected.r) <= 2 && std::abs(actual.g - expected.g) <= 2 &&
+        std::abs(actual.b - expected.b) <= 2)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << actual << ", expected "
+                                         << expected;
+}
+
+class ErrorCapture : public log::Sink {
+public:
+    ErrorCapture() { log::setSink(this); }
+    ~ErrorCapture() override { log::setSink(nullptr); }
+    void debug(std::string_view) override {}
+    void error(std::string_view line) override { errors.emplace_back(line); }
+    void event(std::string_view) override {}
+    void missing(std::string_view) override {}
+    std::vector<std::string> errors;
+};
+
+// Pictures: 10x10 solid red, blue and white, and a 20x10 one whose quadrants differ (top left red,
+// top right green, bottom left blue, bottom right white) so that any turn or mirror shows.
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("dayloop_render_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        for (auto [name, colour] : {std::pair{"red.png", kRed}, {"blue.png", kBlue}, {"white.png", kWhite}}) {
+            RgbaImage image = blankImage(10, 10);
+            fill(image, 0, 0, 10, 10, colour);
+            ASSERT_TRUE(writePngFile(dir_ / name, image));
+        }
+        RgbaImage quadrants = blankImage(20, 10);
+        fill(quadrants, 0, 0, 10, 5, kRed);
+        fill(quadrants, 10, 0, 20, 5, kGreen);
+        fill(quadrants, 0, 5, 10, 10, kBlue);
+        fill(quadrants, 10, 5, 20, 10, kWhite);
+        ASSERT_TRUE(writePngFile(dir_ / "quadrants.png", quadrants));
+        Files::instance().setRoot(dir_);
+        root_ = Node::create();
+    }
+
+    void TearDown() override
+    {
+        root_ = nullptr;
+        TextureCache::instance().removeAllTextures();
+        Files::instance().setRoot(".");
+        fs::remove_all(dir_);
+    }
+
+    Sprite* addSprite(const std::string& picture, Vec2 position, Vec2 anchor = {0, 0}, int localZ = 0)
+    {
+        RefPtr<Sprite> sprite = Sprite::create(picture);
+        sprite->setAnchorPoint(anchor);
+        sprite->setPosition(position);
+        root_->addChild(sprite.get(), localZ);
+        return sprite.get();
+    }
+
+    void addBackground(const std::string& picture)
+    {
+        addSprite(picture, {0, 0}, {0, 0}, -100)->setContentSize({640, 960});
+    }
+
+    RgbaImage render(int width = 640, int height = 960)
+    {
+        std::unique_ptr<Renderer> renderer = Renderer::headless(width, height);
+        if (!renderer)
+            return {};
+        DrawList list;
+        list.build(root_.get());
+        renderer->draw(list);
+        return renderer->readFrame();
+    }
+
+    fs::path dir_;
+    RefPtr<Node> root_;
+};
+
+struct PositionCase {
+    const char* name;
+    int width, height;
+    // The red picture at design (100, 200)..(110, 210) covers these target pixels, inclusive.
+    int left, top, right, bottom;
+};
+
+class RenderPosition : public RenderTest, public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(RenderPosition, PictureLandsOnTheExactFitPixels)
+{
+    const PositionCase& c = GetParam();
+    addSprite("red.png", {100, 200});
+    const RgbaImage frame = render(c.width, c.height);
+    ASSERT_EQ(frame.width, c.width);
+    EXPECT_TRUE(pixelIs(frame, c.left, c.top, kRed));
+    EXPECT_TRUE(pixelIs(frame, c.right, c.bottom, kRed));
+    const int midX = (c.left + c.right) / 2, midY = (c.top + c.bottom) / 2;
+    EXPECT_TRUE(pixelIs(frame, c.left - 1, midY, kBlack));
+    EXPECT_TRUE(pixelIs(frame, c.right + 1, midY, kBlack));
+    EXPECT_TRUE(pixelIs(frame, midX, c.top - 1, kBlack));
+    EXPECT_TRUE(pixelIs(frame, midX, c.bottom + 1, kBlack));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, RenderPosition,
+                         ::testing::Values(PositionCase{"DesignSize", 640, 960, 100, 750, 109, 759},
+                                           PositionCase{"HalfSize", 320, 480, 50, 375, 54, 379},
+                                           PositionCase{"StretchedWide", 1280, 480, 200, 375, 219, 379}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ZOrderCase {
+    const char* name;
+    int blueLocalZ, redLocalZ;
+    float blueGlobalZ, redGlobalZ;
+    Rgb overlap;
+};
+
+class RenderZOrder : public RenderTest, public ::testing::WithParamInterface<ZOrderCase> {};
+
+TEST_P(RenderZOrder, FrontPictureCoversTheOverlap)
+{
+    const ZOrderCase& c = GetParam();
+    // Blue at x 100..110 is added before red at x 105..115; they overlap at 105..110.
+    addSprite("blue.png", {100, 100}, {0, 0}, c.blueLocalZ)->setGlobalZOrder(c.blueGlobalZ);
+    addSprite("red.png", {105, 100}, {0, 0}, c.redLocalZ)->setGlobalZOrder(c.redGlobalZ);
+    const RgbaImage frame = render();
+    EXPECT_TRUE(pixelIs(frame, 107, 855, c.overlap));
+    EXPECT_TRUE(pixelIs(frame, 102, 855, kBlue));
+    EXPECT_TRUE(pixelIs(frame, 112, 855, kRed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, RenderZOrder,
+                         ::testing::Values(ZOrderCase{"LaterChildInFront", 0, 0, 0, 0, kRed},
+                                           ZOrderCase{"HigherLocalZInFront", 1, 0, 0, 0, kBlue},
+                                           ZOrderCase{"NegativeLocalZBehind", 0, -1, 0, 0, kBlue},
+                                           ZOrderCase{"HigherGlobalZInFront", 0, 0, 1, 0, kBlue}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BlendCase {
+    const char* name;
+    const char* background;
+    const char* picture;
+    Color3 tint;
+    int opacity;
+    bool additive;
+    Rgb expected;
+};
+
+class RenderBlend : public RenderTest, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(RenderBlend, PictureMixesWithWhatIsBehind)
+{
+    const BlendCase& c = GetParam();
+    addBackground(c.background);
+    Sprite* sprite = addSprite(c.picture, {300, 400});
+    sprite->setColor(c.tint);
+    sprite->setOpacity(c.opacity);
+
+    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    ASSERT_TRUE(renderer);
+    DrawList list;
+    list.build(root_.get());
+    ASSERT_EQ(list.quads().size(), 2u);
+    list.quads()[1].additive = c.additive; // particles set it; sprites have no such property
+    renderer->draw(list);
+    const RgbaImage frame = renderer->readFrame();
+    EXPECT_TRUE(pixelIs(frame, 305, 555, c.expected));
+    EXPECT_TRUE(pixelIs(frame, 295, 555, c.background == std::string("white.png") ? kWhite : kBlue));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blends, RenderBlend,
+    ::testing::Values(BlendCase{"Opaque", "white.png", "red.png", {255, 255, 255}, 255, false, kRed},
+                      BlendCase{"HalfOpacity", "white.png", "red.png", {255, 255, 255}, 128, false, {255, 127, 127}},
+                      BlendCase{"Tinted", "blue.png", "white.png", {0, 128, 255}, 255, false, {0, 128, 255}},
+                      BlendCase{"TintedHalfOpacity", "white.png", "white.png", {0, 0, 0}, 128, false, {127, 127, 127}},
+                      BlendCase{"Additive", "blue.png", "red.png", {255, 255, 255}, 255, true, {255, 0, 255}},
+                      BlendCase{"AdditiveHalfOpacity", "blue.png", "red.png", {255, 255, 255}, 128, true, {128, 0, 255}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TurnCase {
+    const char* name;
+    Vec2 anchor;
+    float rotation;
+    // Target pixels inside each quadrant of the picture, and one that the picture must not cover.
+    int redX, redY, greenX, greenY, blueX, blueY, whiteX, whiteY, emptyX, emptyY;
+};
+
+class RenderTurn : public RenderTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(RenderTurn, QuadrantsFollowAnchorAndRotation)
+{
+    const TurnCase& c = GetParam();
+    addSprite("quadrants.png", {320, 480}, c.anchor)->setRotation(c.rotation);
+    const RgbaImage frame = render();
+    EXPECT_TRUE(pixelIs(frame, c.redX, c.redY, kRed));
+    EXPECT_TRUE(pixelIs(frame, c.greenX, c.greenY, kGreen));
+    EXPECT_TRUE(pixelIs(frame, c.blueX, c.blueY, kBlue));
+    EXPECT_TRUE(pixelIs(frame, c.whiteX, c.whiteY, kWhite));
+    EXPECT_TRUE(pixelIs(frame, c.emptyX, c.emptyY, kBlack));
+}
+
+// The 20x10 picture at design (320, 480); target row = 960 - design y.
+INSTANTIATE_TEST_SUITE_P(
+    Turns, RenderTurn,
+    ::testing::Values(
+        // Covers design x 310..330, y 475..485: upright, top row of the picture at the top.
+        TurnCase{"CentredUpright", {0.5f, 0.5f}, 0, 315, 477, 325, 477, 315, 482, 325, 482, 305, 480},
+        // Clockwise quarter turn about the centre: x 315..325, y 470..490, the picture's top to the right.
+        TurnCase{"CentredQuarterTurn", {0.5f, 0.5f}, 90, 322, 475, 322, 485, 317, 475, 317, 485, 312, 477},
+        // Half turn: not a mirror, the red quadrant ends up bottom right.
+        TurnCase{"CentredHalfTurn", {0.5f, 0.5f}, 180, 325, 482, 315, 482, 325, 477, 315, 477, 305, 480},
+        // About the bottom-left corner: x 320..330, y 460..480, hanging below the anchor.
+        TurnCase{"CornerQuarterTurn", {0, 0}, 90, 327, 485, 327, 495, 322, 485, 322, 495, 317, 485}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, PictureDrawsAgainThroughANewRenderer)
+{
+    addSprite("red.png", {100, 200});
+    DrawList list;
+    list.build(root_.get());
+    {
+        std::unique_ptr<Renderer> first = Renderer::headless(640, 960);
+        first->draw(list);
+        EXPECT_TRUE(pixelIs(first->readFrame(), 105, 755, kRed));
+    }
+    // The first renderer took its SDL texture with it; the picture must be uploaded anew.
+    std::unique_ptr<Renderer> second = Renderer::headless(640, 960);
+    second->draw(list);
+    EXPECT_TRUE(pixelIs(second->readFrame(), 105, 755, kRed));
+}
+
+TEST_F(RenderTest, TwoLiveRenderersShareAPicture)
+{
+    addSprite("red.png", {100, 200});
+    DrawList list;
+    list.build(root_.get());
+    std::unique_ptr<Renderer> a = Renderer::headless(640, 960);
+    std::unique_ptr<Renderer> b = Renderer::headless(320, 480);
+    for (int round = 0; round < 2; ++round) {
+        a->draw(list);
+        b->draw(list);
+        EXPECT_TRUE(pixelIs(a->readFrame(), 105, 755, kRed)) << "round " << round;
+        EXPECT_TRUE(pixelIs(b->readFrame(), 52, 377, kRed)) << "round " << round;
+    }
+}
+
+TEST_F(RenderTest, EmptyingTheCacheAfterTheRendererIsGoneIsSafe)
+{
+    Sprite* sprite = addSprite("red.png", {100, 200});
+    {
+        std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+        DrawList list;
+        list.build(root_.get());
+        renderer->draw(list);
+    }
+    ASSERT_NE(sprite->texture()->rendererHandle, nullptr);
+    root_->removeAllChildren();
+    TextureCache::instance().removeAllTextures(); // frees the stale handle without touching SDL
+    EXPECT_EQ(TextureCache::instance().count(), 0u);
+}
+
+TEST_F(RenderTest, UndecodablePictureIsSkippedAndTheRestDraws)
+{
+    addBackground("white.png");
+    Sprite* broken = addSprite("red.png", {100, 200});
+    {
+        std::FILE* file = std::fopen((dir_ / "broken.png").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        // A valid signature and header chunk start, then nothing: the size is known, the pixels are not.
+        const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                        0,    0,   0,   10,  0,    0,    0,    10,   8, 2, 0, 0,  0};
+        std::fwrite(header, 1, sizeof header, file);
+        std::fclose(file);
+    }
+    ErrorCapture errors;
+    broken->setPicture("broken.png");
+    const RgbaImage frame = render();
+    EXPECT_TRUE(pixelIs(frame, 105, 755, kWhite));
+    EXPECT_FALSE(errors.errors.empty());
+}
+
+struct FadeCase {
+    const char* name;
+    double elapsed;
+    Rgb shown;
+};
+
+class RenderFade : public RenderTest, public ::testing::WithParamInterface<FadeCase> {
+protected:
+    void TearDown() override
+    {
+        Director::instance().reset();
+        RenderTest::TearDown();
+    }
+
+    static RefPtr<Scene> sceneOf(const std::string& picture)
+    {
+        RefPtr<Scene> scene = Scene::create();
+        RefPtr<Sprite> background = Sprite::create(picture);
+        background->setAnchorPoint({0, 0});
+        background->setContentSize({640, 960});
+        scene->addChild(background.get());
+        return scene;
+    }
+};
+
+TEST_P(RenderFade, FadeShowsTheRightSceneUnderTheBlack)
+{
+    const FadeCase& c = GetParam();
+    Director& director = Director::instance();
+    director.runWithScene(sceneOf("red.png"));
+    director.replaceScene(sceneOf("blue.png"), 0.5);
+    director.applyPendingChanges();
+    director.mainLoop(c.elapsed);
+
+    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    DrawList scratch;
+    drawSceneFrame(director, *renderer, scratch);
+    EXPECT_TRUE(pixelIs(renderer->readFrame(), 320, 480, c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fades, RenderFade,
+                         ::testing::Values(FadeCase{"OldSceneHalfDark", 0.125, {128, 0, 0}},
+                                           FadeCase{"NewSceneHalfDark", 0.375, {0, 0, 128}},
+                                           FadeCase{"NewSceneAfterFade", 0.5, kBlue}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, ShotHoldsTheDrawnFrame)
+{
+    addBackground("blue.png");
+    addSprite("quadrants.png", {320, 480}, {0.5f, 0.5f})->setRotation(90);
+    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    DrawList list;
+    list.build(root_.get());
+    renderer->draw(list);
+    ASSERT_TRUE(renderer->writePng(dir_ / "shot.png"));
+
+    int width = 0, height = 0;
+    ASSERT_TRUE(readPngSize(dir_ / "shot.png", width, height));
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 960);
+    RefPtr<Texture> shot(new Texture("shot", dir_ / "shot.png", width, height));
+    const RgbaImage frame = renderer->readFrame();
+    ASSERT_EQ(shot->pixels().size(), frame.pixels.size());
+    EXPECT_TRUE(shot->pixels() == frame.pixels);
+}
+
+TEST_F(RenderTest, ShotIntoAMissingFolderFailsWithOneError)
+{
+    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    renderer->draw(DrawList());
+    ErrorCapture errors;
+    const fs::path target = dir_ / "no such folder" / "shot.png";
+    EXPECT_FALSE(renderer->writePng(target));
+    ASSERT_EQ(errors.errors.size(), 1u);
+    EXPECT_NE(errors.errors[0].find(target.string()), std::string::npos) << errors.errors[0];
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,325 @@
+#include "engine/storage/SettingsStore.h"
+
+#include "../support/LogCapture.h"
+#include "../support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <jansson.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include <sys/stat.h>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::writeFile;
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    fs::path file() const { return dir / SettingsStore::kFileName; }
+    fs::path damaged() const { return dir / "settings.json.damaged"; }
+
+    // The JSON type a key was written with.
+    json_type writtenType(const std::string& key) const
+    {
+        json_error_t error;
+        json_t* root = json_load_file(file().c_str(), 0, &error);
+        EXPECT_NE(root, nullptr) << error.text;
+        json_t* value = root ? json_object_get(root, key.c_str()) : nullptr;
+        EXPECT_NE(value, nullptr) << key;
+        json_type type = value ? json_typeof(value) : JSON_NULL;
+        json_decref(root);
+        return type;
+    }
+
+    test::TempDir dir;
+    test::LogCapture log;
+    SettingsStore store;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveARestartWithTheirTypes)
+{
+    const std::string withNul("a\0b", 3);
+    store.open(dir.path());
+    store.setBool("sound", true);
+    store.setBool("music", false);
+    store.setInt("level", -7);
+    store.setFloat("volume", 0.1f);
+    store.setFloat("whole", 1.0f);
+    store.setString("name", "Zoë and friends");
+    store.setString(withNul, withNul);
+    EXPECT_TRUE(store.dirty());
+    store.close(); // flushes
+    EXPECT_FALSE(store.has("level"));
+
+    EXPECT_EQ(writtenType("sound"), JSON_TRUE);
+    EXPECT_EQ(writtenType("level"), JSON_INTEGER);
+    EXPECT_EQ(writtenType("whole"), JSON_REAL); // a float stays a float even when it is whole
+    EXPECT_EQ(writtenType("name"), JSON_STRING);
+
+    SettingsStore restarted;
+    restarted.open(dir.path());
+    EXPECT_FALSE(restarted.dirty());
+    EXPECT_TRUE(restarted.getBool("sound"));
+    EXPECT_FALSE(restarted.getBool("music", true));
+    EXPECT_EQ(restarted.getInt("level"), -7);
+    EXPECT_EQ(restarted.getFloat("volume"), 0.1f);
+    EXPECT_EQ(restarted.getString("whole"), "1"); // still a float: an int would also say "1", so
+    EXPECT_EQ(restarted.getFloat("whole"), 1.0f); // the file type above is what tells them apart
+    EXPECT_EQ(restarted.getString("name"), "Zoë and friends");
+    EXPECT_EQ(restarted.getString(withNul), withNul);
+    EXPECT_TRUE(log.errors.empty());
+}
+
+TEST_F(SettingsStoreTest, WithoutAFolderTheStoreIsInMemoryOnly)
+{
+    store.setInt("level", 3);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.getInt("level"), 3);
+    EXPECT_TRUE(store.filePath().empty());
+
+    store.open("");
+    EXPECT_FALSE(store.has("level")); // open drops what was there
+    EXPECT_TRUE(store.flush());
+}
+
+TEST_F(SettingsStoreTest, OpenCreatesAMissingFolder)
+{
+    store.open(dir / "deep/data");
+    store.setInt("level", 2);
+    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(fs::is_regular_file(dir / "deep/data" / SettingsStore::kFileName));
+}
+
+TEST_F(SettingsStoreTest, FlushReplacesTheFileThroughATemporaryFile)
+{
+    store.open(dir.path());
+    store.setInt("level", 1);
+    ASSERT_TRUE(store.flush());
+    struct stat before {};
+    ASSERT_EQ(::stat(file().c_str(), &before), 0);
+
+    store.setInt("level", 2);
+    ASSERT_TRUE(store.flush());
+    struct stat after {};
+    ASSERT_EQ(::stat(file().c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino) << "the file was rewritten in place";
+    EXPECT_FALSE(fs::exists(dir / "settings.json.tmp"));
+}
+
+TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndStaysDirty)
+{
+    store.open(dir.path());
+    store.setString("name", "old");
+    ASSERT_TRUE(store.flush());
+    const std::string good = readFile(file());
+
+    // A folder in the temporary file's place makes the write fail, even for root.
+    fs::create_directory(dir / "settings.json.tmp");
+    store.setString("name", "new");
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(readFile(file()), good);
+    EXPECT_EQ(store.getString("name"), "new");
+
+    fs::remove(dir / "settings.json.tmp");
+    EXPECT_TRUE(store.flush());
+    SettingsStore restarted;
+    restarted.open(dir.path());
+    EXPECT_EQ(restarted.getString("name"), "new");
+}
+
+struct DamagedCase {
+    const char* what;
+    std::string contents;
+    const char* reason; // part of the error line
+};
+
+class DamagedSettingsTest : public SettingsStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedSettingsTest, StartsFromDefaultsAndSetsTheFileAside)
+{
+    const DamagedCase& c = GetParam();
+    writeFile(file(), c.contents);
+    writeFile(damaged(), "an older damaged file");
+
+    store.open(dir.path());
+    EXPECT_FALSE(store.has("level"));
+    EXPECT_EQ(store.getInt("level", 5), 5);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.anyContains(log.errors, file().string())) << log.errors[0];
+    EXPECT_TRUE(log.anyContains(log.errors, c.reason)) << log.errors[0];
+    EXPECT_EQ(log.errors[0].find('\n'), std::string::npos);
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_EQ(readFile(damaged()), c.contents);
+
+    // The next write makes a good file and leaves the damaged one alone.
+    store.setInt("level", 4);
+    ASSERT_TRUE(store.flush());
+    SettingsStore restarted;
+    restarted.open(dir.path());
+    EXPECT_EQ(restarted.getInt("level"), 4);
+    EXPECT_EQ(readFile(damaged()), c.contents);
+    EXPECT_EQ(log.errors.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, DamagedSettingsTest,
+    ::testing::Values(
+        DamagedCase{"truncated", "{\n  \"level\": 3,\n  \"name\": \"Pi", "line 3"},
+        DamagedCase{"empty", "", "line"},
+        DamagedCase{"array", "[{\"level\": 3}]", "an array, not an object"},
+        DamagedCase{"number", "3", "an integer, not an object"},
+        DamagedCase{"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 20), "line 1"},
+        DamagedCase{"raw NUL", std::string("{\"level\": 3\0}", 13), "line 1"},
+        DamagedCase{"not UTF-8", "{\"level\": 3, \"name\": \"\xff\"}", "line 1"},
+        DamagedCase{"trailing text", "{\"level\": 3} {}", "line 1"},
+        DamagedCase{"deeply nested", "{\"level\": " + std::string(100000, '['), "depth"},
+        DamagedCase{"huge", "{\"level\": 3" + std::string(17 << 20, ' ') + "}", "larger than"}),
+    [](const auto& param) {
+        std::string name = param.param.what;
+        std::erase(name, ' ');
+        return name;
+    });
+
+TEST_F(SettingsStoreTest, MembersOfAnUnusableTypeAreSkippedAndTheRestKept)
+{
+    const std::string contents =
+        R"({"sound": true, "gone": null, "level": 3, "list": [1, 2], "name": "Ann", "box": {"a": 1},)"
+        R"( "volume": 0.25})";
+    writeFile(file(), contents);
+
+    store.open(dir.path());
+    ASSERT_EQ(log.errors.size(), 3u);
+    EXPECT_TRUE(log.anyContains(log.errors, "\"gone\""));
+    EXPECT_TRUE(log.anyContains(log.errors, "\"list\""));
+    EXPECT_TRUE(log.anyContains(log.errors, "\"box\""));
+    EXPECT_FALSE(store.has("gone"));
+    EXPECT_EQ(readFile(damaged()), contents);
+
+    // Only the original is set aside, so the good values must reach a file without any new write.
+    EXPECT_TRUE(store.dirty());
+    ASSERT_TRUE(store.flush());
+    SettingsStore restarted;
+    restarted.open(dir.path());
+    EXPECT_EQ(log.errors.size(), 3u);
+    EXPECT_TRUE(restarted.getBool("sound"));
+    EXPECT_EQ(restarted.getInt("level"), 3);
+    EXPECT_EQ(restarted.getString("name"), "Ann");
+    EXPECT_EQ(restarted.getFloat("volume"), 0.25f);
+    EXPECT_FALSE(restarted.has("list"));
+}
+
+TEST_F(SettingsStoreTest, OutOfRangeNumbersAreSkipped)
+{
+    writeFile(file(), R"({"big": 3000000000, "far": 1e300, "level": 3})");
+    store.open(dir.path());
+    EXPECT_EQ(log.errors.size(), 2u);
+    EXPECT_FALSE(store.has("big"));
+    EXPECT_FALSE(store.has("far"));
+    EXPECT_EQ(store.getInt("level"), 3);
+}
+
+TEST_F(SettingsStoreTest, EachWriteEmitsASetEvent)
+{
+    struct Case {
+        std::function<void(SettingsStore&)> write;
+        const char* event;
+    };
+    const Case cases[] = {
+        {[](auto& s) { s.setBool("sound", true); }, "set sound true"},
+        {[](auto& s) { s.setBool("sound", false); }, "set sound false"},
+        {[](auto& s) { s.setInt("level", -42); }, "set level -42"},
+        {[](auto& s) { s.setFloat("volume", 0.5f); }, "set volume 0.5"},
+        {[](auto& s) { s.setFloat("volume", 1.0f); }, "set volume 1"},
+        {[](auto& s) { s.setFloat("volume", 0.1f); }, "set volume 0.1"},
+        {[](auto& s) { s.setString("name", "two words"); }, "set name two words"},
+        {[](auto& s) { s.setString("name", ""); }, "set name "},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        c.write(store);
+        EXPECT_EQ(log.events, std::vector<std::string>{c.event});
+    }
+}
+
+TEST_F(SettingsStoreTest, GettersConvertOtherTypes)
+{
+    store.setBool("bool", true);
+    store.setInt("int", 5);
+    store.setInt("zero", 0);
+    store.setFloat("float", 2.6f);
+    store.setFloat("negative", -2.5f);
+    store.setFloat("huge", 1e10f);
+    store.setString("digits", "12");
+    store.setString("decimal", "0.75");
+    store.setString("word", "twelve");
+    store.setString("yes", "true");
+
+    EXPECT_TRUE(store.getBool("int"));
+    EXPECT_FALSE(store.getBool("zero", true));
+    EXPECT_TRUE(store.getBool("float"));
+    EXPECT_TRUE(store.getBool("yes"));
+    EXPECT_TRUE(store.getBool("word", true));
+
+    EXPECT_EQ(store.getInt("bool"), 1);
+    EXPECT_EQ(store.getInt("float"), 3);
+    EXPECT_EQ(store.getInt("negative"), -3);
+    EXPECT_EQ(store.getInt("huge"), INT_MAX);
+    EXPECT_EQ(store.getInt("digits"), 12);
+    EXPECT_EQ(store.getInt("decimal", -1), -1);
+    EXPECT_EQ(store.getInt("word", -1), -1);
+
+    EXPECT_EQ(store.getFloat("int"), 5.0f);
+    EXPECT_EQ(store.getFloat("bool"), 1.0f);
+    EXPECT_EQ(store.getFloat("decimal"), 0.75f);
+    EXPECT_EQ(store.getFloat("word", -1.0f), -1.0f);
+
+    EXPECT_EQ(store.getString("bool"), "true");
+    EXPECT_EQ(store.getString("int"), "5");
+    EXPECT_EQ(store.getString("float"), "2.6");
+
+    EXPECT_EQ(store.getInt("absent", 9), 9);
+    EXPECT_EQ(store.getString("absent", "none"), "none");
+}
+
+TEST_F(SettingsStoreTest, ValuesTheFileCannotHoldAreRefused)
+{
+    store.open(dir.path());
+    store.setInt("level", 3);
+    store.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    store.setFloat("inf", std::numeric_limits<float>::infinity());
+    store.setString("bytes", "\xff\xfe");
+    store.setString("\xff", "key not UTF-8");
+    EXPECT_EQ(log.errors.size(), 4u);
+    EXPECT_FALSE(store.has("nan"));
+    EXPECT_FALSE(store.has("bytes"));
+    ASSERT_TRUE(store.flush());
+
+    log.clear();
+    SettingsStore restarted;
+    restarted.open(dir.path());
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_EQ(restarted.getInt("level"), 3);
+}
+
+TEST_F(SettingsStoreTest, AWriteThatChangesNothingLeavesTheStoreClean)
+{
+    store.open(dir.path());
+    store.setInt("level", 3);
+    ASSERT_TRUE(store.flush());
+    store.setInt("level", 3);
+    EXPECT_FALSE(store.dirty());
+    store.setFloat("level", 3.0f); // same number, other type: that is a change
+    EXPECT_TRUE(store.dirty());
+}
+
+} // namespace
+} // namespace engine
