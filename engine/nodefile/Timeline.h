@@ -29,6 +29,8 @@
 
 namespace engine {
 
+class Sprite;
+
 namespace timeline {
 struct TimelineData;
 struct Animation;
@@ -76,7 +78,7 @@ private:
     struct Binding {
         RefPtr<Node> node;
         const timeline::Track* track = nullptr;
-        class Sprite* sprite = nullptr; // picture tracks
+        Sprite* sprite = nullptr; // picture tracks
         // Keys of the range being played: [first, last).
         std::uint32_t first = 0, last = 0;
         std::uint32_t cursor = 0; // the key at or before the current frame (a moving search start)

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 
+#include <algorithm>
 #include <jansson.h>
 
 #include <cerrno>
@@ -205,6 +206,12 @@ void SettingsStore::open(const std::filesystem::path& folder)
         reportDamaged(why);
         return;
     }
+    // Text never holds a raw NUL; the parser would stop reading there and take a partial file.
+    if (auto nul = data.find('\0'); nul != std::string::npos) {
+        const auto line = 1 + std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+        reportDamaged("line " + std::to_string(line) + ": a NUL byte");
+        return;
+    }
     json_error_t error;
     JsonPtr root(json_loadb(data.data(), data.size(), JSON_DECODE_ANY | JSON_ALLOW_NUL, &error));
     if (!root) {
@@ -357,6 +364,11 @@ void SettingsStore::set(const std::string& key, Entry value)
     // Refuse what the file cannot hold rather than write a file that would not load again.
     if (!isUtf8(key)) {
         log::error("settings: key \"" + printable(key) + "\" is not UTF-8; not stored");
+        return;
+    }
+    // The JSON reader cannot take a NUL inside a key: such a file would not load again.
+    if (key.find('\0') != std::string::npos) {
+        log::error("settings: key \"" + printable(key) + "\" holds a NUL byte; not stored");
         return;
     }
     if (auto* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {

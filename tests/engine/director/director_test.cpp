@@ -71,7 +71,8 @@ TEST_F(Director_, FadeEntersAtOnceFinishesAfterHalfASecondAndDestroysTheOldScene
     EXPECT_TRUE(d.inTransition());
     frames(14);
     EXPECT_EQ(log.size(), 1u);
-    EXPECT_NEAR(d.fadeAmount(), 1.0f / 15, 1e-3);
+    // One frame (1/30 s) of the 0.25 s fade-in is left: black covers 1/30 / 0.25 of the screen.
+    EXPECT_NEAR(d.fadeAmount(), (1.0f / 30) / 0.25f, 1e-3);
     frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"b enter", "a exit", "a destroyed", "b finished"}));
     EXPECT_FALSE(d.inTransition());

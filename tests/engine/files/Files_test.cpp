@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 class FilesTest : public ::testing::Test {
 protected:
@@ -82,8 +83,8 @@ TEST_F(FilesTest, SetRootForgetsTheSearchPaths)
 
 TEST_F(FilesTest, ReadTextGivesTheWholeFile)
 {
-    test::writeFile(root() / "hd/text.json", std::string("{\"a\": 1}\n\0tail", 14));
-    EXPECT_EQ(files.readText("text.json"), std::string("{\"a\": 1}\n\0tail", 14));
+    test::writeFile(root() / "hd/text.json", "{\"a\": 1}\n\0tail"s);
+    EXPECT_EQ(files.readText("text.json"), "{\"a\": 1}\n\0tail"s);
     test::writeFile(root() / "empty.txt", "");
     EXPECT_EQ(files.readText("empty.txt"), "");
     EXPECT_FALSE(files.readText("none.json"));

@@ -3,6 +3,7 @@
 #include "../support/LogCapture.h"
 #include "../support/TempDir.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <jansson.h>
 
@@ -19,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::readFile;
 using test::writeFile;
+using namespace std::string_literals;
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
@@ -29,7 +31,7 @@ protected:
     json_type writtenType(const std::string& key) const
     {
         json_error_t error;
-        json_t* root = json_load_file(file().c_str(), 0, &error);
+        json_t* root = json_load_file(file().c_str(), JSON_ALLOW_NUL, &error);
         EXPECT_NE(root, nullptr) << error.text;
         json_t* value = root ? json_object_get(root, key.c_str()) : nullptr;
         EXPECT_NE(value, nullptr) << key;
@@ -45,7 +47,7 @@ protected:
 
 TEST_F(SettingsStoreTest, ValuesSurviveARestartWithTheirTypes)
 {
-    const std::string withNul("a\0b", 3);
+    const std::string withNul = "a\0b"s;
     store.open(dir.path());
     store.setBool("sound", true);
     store.setBool("music", false);
@@ -53,7 +55,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveARestartWithTheirTypes)
     store.setFloat("volume", 0.1f);
     store.setFloat("whole", 1.0f);
     store.setString("name", "Zoë and friends");
-    store.setString(withNul, withNul);
+    store.setString("withNul", withNul);
     EXPECT_TRUE(store.dirty());
     store.close(); // flushes
     EXPECT_FALSE(store.has("level"));
@@ -73,8 +75,23 @@ TEST_F(SettingsStoreTest, ValuesSurviveARestartWithTheirTypes)
     EXPECT_EQ(restarted.getString("whole"), "1"); // still a float: an int would also say "1", so
     EXPECT_EQ(restarted.getFloat("whole"), 1.0f); // the file type above is what tells them apart
     EXPECT_EQ(restarted.getString("name"), "Zoë and friends");
-    EXPECT_EQ(restarted.getString(withNul), withNul);
+    EXPECT_EQ(restarted.getString("withNul"), withNul);
     EXPECT_TRUE(log.errors.empty());
+}
+
+TEST_F(SettingsStoreTest, AKeyTheFileCannotHoldIsRefusedAndTheRestStillLoads)
+{
+    store.open(dir.path());
+    store.setInt("level", 4);
+    store.setInt("a\0b"s, 1);
+    store.close();
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("NUL"), std::string::npos) << log.errors[0];
+
+    SettingsStore restarted;
+    restarted.open(dir.path());
+    EXPECT_EQ(restarted.getInt("level"), 4);
+    EXPECT_FALSE(restarted.has("a\0b"s));
 }
 
 TEST_F(SettingsStoreTest, WithoutAFolderTheStoreIsInMemoryOnly)
@@ -177,15 +194,15 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"empty", "", "line"},
         DamagedCase{"array", "[{\"level\": 3}]", "an array, not an object"},
         DamagedCase{"number", "3", "an integer, not an object"},
-        DamagedCase{"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 20), "line 1"},
-        DamagedCase{"raw NUL", std::string("{\"level\": 3\0}", 13), "line 1"},
+        DamagedCase{"garbage", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe"s, "line 3: a NUL byte"},
+        DamagedCase{"raw NUL", "{\"level\": 3\0}"s, "line 1"},
         DamagedCase{"not UTF-8", "{\"level\": 3, \"name\": \"\xff\"}", "line 1"},
         DamagedCase{"trailing text", "{\"level\": 3} {}", "line 1"},
         DamagedCase{"deeply nested", "{\"level\": " + std::string(100000, '['), "depth"},
         DamagedCase{"huge", "{\"level\": 3" + std::string(17 << 20, ' ') + "}", "larger than"}),
     [](const auto& param) {
         std::string name = param.param.what;
-        std::erase(name, ' ');
+        std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
         return name;
     });
 

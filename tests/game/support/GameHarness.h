@@ -1,0 +1,82 @@
+#pragma once
+// Boots the whole game headless for a test: a fresh data folder, the trace audio backend, the
+// built-in host layer and strict asset checking (a missing asset or node name fails the test).
+// Offers the runner's verbs and lookups on the trace.
+
+#include "engine/director/Director.h"
+#include "engine/scene/Node.h"
+#include "game/app/Runtime.h"
+#include "game/bridge/HostBridge.h"
+#include "hosts/headless/Driver.h"
+#include "hosts/headless/Trace.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class GameHarness : public ::testing::Test {
+protected:
+    void SetUp() override { boot(); }
+    void TearDown() override { shutdown(); }
+
+    // (Re)starts the app; the data folder survives unless `freshData`.
+    void boot(std::optional<int> bannerHeight = std::nullopt, bool freshData = true);
+    void shutdown();
+
+    // Replaces the running scene at once (no fade) and lets one frame pass.
+    void show(engine::RefPtr<engine::Scene> scene);
+    template <class Screen>
+    void show()
+    {
+        show(Screen::createScene());
+    }
+    // Waits until `cls` has finished entering (at most `limit` seconds).
+    void waitForEntered(const std::string& cls, double limit = 10);
+
+    // --- verbs ----------------------------------------------------------------------------------
+    void wait(double seconds) { headless::Driver::wait(seconds); }
+    void tap(const std::string& path) { headless::Driver::tap(centre(path)); }
+    void tap(engine::Vec2 p) { headless::Driver::tap(p); }
+    void drag(const std::string& from, const std::string& to, int moves = 12)
+    {
+        headless::Driver::drag(centre(from), centre(to), moves);
+    }
+    void rub(const std::string& from, const std::string& zone, int moves)
+    {
+        headless::Driver::rub(centre(from), headless::Driver::worldBox(node(zone)), moves);
+    }
+    void key(dayloop::HostKey k) { headless::Driver::key(k); }
+    void host(const std::string& json) { bridge::receiveFromHost(json); }
+
+    // The node at a runner path; fails the test when there is none.
+    engine::Node* node(const std::string& path);
+    engine::Vec2 centre(const std::string& path) { return headless::Driver::centreOf(node(path)); }
+    double now() const { return headless::Driver::now(); }
+    std::string runningClass() const;
+
+    // --- trace ----------------------------------------------------------------------------------
+    const std::vector<headless::Trace::Line>& lines() const { return trace_->lines(); }
+    // Events equal to `event`, or starting with it when it ends in '*'.
+    int count(const std::string& event) const;
+    bool saw(const std::string& event) const { return count(event) > 0; }
+    // Time of the first matching event after `after` seconds, or -1.
+    double timeOf(const std::string& event, double after = -1) const;
+    std::vector<std::string> eventsSince(double time, const std::string& prefix = "") const;
+    void clearTrace() { trace_->clear(); }
+    headless::Trace& trace() { return *trace_; }
+    bridge::BuiltInHostLayer& builtInHost() { return *host_; }
+
+    std::filesystem::path dataDir() const { return data_; }
+
+    // Expected missing assets (e.g. a test of bad input) can be excused.
+    bool allowMissing = false;
+
+private:
+    std::filesystem::path data_;
+    std::unique_ptr<headless::Trace> trace_;
+    std::unique_ptr<bridge::BuiltInHostLayer> host_;
+};
