@@ -41,10 +41,15 @@ void MoveTo::update(float t) { target_->setPosition(from_ + (to_ - from_) * t); 
 void MoveBy::startWithTarget(Node* target)
 {
     IntervalAction::startWithTarget(target);
-    from_ = target->getPosition();
+    from_ = last_ = target->getPosition();
 }
 
-void MoveBy::update(float t) { target_->setPosition(from_ + delta_ * t); }
+void MoveBy::update(float t)
+{
+    from_ = from_ + (target_->getPosition() - last_);
+    last_ = from_ + delta_ * t;
+    target_->setPosition(last_);
+}
 
 void ScaleTo::startWithTarget(Node* target)
 {

@@ -70,6 +70,8 @@ private:
 };
 
 // Relative move; repeated runs accumulate from wherever the node is when each run starts.
+// Relative: movement that other actions give the node meanwhile is kept, so a shake can run on
+// a node that is also travelling.
 class MoveBy : public IntervalAction {
 public:
     MoveBy(double duration, Vec2 delta) : IntervalAction(duration), delta_(delta) {}
@@ -77,7 +79,7 @@ public:
     void update(float t) override;
 
 private:
-    Vec2 from_, delta_;
+    Vec2 from_, delta_, last_;
 };
 
 class ScaleTo : public IntervalAction {

@@ -388,6 +388,12 @@ void SettingsStore::set(const std::string& key, Entry value)
     dirty_ = true;
 }
 
+void SettingsStore::remove(const std::string& key)
+{
+    if (values_.erase(key) > 0)
+        dirty_ = true;
+}
+
 std::filesystem::path SettingsStore::filePath() const
 {
     return folder_.empty() ? fs::path() : folder_ / kFileName;

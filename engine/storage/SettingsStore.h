@@ -50,6 +50,8 @@ public:
     void setString(const std::string& key, const std::string& value);
 
     bool has(const std::string& key) const;
+    // Forgets a key, so reads give the caller's default again.
+    void remove(const std::string& key);
     bool dirty() const { return dirty_; }
     // Writes the file if anything changed since the last flush. Returns false when writing failed
     // (the values stay in memory and the store stays dirty).

@@ -91,7 +91,7 @@ TEST_F(Actions, RepeatedMoveByReturnsHomeEachCycle)
         EXPECT_NEAR(node->getPosition().x, 100, 1e-3) << "cycle " << cycle;
     }
     EXPECT_FALSE(other->isDone()) << "a new action must not stop the others";
-    EXPECT_GT(node->getPosition().y, 100);
+    EXPECT_NEAR(node->getPosition().y, 100 + 100 * (60.0 / 30) / 10, 1e-3) << "both moves add up";
 }
 
 TEST_F(Actions, EaseCubicInOutIsSlowAtBothEnds)

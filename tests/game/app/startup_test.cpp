@@ -1,0 +1,65 @@
+// Start-up: what the launch writes, what it clears, and how background and foreground behave.
+
+#include "game/support/GameHarness.h"
+
+#include "engine/storage/SettingsStore.h"
+#include "engine/view/View.h"
+
+#include <vector>
+
+namespace {
+
+class StartUp : public GameHarness {};
+
+TEST_F(StartUp, WritesThePolicySettingsThenClearsThePerRunFlagsBeforeTheFirstScene)
+{
+    std::vector<std::string> writes;
+    for (const auto& line : lines()) {
+        if (line.event.rfind("scene ", 0) == 0)
+            break;
+        if (line.event.rfind("set ", 0) == 0)
+            writes.push_back(line.event);
+    }
+    EXPECT_EQ(writes, (std::vector<std::string>{
+                          "set touchState true", // constructing any screen opens the gate
+                          "set scaleY false", "set adData 0", "set soundState true", "set effectState true",
+                          "set firstStart true", "set touchState true", "set bannerAllowed false",
+                          "set useCase 2", "set load 5", "set show 1", "set isAdLoaded false",
+                          "set touchStateParentScene false"}));
+    EXPECT_EQ(timeOf("scene Policy"), 0.0);
+    EXPECT_EQ(runningClass(), "Policy");
+}
+
+TEST_F(StartUp, AStaleParentSceneFlagFromAnEarlierRunIsCleared)
+{
+    engine::SettingsStore::instance().setBool("touchStateParentScene", true);
+    boot(std::nullopt, /*freshData=*/false);
+    EXPECT_FALSE(engine::SettingsStore::instance().getBool("touchStateParentScene", true));
+}
+
+TEST_F(StartUp, TheDesignAreaIsStretchedOverAnyWindow)
+{
+    dayloop::Runtime::resize(500, 600); // not 2:3
+    const engine::Vec2 centre = engine::View::instance().toDesign({250, 300});
+    EXPECT_FLOAT_EQ(centre.x, 320);
+    EXPECT_FLOAT_EQ(centre.y, 480);
+}
+
+TEST_F(StartUp, TheBackgroundFreezesTimeAndTheForegroundGoesOnWhereItWas)
+{
+    wait(0.2); // the policy screen moves on 0.4 s after it has entered
+    const auto writesBefore = count("set *");
+    dayloop::Runtime::enterBackground();
+    wait(5);
+    EXPECT_EQ(runningClass(), "Policy");
+    EXPECT_FALSE(saw("scene Splash"));
+    EXPECT_EQ(count("set *"), writesBefore) << "going to the background changes no setting";
+
+    dayloop::Runtime::enterForeground();
+    const double back = now();
+    waitForEntered("Splash");
+    // 0.2 s of the wait were left, and the whole fade still runs
+    EXPECT_NEAR(timeOf("scene Splash") - back, 0.2, 1.0 / 30 + 1e-6);
+}
+
+} // namespace
