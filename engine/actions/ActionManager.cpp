@@ -34,6 +34,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
     for (auto& [node, action] : pending_)
         if (node.get() == target)
             action->stop();
+    needsSweep_ = true;
     if (!updating_)
         sweep();
 }
@@ -43,6 +44,7 @@ void ActionManager::removeAction(Action* action)
     if (!action)
         return;
     action->stop();
+    needsSweep_ = true;
     if (!updating_)
         sweep();
 }
@@ -69,17 +71,23 @@ void ActionManager::update(double dt)
             continue;
         for (std::size_t j = 0; j < target->actions_.size(); ++j) {
             RefPtr<Action> action = target->actions_[j];
-            if (action->isStopped() || action->isDone())
+            if (action->isStopped() || action->isDone()) {
+                needsSweep_ = true;
                 continue;
+            }
             action->advance(dt);
+            needsSweep_ |= action->isStopped() || action->isDone();
         }
     }
     updating_ = false;
-    sweep();
+    // Most frames finish nothing: the lists stay as they are.
+    if (needsSweep_)
+        sweep();
 }
 
 void ActionManager::sweep()
 {
+    needsSweep_ = false;
     std::erase_if(pending_, [](const auto& entry) { return entry.second->isStopped(); });
     // Moving the list out first: releasing a node may run destructors that reach back in here.
     auto targets = std::move(targets_);

@@ -26,6 +26,7 @@ private:
     std::vector<RefPtr<Node>> targets_;
     std::vector<std::pair<RefPtr<Node>, RefPtr<Action>>> pending_;
     bool updating_ = false;
+    bool needsSweep_ = false; // something stopped or finished since the last sweep
 };
 
 } // namespace engine
