@@ -17,6 +17,12 @@ done
 echo "installing:$missing"
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-$sudo_cmd apt-get update -qq
+log=$(mktemp)
 # shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends $missing
+if ! { $sudo_cmd apt-get update -qq &&
+       DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends $missing; } >"$log" 2>&1; then
+  tail -n 30 "$log"
+  echo "installing packages failed (full log: $log)" >&2
+  exit 1
+fi
+rm -f "$log"
