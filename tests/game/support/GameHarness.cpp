@@ -45,8 +45,9 @@ void GameHarness::boot(std::optional<int> bannerHeight, bool freshData)
 
 void GameHarness::shutdown()
 {
-    if (trace_ && !allowMissing)
+    if (trace_ && !allowMissing) {
         EXPECT_EQ(trace_->firstMissing(), "") << "an asset or node name the game uses is missing";
+    }
     dayloop::Runtime::shutdown();
     headless::Driver::setFrameHook(nullptr);
     host_.reset();
