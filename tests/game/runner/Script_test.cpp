@@ -1,0 +1,75 @@
+// The runner's script language: good lines become commands, a bad line fails the whole script
+// with its line number before anything runs.
+
+#include "hosts/headless/Script.h"
+
+#include <gtest/gtest.h>
+
+namespace headless {
+namespace {
+
+TEST(Script, ReadsEveryVerbWithItsArguments)
+{
+    const auto result = parseScript("# start-up\n"
+                                    "wait 1.5\n"
+                                    "\n"
+                                    "tap bg/yes\n"
+                                    "tap 320 480\n"
+                                    "drag part2/tool0 girl 5\n"
+                                    "rub soap zone 20\n"
+                                    "key backspace\n"
+                                    "host {\"calling_method_name\": \"x\"}\n"
+                                    "shot mainMenu\n"
+                                    "background\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_EQ(result.commands.size(), 9u);
+    const auto& c = result.commands;
+    EXPECT_EQ(c[0].verb, Command::Verb::Wait);
+    EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[1].first.path, "bg/yes");
+    EXPECT_EQ(c[2].first.path, "");
+    EXPECT_FLOAT_EQ(c[2].first.y, 480);
+    EXPECT_EQ(c[3].second.path, "girl");
+    EXPECT_EQ(c[3].count, 5);
+    EXPECT_EQ(c[4].count, 20);
+    EXPECT_EQ(c[5].text, "backspace");
+    EXPECT_EQ(c[6].text, "{\"calling_method_name\": \"x\"}");
+    EXPECT_EQ(c[7].text, "mainMenu");
+    EXPECT_EQ(c[8].line, 11);
+}
+
+TEST(Script, DragMovesDefaultToTwelve)
+{
+    const auto result = parseScript("drag a b\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.commands[0].count, 12);
+}
+
+struct BadLine {
+    const char* text;
+    const char* error; // the start of the message
+};
+
+class BadScript : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadScript, FailsWithTheLineNumber)
+{
+    const auto result = parseScript(std::string("wait 1\n") + GetParam().text + "\nwait 1\n");
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.commands.empty()) << "nothing runs from a bad script";
+    EXPECT_EQ(result.error.rfind(std::string("line 2: ") + GetParam().error, 0), 0u) << result.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BadScript,
+                         ::testing::Values(BadLine{"jump 3", ""}, BadLine{"wait", ""}, BadLine{"wait soon", ""},
+                                           BadLine{"wait -1", ""}, BadLine{"wait nan", ""},
+                                           BadLine{"tap 320", "a coordinate needs both X and Y"},
+                                           BadLine{"tap", ""}, BadLine{"drag a", ""},
+                                           BadLine{"drag a b 0", ""}, BadLine{"rub a b", ""},
+                                           BadLine{"key enter", ""}, BadLine{"host", ""},
+                                           BadLine{"shot", ""}, BadLine{"shot ../escape", ""},
+                                           BadLine{"cancel now", ""}));
+
+} // namespace
+} // namespace headless

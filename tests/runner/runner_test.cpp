@@ -1,0 +1,107 @@
+// The runner's command line from outside, as other tools use it: exit statuses, messages and the
+// trace.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string output; // stdout and stderr together
+};
+
+// Arguments are the test's own words, never outside text: quoting each in '' is enough.
+RunResult runner(const std::string& args)
+{
+    const std::string command = std::string("'") + RUNNER + "' " + args + " 2>&1";
+    RunResult run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        run.output.append(buffer.data(), n);
+    const int raw = ::pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+class Runner : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("dayloop-runner-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string script(const std::string& text)
+    {
+        const fs::path file = dir / "script.txt";
+        std::ofstream(file) << text;
+        return "--script '" + file.string() + "'";
+    }
+    static std::string assets() { return std::string("--assets '") + ASSET_DIR + "'"; }
+
+    fs::path dir;
+};
+
+TEST_F(Runner, PlaysTheStartUpAndEndsWithStatusZero)
+{
+    const RunResult run = runner(assets() + " --strict-assets --seconds 4 --trace -");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("0.000 scene Policy\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("3.400 scene MainMenu\n"), std::string::npos) << run.output;
+}
+
+TEST_F(Runner, TheSameSeedGivesTheSameTrace)
+{
+    const std::string args = assets() + " --seed 7 --seconds 5 --trace -";
+    EXPECT_EQ(runner(args).output, runner(args).output);
+}
+
+TEST_F(Runner, ABadScriptLineEndsWithStatusTwoAndItsLineNumber)
+{
+    const RunResult run = runner(assets() + " " + script("wait 1\n\nwiat 2\n"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("line 3: unknown command \"wiat\""), std::string::npos) << run.output;
+}
+
+TEST_F(Runner, APathThatMatchesNothingIsAScriptError)
+{
+    const RunResult run = runner(assets() + " " + script("wait 1\ntap noSuchButton\n"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("noSuchButton"), std::string::npos) << run.output;
+}
+
+TEST_F(Runner, ABadCommandLineEndsWithStatusTwo)
+{
+    for (const char* args : {"--seconds soon", "--banner-height tall", "--frobnicate 1", "--script"}) {
+        const RunResult run = runner(assets() + " " + args);
+        EXPECT_EQ(run.status, 2) << args << "\n" << run.output;
+        EXPECT_NE(run.output.find("usage"), std::string::npos) << args << "\n" << run.output;
+    }
+}
+
+TEST_F(Runner, StrictAssetsFailWithStatusThreeNamingTheMissingFile)
+{
+    const RunResult run = runner("--assets '" + dir.string() + "' --strict-assets --seconds 2");
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_NE(run.output.find("missing"), std::string::npos) << run.output;
+
+    const RunResult lenient = runner("--assets '" + dir.string() + "' --seconds 2");
+    EXPECT_EQ(lenient.status, 0) << "without --strict-assets a missing picture is drawn as nothing";
+}
+
+} // namespace
