@@ -226,21 +226,16 @@ void EventDispatcher::touchMoved(int id, Vec2 location)
 
 void EventDispatcher::touchEnded(int id, Vec2 location)
 {
-    if (id != activeTouch_)
-        return;
-    activeTouch_ = -1;
-    if (!enabled_)
-        return;
-    touch_.previous_ = touch_.location_;
-    touch_.location_ = location;
-    deliverTouch([this](EventListenerTouchOneByOne& l) {
-        l.claimed_ = false;
-        if (l.onTouchEnded)
-            l.onTouchEnded(&touch_);
-    });
+    finishTouch(id, location, &EventListenerTouchOneByOne::onTouchEnded);
 }
 
 void EventDispatcher::touchCancelled(int id, Vec2 location)
+{
+    finishTouch(id, location, &EventListenerTouchOneByOne::onTouchCancelled);
+}
+
+void EventDispatcher::finishTouch(int id, Vec2 location,
+                                  EventListenerTouchOneByOne::TouchHandler EventListenerTouchOneByOne::*handler)
 {
     if (id != activeTouch_)
         return;
@@ -249,10 +244,10 @@ void EventDispatcher::touchCancelled(int id, Vec2 location)
         return;
     touch_.previous_ = touch_.location_;
     touch_.location_ = location;
-    deliverTouch([this](EventListenerTouchOneByOne& l) {
+    deliverTouch([this, handler](EventListenerTouchOneByOne& l) {
         l.claimed_ = false;
-        if (l.onTouchCancelled)
-            l.onTouchCancelled(&touch_);
+        if (l.*handler)
+            (l.*handler)(&touch_);
     });
 }
 

@@ -71,9 +71,10 @@ public:
     bool isSwallowTouches() const { return swallow_; }
 
     std::function<bool(Touch*)> onTouchBegan;
-    std::function<void(Touch*)> onTouchMoved;
-    std::function<void(Touch*)> onTouchEnded;
-    std::function<void(Touch*)> onTouchCancelled;
+    using TouchHandler = std::function<void(Touch*)>;
+    TouchHandler onTouchMoved;
+    TouchHandler onTouchEnded;
+    TouchHandler onTouchCancelled;
 
 private:
     friend class EventDispatcher;
@@ -128,6 +129,8 @@ private:
     void sweep();
     template <class Fn>
     void deliverTouch(Fn&& fn);
+    // Up and cancel: the touch ends for every listener that claimed it.
+    void finishTouch(int id, Vec2 location, EventListenerTouchOneByOne::TouchHandler EventListenerTouchOneByOne::*handler);
 
     std::vector<RefPtr<EventListener>> listeners_;
     unsigned nextOrder_ = 0;
