@@ -6,6 +6,7 @@
 #include "engine/base/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -99,5 +100,14 @@ struct NodeDocument {
     NodeDef root;
     timeline::TimelineData timeline;
 };
+
+// Hands over the checked document of a nested file named at `place` (a JSON path) of the file
+// being read; throws json::DataError when it cannot.
+using NestedDocumentLoader =
+    std::function<std::shared_ptr<const NodeDocument>(const std::string& file, const std::string& place)>;
+
+// Reads and checks the text of the node file `file`; throws json::DataError on the first fault.
+std::shared_ptr<const NodeDocument> parseNodeDocument(const std::string& text, const std::string& file,
+                                                      const NestedDocumentLoader& loadNested);
 
 } // namespace engine

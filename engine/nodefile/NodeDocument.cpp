@@ -1,0 +1,314 @@
+#include "engine/nodefile/NodeDocument.h"
+
+#include "engine/actions/Action.h"
+#include "engine/nodefile/JsonReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace engine {
+
+namespace timeline {
+
+float applyEase(Ease ease, float t)
+{
+    switch (ease) {
+    case Ease::Linear:
+        return t;
+    case Ease::Step:
+        return 0;
+    case Ease::In:
+        return t * t * t;
+    case Ease::Out: {
+        const float u = 1 - t;
+        return 1 - u * u * u;
+    }
+    case Ease::InOut:
+        return EaseCubicInOut::ease(t);
+    }
+    return t;
+}
+
+const Animation* TimelineData::find(const std::string& name) const
+{
+    for (const Animation& animation : animations)
+        if (animation.name == name)
+            return &animation;
+    return nullptr;
+}
+
+} // namespace timeline
+
+namespace {
+
+using json::ObjectReader;
+using json::Path;
+
+// Frames beyond this are certainly a typo (over three days at 60 fps).
+constexpr double kMaxFrame = 1e7;
+// Coordinates beyond this are a typo too, and would break the transform maths.
+constexpr double kMaxCoordinate = 1e6;
+
+class DocumentParser {
+public:
+    DocumentParser(const std::string& file, const NestedDocumentLoader& loadNested)
+        : file_(file), loadNested_(loadNested)
+    {
+    }
+
+    std::shared_ptr<const NodeDocument> parse(const std::string& text)
+    {
+        json::JsonPtr json = json::parseJsonAsset(text, file_);
+        const Path top("");
+        ObjectReader document(json.get(), top, file_);
+
+        const std::string format = document.string("format", "dayloop-node/1");
+        if (format != "dayloop-node/1")
+            document.fail("format", "unknown format \"" + format + "\", expected \"dayloop-node/1\"");
+
+        auto result = std::make_shared<NodeDocument>();
+        result->file = file_;
+        timeline::TimelineData& data = result->timeline;
+        data.file = file_;
+        data.fps = static_cast<float>(document.numberIn("fps", 60, 1, 1000));
+
+        if (!document.has("root"))
+            document.failHere("\"root\" is missing");
+        result->root = readNode(document.get("root"), top.member("root"));
+        data.rootName = result->root.name;
+
+        readAnimations(document, top, data);
+        readTracks(document, top, data);
+        return result;
+    }
+
+private:
+    Vec2 coordinates(const ObjectReader& node, const char* key, Vec2 fallback) const
+    {
+        const Vec2 value = node.vec2(key, fallback);
+        if (std::fabs(value.x) > kMaxCoordinate || std::fabs(value.y) > kMaxCoordinate)
+            node.fail(key, "is out of range");
+        return value;
+    }
+
+    static NodeDef::Type nodeType(const ObjectReader& node)
+    {
+        const std::string type = node.string("type", "node");
+        static constexpr std::pair<const char*, NodeDef::Type> kTypes[] = {
+            {"node", NodeDef::Type::Node}, {"sprite", NodeDef::Type::Sprite},
+            {"bone", NodeDef::Type::Bone}, {"particle", NodeDef::Type::Particle},
+            {"file", NodeDef::Type::File},
+        };
+        for (const auto& [name, value] : kTypes)
+            if (type == name)
+                return value;
+        node.fail("type", "unknown type \"" + type + "\"");
+    }
+
+    NodeDef readNode(const json_t* value, const Path& path)
+    {
+        ObjectReader node(value, path, file_);
+        NodeDef def;
+        def.type = nodeType(node);
+
+        auto given = [&](const char* key, NodeDef::Given flag) {
+            if (node.has(key))
+                def.given |= flag;
+        };
+        given("name", NodeDef::kName);
+        given("position", NodeDef::kPosition);
+        given("anchor", NodeDef::kAnchor);
+        given("size", NodeDef::kSize);
+        given("scale", NodeDef::kScale);
+        given("rotation", NodeDef::kRotation);
+        given("opacity", NodeDef::kOpacity);
+        given("visible", NodeDef::kVisible);
+        given("z", NodeDef::kZ);
+        given("globalZ", NodeDef::kGlobalZ);
+        given("color", NodeDef::kColor);
+
+        const bool plain = def.type == NodeDef::Type::Node || def.type == NodeDef::Type::Bone;
+        def.name = node.string("name");
+        def.position = coordinates(node, "position", {});
+        def.anchor = node.vec2("anchor", plain ? Vec2{0, 0} : Vec2{0.5f, 0.5f});
+        const Vec2 size = coordinates(node, "size", {});
+        if (size.x < 0 || size.y < 0)
+            node.fail("size", "must not be negative");
+        def.size = {size.x, size.y};
+        def.scale = node.scale("scale", {1, 1});
+        def.rotation = static_cast<float>(node.numberIn("rotation", 0, -kMaxCoordinate, kMaxCoordinate));
+        def.opacity = static_cast<int>(std::lround(node.numberIn("opacity", 255, 0, 255)));
+        def.visible = node.boolean("visible", true);
+        def.z = node.integer("z", 0);
+        def.globalZ = static_cast<float>(node.numberIn("globalZ", 0, -kMaxCoordinate, kMaxCoordinate));
+        def.color = node.color3("color", {});
+
+        switch (def.type) {
+        case NodeDef::Type::Sprite:
+            def.resource = node.requiredString("picture");
+            break;
+        case NodeDef::Type::Particle:
+            def.resource = node.requiredString("particle");
+            break;
+        case NodeDef::Type::File:
+            def.resource = node.requiredString("file");
+            def.nested = loadNested_(def.resource, path.member("file").str());
+            break;
+        case NodeDef::Type::Node:
+        case NodeDef::Type::Bone:
+            break;
+        }
+
+        if (const json_t* children = node.array("children")) {
+            const Path childrenPath = path.member("children");
+            def.children.reserve(json_array_size(children));
+            for (std::size_t i = 0; i < json_array_size(children); ++i)
+                def.children.push_back(
+                    readNode(json_array_get(children, i), childrenPath.index(static_cast<int>(i))));
+        }
+        return def;
+    }
+
+    void readAnimations(const ObjectReader& document, const Path& top, timeline::TimelineData& data) const
+    {
+        const json_t* animations = document.array("animations");
+        if (!animations)
+            return;
+        const Path listPath = top.member("animations");
+        for (std::size_t i = 0; i < json_array_size(animations); ++i) {
+            const Path at = listPath.index(static_cast<int>(i));
+            ObjectReader entry(json_array_get(animations, i), at, file_);
+            timeline::Animation animation;
+            animation.name = entry.requiredString("name");
+            if (data.find(animation.name))
+                entry.fail("name", "animation \"" + animation.name + "\" is named twice");
+            if (!entry.has("start") || !entry.has("end"))
+                entry.failHere("\"start\" and \"end\" are required");
+            animation.start = static_cast<float>(entry.numberIn("start", 0, 0, kMaxFrame));
+            animation.end = static_cast<float>(entry.numberIn("end", 0, 0, kMaxFrame));
+            if (animation.end < animation.start)
+                entry.fail("end", "ends before its start");
+            data.lastFrame = std::max(data.lastFrame, animation.end);
+            data.animations.push_back(std::move(animation));
+        }
+    }
+
+    static timeline::Property property(const ObjectReader& track)
+    {
+        using timeline::Property;
+        if (!track.has("property"))
+            track.failHere("\"property\" is missing");
+        const std::string name = track.string("property");
+        static constexpr std::pair<const char*, Property> kProperties[] = {
+            {"position", Property::Position}, {"scale", Property::Scale},
+            {"rotation", Property::Rotation}, {"opacity", Property::Opacity},
+            {"visible", Property::Visible},   {"picture", Property::Picture},
+        };
+        for (const auto& [text, value] : kProperties)
+            if (name == text)
+                return value;
+        track.fail("property", "unknown property \"" + name + "\"");
+    }
+
+    static timeline::Ease ease(const ObjectReader& key)
+    {
+        using timeline::Ease;
+        const std::string name = key.string("ease", "linear");
+        static constexpr std::pair<const char*, Ease> kEases[] = {
+            {"linear", Ease::Linear}, {"step", Ease::Step},   {"in", Ease::In},
+            {"out", Ease::Out},       {"inOut", Ease::InOut},
+        };
+        for (const auto& [text, value] : kEases)
+            if (name == text)
+                return value;
+        key.fail("ease", "unknown ease \"" + name + "\"");
+    }
+
+    timeline::Key readKey(const ObjectReader& key, timeline::Property prop, timeline::TimelineData& data)
+    {
+        using timeline::Property;
+        if (!key.has("frame"))
+            key.failHere("\"frame\" is missing");
+        if (!key.has("value"))
+            key.failHere("\"value\" is missing");
+        timeline::Key out;
+        out.frame = static_cast<float>(key.numberIn("frame", 0, 0, kMaxFrame));
+        out.ease = ease(key);
+        switch (prop) {
+        case Property::Position:
+        case Property::Scale: {
+            const Vec2 v = prop == Property::Position ? key.vec2("value", {}) : key.scale("value", {});
+            if (std::fabs(v.x) > kMaxCoordinate || std::fabs(v.y) > kMaxCoordinate)
+                key.fail("value", "is out of range");
+            out.x = v.x;
+            out.y = v.y;
+            break;
+        }
+        case Property::Rotation:
+            out.x = static_cast<float>(key.numberIn("value", 0, -kMaxCoordinate, kMaxCoordinate));
+            break;
+        case Property::Opacity:
+            out.x = static_cast<float>(key.numberIn("value", 0, 0, 255));
+            break;
+        case Property::Visible:
+            out.x = key.boolean("value", true) ? 1.0f : 0.0f;
+            break;
+        case Property::Picture: {
+            const std::string picture = key.requiredString("value");
+            auto found = std::find(data.pictures.begin(), data.pictures.end(), picture);
+            if (found == data.pictures.end())
+                found = data.pictures.insert(data.pictures.end(), picture);
+            out.picture = static_cast<std::uint32_t>(std::distance(data.pictures.begin(), found));
+            break;
+        }
+        }
+        return out;
+    }
+
+    void readTracks(const ObjectReader& document, const Path& top, timeline::TimelineData& data)
+    {
+        const json_t* tracks = document.array("tracks");
+        if (!tracks)
+            return;
+        const Path listPath = top.member("tracks");
+        data.tracks.reserve(json_array_size(tracks));
+        for (std::size_t i = 0; i < json_array_size(tracks); ++i) {
+            const Path at = listPath.index(static_cast<int>(i));
+            ObjectReader entry(json_array_get(tracks, i), at, file_);
+            timeline::Track track;
+            track.node = entry.requiredString("node");
+            track.property = property(entry);
+            if (const json_t* keys = entry.array("keys")) {
+                const Path keysPath = at.member("keys");
+                track.keys.reserve(json_array_size(keys));
+                for (std::size_t k = 0; k < json_array_size(keys); ++k) {
+                    const Path keyPath = keysPath.index(static_cast<int>(k));
+                    track.keys.push_back(
+                        readKey(ObjectReader(json_array_get(keys, k), keyPath, file_), track.property, data));
+                }
+            }
+            // Tools write keys in order; sorting (stable: same-frame keys keep file order) is the rare case.
+            auto byFrame = [](const timeline::Key& a, const timeline::Key& b) { return a.frame < b.frame; };
+            if (!std::is_sorted(track.keys.begin(), track.keys.end(), byFrame))
+                std::stable_sort(track.keys.begin(), track.keys.end(), byFrame);
+            if (!track.keys.empty())
+                data.lastFrame = std::max(data.lastFrame, track.keys.back().frame);
+            data.tracksByNode[track.node].push_back(static_cast<std::uint32_t>(data.tracks.size()));
+            data.tracks.push_back(std::move(track));
+        }
+    }
+
+    const std::string& file_;
+    const NestedDocumentLoader& loadNested_;
+};
+
+} // namespace
+
+std::shared_ptr<const NodeDocument> parseNodeDocument(const std::string& text, const std::string& file,
+                                                      const NestedDocumentLoader& loadNested)
+{
+    return DocumentParser(file, loadNested).parse(text);
+}
+
+} // namespace engine
