@@ -1,2 +1,173 @@
-// libdayloop.so is the game library linked whole; its exported entries (the JNI functions) live
-// in the bridge and the JVM driver glue. Nothing else needs to be here.
+// The native side of the host's activity (com.pomovarn.dayloop.DayLoopActivity): start-up, frames,
+// touches, keys and the app's lifecycle, as the app's platform side drives the library. The host
+// message entry lives in the bridge. Only libdayloop.so has these, and only when built with JNI.
+
+#if DAYLOOP_HAVE_JNI
+
+#include "engine/platform/Log.h"
+#include "game/app/Runtime.h"
+#include "game/bridge/HostText.h"
+
+#include <jni.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The activity's key codes (those of Android's KeyEvent).
+constexpr jint kKeyBack = 4;
+constexpr jint kKeyDel = 67;
+
+// Touch phases as the activity passes them.
+enum TouchPhase : jint { Began = 0, Moved = 1, Ended = 2, Cancelled = 3 };
+
+// Inside a JVM the game's events go to standard output, one a line, so that
+// the host can follow what the game did. Each line is flushed at once: the JVM writes to the same
+// stream and the order must hold.
+class ConsoleSink final : public engine::log::Sink {
+public:
+    void debug(std::string_view line) override { print(stderr, "", line); }
+    void error(std::string_view line) override { print(stderr, "error: ", line); }
+    void event(std::string_view record) override { print(stdout, "lib: ", record); }
+    void missing(std::string_view what) override { print(stderr, "missing: ", what); }
+
+private:
+    static void print(std::FILE* stream, const char* prefix, std::string_view line)
+    {
+        std::fprintf(stream, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+        std::fflush(stream);
+    }
+};
+
+ConsoleSink consoleSink;
+
+// A Java string as UTF-8, read as UTF-16 (modified UTF-8 would garble characters outside the BMP).
+std::string utf8Of(JNIEnv* env, jstring text)
+{
+    if (!text)
+        return {};
+    const jsize length = env->GetStringLength(text);
+    std::u16string units(static_cast<std::size_t>(length), u'\0');
+    env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(units.data()));
+    if (env->ExceptionCheck())
+        return {};
+    return bridge::utf16ToUtf8(units);
+}
+
+// Nothing may unwind into the VM: a failure becomes one error line.
+template <class Work> void guarded(const char* what, Work&& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        engine::log::error(std::string(what) + " failed: " + e.what());
+    } catch (...) {
+        engine::log::error(std::string(what) + " failed");
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeStart(JNIEnv* env, jclass,
+                                                                             jstring assets, jstring data,
+                                                                             jint width, jint height,
+                                                                             jlong seed)
+{
+    engine::log::setSink(&consoleSink);
+    const std::string assetFolder = utf8Of(env, assets);
+    const std::string dataFolder = utf8Of(env, data);
+    guarded("start", [&] {
+        dayloop::RuntimeConfig config;
+        if (!assetFolder.empty())
+            config.assets = assetFolder;
+        config.data = dataFolder;
+        if (width > 0 && height > 0) {
+            config.frameWidth = width;
+            config.frameHeight = height;
+        } else {
+            engine::log::error("frame size " + std::to_string(width) + "x" + std::to_string(height) +
+                               " is not usable; starting at 640x960");
+        }
+        config.seed = static_cast<std::uint64_t>(seed);
+        dayloop::Runtime::start(std::move(config));
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeShutdown(JNIEnv*, jclass)
+{
+    guarded("shutdown", [] { dayloop::Runtime::shutdown(); });
+    engine::log::setSink(nullptr);
+}
+
+JNIEXPORT jdouble JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeAnimationInterval(JNIEnv*, jclass)
+{
+    return dayloop::Runtime::animationInterval();
+}
+
+JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeStep(JNIEnv*, jclass, jdouble dt)
+{
+    if (!(dt >= 0.0 && dt <= 1.0)) {
+        engine::log::error("frame time " + std::to_string(dt) + " s is out of range; frame skipped");
+        return;
+    }
+    guarded("frame", [dt] { dayloop::Runtime::step(dt); });
+}
+
+JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeTouch(JNIEnv*, jclass, jint phase,
+                                                                             jfloat x, jfloat y)
+{
+    guarded("touch", [=] {
+        switch (phase) {
+        case Began:
+            dayloop::Runtime::touchBegin(x, y);
+            break;
+        case Moved:
+            dayloop::Runtime::touchMove(x, y);
+            break;
+        case Ended:
+            dayloop::Runtime::touchEnd(x, y);
+            break;
+        case Cancelled:
+            dayloop::Runtime::touchCancel(x, y);
+            break;
+        default:
+            engine::log::error("touch phase " + std::to_string(phase) + " is unknown; ignored");
+        }
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeKey(JNIEnv*, jclass, jint keyCode)
+{
+    guarded("key", [keyCode] {
+        if (keyCode == kKeyBack)
+            dayloop::Runtime::key(dayloop::HostKey::Back);
+        else if (keyCode == kKeyDel)
+            dayloop::Runtime::key(dayloop::HostKey::Backspace);
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativePause(JNIEnv*, jclass)
+{
+    guarded("pause", [] { dayloop::Runtime::enterBackground(); });
+}
+
+JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeResume(JNIEnv*, jclass)
+{
+    guarded("resume", [] { dayloop::Runtime::enterForeground(); });
+}
+
+// The status the game ended the process with, or -1 while it runs.
+JNIEXPORT jint JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeExitStatus(JNIEnv*, jclass)
+{
+    return dayloop::Runtime::exitStatus().value_or(-1);
+}
+
+} // extern "C"
+
+#endif

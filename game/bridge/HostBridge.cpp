@@ -66,7 +66,10 @@ BuiltInHostLayer::~BuiltInHostLayer()
         engine::setHostChannel(nullptr);
 }
 
-void BuiltInHostLayer::install() { engine::setHostChannel(this); }
+void BuiltInHostLayer::install()
+{
+    engine::setHostChannel(this);
+}
 
 bool BuiltInHostLayer::send(std::string_view text)
 {

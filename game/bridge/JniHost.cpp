@@ -29,7 +29,7 @@ std::atomic<JavaVM*> loadedBy{nullptr};
 // so the host class is looked up once where the app's loader is in reach (JNI_OnLoad, or the first
 // call from Java) and kept as a global reference.
 std::mutex helperMutex;
-jclass helperClass = nullptr;     // global reference
+jclass helperClass = nullptr;      // global reference
 jmethodID receiveMethod = nullptr; // valid while the class is held
 
 // Clears a pending Java exception; true when there was one.
@@ -69,7 +69,8 @@ bool sendThrough(JNIEnv* env, std::string_view text)
     // The text is ASCII by construction, but go through UTF-16 so that any text arrives intact
     // (NewStringUTF would read it as the VM's modified UTF-8).
     const std::u16string units = bridge::utf8ToUtf16(text);
-    jstring argument = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    jstring argument =
+        env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
     if (!argument) {
         clearException(env);
         return false;
@@ -113,7 +114,10 @@ JvmChannel channel;
 } // namespace
 
 namespace bridge::detail {
-engine::HostChannel* jvmChannel() { return loadedBy.load() ? &channel : nullptr; }
+engine::HostChannel* jvmChannel()
+{
+    return loadedBy.load() ? &channel : nullptr;
+}
 } // namespace bridge::detail
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
@@ -145,9 +149,8 @@ extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*)
     receiveMethod = nullptr;
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_AndroidNDKHelper_CPPNativeCallHandler(JNIEnv* env,
-                                                                                                  jclass caller,
-                                                                                                  jstring text)
+extern "C" JNIEXPORT void JNICALL
+Java_com_pomovarn_dayloop_AndroidNDKHelper_CPPNativeCallHandler(JNIEnv* env, jclass caller, jstring text)
 {
     keepHelperClass(env, caller);
     if (!text) {
@@ -180,7 +183,10 @@ extern "C" JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_AndroidNDKHelper_CPP
 #else
 
 namespace bridge::detail {
-engine::HostChannel* jvmChannel() { return nullptr; }
+engine::HostChannel* jvmChannel()
+{
+    return nullptr;
+}
 } // namespace bridge::detail
 
 #endif

@@ -55,8 +55,8 @@ void bannerAnswered(json_t* params)
     settings.setBool("scaleY", true);
 
     const int sceneHeight = sceneHeightPixels();
-    const float rest = sceneHeight > 0 ? 1.0f - static_cast<float>(bannerHeight) / static_cast<float>(sceneHeight)
-                                       : 1.0f;
+    const float rest =
+        sceneHeight > 0 ? 1.0f - static_cast<float>(bannerHeight) / static_cast<float>(sceneHeight) : 1.0f;
     engine::log::debugf("banner height: %d", bannerHeight);
     engine::log::debugf("scene height: %d", sceneHeight);
     engine::log::debugf("scene scale without banner: %f", static_cast<double>(rest));
@@ -99,7 +99,10 @@ void NDKHelper::RemoveAtIndex(std::size_t index)
     records.pop_back();
 }
 
-const std::vector<NDKCallbackNode>& NDKHelper::GetSelectors() { return registry(); }
+const std::vector<NDKCallbackNode>& NDKHelper::GetSelectors()
+{
+    return registry();
+}
 
 json_t* NDKHelper::GetJsonFromObject(const engine::Value& value)
 {
@@ -154,7 +157,8 @@ void SendMessageWithParams(const std::string& name, const engine::Value& params)
     if (json_t* converted = NDKHelper::GetJsonFromObject(params))
         json_object_set_new(envelope.get(), "calling_method_params", converted);
 
-    const bridge::JsonText text(json_dumps(envelope.get(), JSON_COMPACT | JSON_ENSURE_ASCII | JSON_PRESERVE_ORDER));
+    const bridge::JsonText text(
+        json_dumps(envelope.get(), JSON_COMPACT | JSON_ENSURE_ASCII | JSON_PRESERVE_ORDER));
     if (!text)
         return;
     const std::string_view message(text.get());

@@ -23,8 +23,7 @@
 using NDKSelector = void (engine::Node::*)(engine::Node*, void*);
 
 // Turns a member function of a node class into an NDKSelector.
-template <class T>
-NDKSelector ndkSelector(void (T::*function)(engine::Node*, void*))
+template <class T> NDKSelector ndkSelector(void (T::*function)(engine::Node*, void*))
 {
     return static_cast<NDKSelector>(function);
 }

@@ -84,8 +84,7 @@ protected:
 };
 
 // Test names from a case's `what`: "banner request" -> "banner_request".
-template <class Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
+template <class Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {
     std::string name;
     for (const char* c = info.param.what; *c; ++c)

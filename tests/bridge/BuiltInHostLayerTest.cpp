@@ -35,10 +35,11 @@ TEST_F(BuiltInHostTest, AnswersOnTheNextPumpNotInsideTheSend)
     layer.pump();
     EXPECT_EQ(engine::SettingsStore::instance().getInt("adData"), 50);
     EXPECT_TRUE(engine::SettingsStore::instance().getBool("scaleY"));
-    EXPECT_EQ(hostTraffic(),
-              (std::vector<std::string>{
-                  R"(host-out {"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})",
-                  "host-in " + bannerAnswer("50"), std::string("host-out ") + kHideAd}));
+    EXPECT_EQ(
+        hostTraffic(),
+        (std::vector<std::string>{
+            R"(host-out {"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})",
+            "host-in " + bannerAnswer("50"), std::string("host-out ") + kHideAd}));
 
     layer.pump(); // one answer per request
     EXPECT_EQ(hostTraffic().size(), 3u);
@@ -113,7 +114,9 @@ TEST_F(BuiltInHostTest, LeavesTheChannelEmptyWhenDestroyed)
 
 TEST_F(BuiltInHostTest, DestroyingAnotherLayerKeepsTheCurrentChannel)
 {
-    { BuiltInHostLayer unused(50); }
+    {
+        BuiltInHostLayer unused(50);
+    }
     EXPECT_EQ(engine::hostChannel(), &host);
 }
 

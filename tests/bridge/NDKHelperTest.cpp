@@ -32,25 +32,30 @@ TEST_P(SendTest, SendsTheEnvelopeAsCompactAsciiJson)
         return;
     }
     EXPECT_EQ(host.sent, std::vector<std::string>{c.expected});
-    EXPECT_EQ(log.eventsStartingWith("host-out"), std::vector<std::string>{std::string("host-out ") + c.expected});
+    EXPECT_EQ(log.eventsStartingWith("host-out"),
+              std::vector<std::string>{std::string("host-out ") + c.expected});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, SendTest,
     ::testing::Values(
-        SendCase{"banner request", "loadAdMobBanner", ValueMap{{"bundleid", "loadADMob"}},
-                 R"({"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})"},
+        SendCase{
+            "banner request", "loadAdMobBanner", ValueMap{{"bundleid", "loadADMob"}},
+            R"({"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})"},
         SendCase{"no parameters", "hideAd", Value(), R"({"calling_method_name":"hideAd"})"},
-        SendCase{"number in a dictionary left out", "m", ValueMap{{"a", "b"}, {"n", 5}, {"f", 1.5}, {"t", true}},
+        SendCase{"number in a dictionary left out", "m",
+                 ValueMap{{"a", "b"}, {"n", 5}, {"f", 1.5}, {"t", true}},
                  R"({"calling_method_name":"m","calling_method_params":{"a":"b"}})"},
         SendCase{"top-level number: no parameters", "m", Value(5), R"({"calling_method_name":"m"})"},
-        SendCase{"top-level string", "m", Value("text"), R"({"calling_method_name":"m","calling_method_params":"text"})"},
+        SendCase{"top-level string", "m", Value("text"),
+                 R"({"calling_method_name":"m","calling_method_params":"text"})"},
         SendCase{"array keeps order, drops other values", "m",
                  ValueVector{"a", 1, true, 2.5, Value(), ValueVector{"b"}, ValueMap{{"k", "v"}}},
                  R"({"calling_method_name":"m","calling_method_params":["a",["b"],{"k":"v"}]})"},
         SendCase{"nested dictionaries", "m", ValueMap{{"outer", ValueMap{{"inner", "x"}, {"gone", Value()}}}},
                  R"({"calling_method_name":"m","calling_method_params":{"outer":{"inner":"x"}}})"},
-        SendCase{"empty dictionary", "m", ValueMap{}, R"({"calling_method_name":"m","calling_method_params":{}})"},
+        SendCase{"empty dictionary", "m", ValueMap{},
+                 R"({"calling_method_name":"m","calling_method_params":{}})"},
         SendCase{"non-ASCII escaped", "m", ValueMap{{"t", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"}},
                  R"({"calling_method_name":"m","calling_method_params":{"t":"\u00E9\u20AC\uD83D\uDE00"}})"},
         SendCase{"quotes, backslashes and control characters escaped", "m", ValueMap{{"q", "a\"b\\c\n\x01"}},
@@ -67,7 +72,8 @@ TEST_F(BridgeTest, MessageWithoutAChannelIsDroppedButTraced)
 {
     engine::setHostChannel(nullptr);
     SendMessageWithParams("hideAd");
-    EXPECT_EQ(log.eventsStartingWith("host-out"), std::vector<std::string>{"host-out {\"calling_method_name\":\"hideAd\"}"});
+    EXPECT_EQ(log.eventsStartingWith("host-out"),
+              std::vector<std::string>{"host-out {\"calling_method_name\":\"hideAd\"}"});
 }
 
 // --- registry --------------------------------------------------------------------------------
@@ -82,7 +88,8 @@ void fill(const std::vector<std::string>& records)
 {
     for (const auto& record : records) {
         const auto colon = record.find(':');
-        NDKHelper::AddSelector(record.substr(0, colon), record.substr(colon + 1), ndkSelector(&Target::first), nullptr);
+        NDKHelper::AddSelector(record.substr(0, colon), record.substr(colon + 1), ndkSelector(&Target::first),
+                               nullptr);
     }
 }
 
@@ -133,8 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
         RemoveGroupCase{"every record", {"g:1", "g:2", "g:3"}, "g", {}},
         // A record moved into a gap belongs to the group too: it must not be skipped.
         RemoveGroupCase{"runs of the group at the end", {"g:1", "x:2", "g:3", "g:4"}, "g", {"x:2"}},
-        RemoveGroupCase{"last record moves into the gap", {"x:1", "g:2", "x:3", "x:4"}, "g", {"x:1", "x:4", "x:3"}},
-        RemoveGroupCase{"group names compared whole", {"bannerSel:1", "bannerSelX:2", "banner:3"}, "bannerSel",
+        RemoveGroupCase{
+            "last record moves into the gap", {"x:1", "g:2", "x:3", "x:4"}, "g", {"x:1", "x:4", "x:3"}},
+        RemoveGroupCase{"group names compared whole",
+                        {"bannerSel:1", "bannerSelX:2", "banner:3"},
+                        "bannerSel",
                         {"banner:3", "bannerSelX:2"}}),
     bridge::testing::caseName<RemoveGroupCase>);
 
@@ -142,7 +152,10 @@ struct RemoveIndexCase {
     std::vector<std::string> before;
     std::size_t index;
     std::vector<std::string> after;
-    friend void PrintTo(const RemoveIndexCase& c, std::ostream* os) { *os << "remove " << c.index << " of " << c.before.size(); }
+    friend void PrintTo(const RemoveIndexCase& c, std::ostream* os)
+    {
+        *os << "remove " << c.index << " of " << c.before.size();
+    }
 };
 
 class RemoveIndexTest : public BridgeTest, public ::testing::WithParamInterface<RemoveIndexCase> {};
@@ -154,10 +167,11 @@ TEST_P(RemoveIndexTest, MovesTheLastRecordIntoTheGap)
     EXPECT_EQ(registryNow(), GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Registry, RemoveIndexTest,
-                         ::testing::Values(RemoveIndexCase{{"a:1", "b:2", "c:3", "d:4"}, 1, {"a:1", "d:4", "c:3"}},
-                                           RemoveIndexCase{{"a:1", "b:2", "c:3", "d:4"}, 0, {"d:4", "b:2", "c:3"}},
-                                           RemoveIndexCase{{"a:1", "b:2", "c:3"}, 2, {"a:1", "b:2"}},
-                                           RemoveIndexCase{{"a:1"}, 0, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Registry, RemoveIndexTest,
+    ::testing::Values(RemoveIndexCase{{"a:1", "b:2", "c:3", "d:4"}, 1, {"a:1", "d:4", "c:3"}},
+                      RemoveIndexCase{{"a:1", "b:2", "c:3", "d:4"}, 0, {"d:4", "b:2", "c:3"}},
+                      RemoveIndexCase{{"a:1", "b:2", "c:3"}, 2, {"a:1", "b:2"}},
+                      RemoveIndexCase{{"a:1"}, 0, {}}));
 
 } // namespace

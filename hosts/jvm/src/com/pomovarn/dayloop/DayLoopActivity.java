@@ -1,0 +1,322 @@
+package com.pomovarn.dayloop;
+
+import java.io.FileDescriptor;
+import java.io.FileOutputStream;
+import java.io.PrintStream;
+import java.nio.charset.StandardCharsets;
+import java.util.ArrayDeque;
+import java.util.ArrayList;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+
+/**
+ * Drives libdayloop.so the way the app's activity does on a phone, on the desktop JVM and in
+ * virtual time: loads the library, starts the game, pumps frames, passes touches and keys on,
+ * goes to the background and back, and plays the banner advertising host. Every message from the
+ * library is printed; a banner request is answered with "returnFromBanner" between frames, as an
+ * advertising service answers later and never inside the request.
+ *
+ * <pre>
+ * DayLoopActivity --lib PATH [--assets DIR] [--data DIR] [--size WxH] [--seed N]
+ *                 [--banner-height N|none] [COMMAND ...]
+ * COMMAND, one argument each:
+ *   wait S                 advance the virtual clock by S seconds, in whole frames
+ *   tap X Y                touch down and up at window pixels X Y (origin top left)
+ *   drag X1 Y1 X2 Y2       touch down, 12 moves on a line, up
+ *   key back|backspace     key released
+ *   background|foreground  the activity pauses or resumes
+ *   host JSON              the text handed to the library's message entry as it is
+ *   host-null              a null string handed to the library's message entry
+ *   host-padded N JSON     the text with N spaces after its first character (a huge message)
+ *   banner N|none          the banner height answered from now on
+ * </pre>
+ *
+ * Exit status: 0, 2 on a bad command line, or the status the game ended the process with.
+ */
+public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
+    private static final int KEYCODE_BACK = 4;
+    private static final int KEYCODE_DEL = 67;
+    private static final int TOUCH_BEGAN = 0, TOUCH_MOVED = 1, TOUCH_ENDED = 2;
+    private static final int DRAG_MOVES = 12;
+    private static final long MAX_PADDING = 1L << 26;
+
+    // Autoflush, so that these lines keep their place among the library's own.
+    private static final PrintStream out =
+            new PrintStream(new FileOutputStream(FileDescriptor.out), true, StandardCharsets.UTF_8);
+
+    private static native void nativeStart(String assets, String data, int width, int height, long seed);
+    private static native void nativeShutdown();
+    private static native double nativeAnimationInterval();
+    private static native void nativeStep(double dt);
+    private static native void nativeTouch(int phase, float x, float y);
+    private static native void nativeKey(int keyCode);
+    private static native void nativePause();
+    private static native void nativeResume();
+    private static native int nativeExitStatus();
+
+    private static final class UsageException extends Exception {
+        private static final long serialVersionUID = 1L;
+
+        UsageException(String message) {
+            super(message);
+        }
+    }
+
+    private String library;
+    private String assets = "";
+    private String data = "";
+    private int width = 640, height = 960;
+    private long seed = 1;
+    private Integer bannerHeight; // null: no banner to offer, no answer
+    private final List<String> commands = new ArrayList<>();
+
+    private double now; // virtual seconds
+    private boolean paused;
+    private boolean bannerShown;
+    private final ArrayDeque<String> answers = new ArrayDeque<>();
+
+    public static void main(String[] args) {
+        DayLoopActivity activity = new DayLoopActivity();
+        try {
+            activity.readOptions(args);
+        } catch (UsageException e) {
+            System.err.println("DayLoopActivity: " + e.getMessage());
+            System.exit(2);
+        }
+        activity.onCreate();
+        int status = activity.run();
+        activity.onDestroy();
+        System.exit(status);
+    }
+
+    private void readOptions(String[] args) throws UsageException {
+        int i = 0;
+        for (; i < args.length && args[i].startsWith("--"); i += 2) {
+            if (i + 1 >= args.length) {
+                throw new UsageException(args[i] + " needs a value");
+            }
+            String value = args[i + 1];
+            switch (args[i]) {
+                case "--lib": library = value; break;
+                case "--assets": assets = value; break;
+                case "--data": data = value; break;
+                case "--seed": seed = parseLong("--seed", value); break;
+                case "--banner-height": bannerHeight = parseBanner(value); break;
+                case "--size": {
+                    String[] parts = value.split("x", -1);
+                    if (parts.length != 2) {
+                        throw new UsageException("--size wants WxH, not " + value);
+                    }
+                    width = (int) parseLong("--size", parts[0]);
+                    height = (int) parseLong("--size", parts[1]);
+                    break;
+                }
+                default: throw new UsageException("unknown option " + args[i]);
+            }
+        }
+        if (library == null) {
+            throw new UsageException("--lib PATH (libdayloop.so) is required");
+        }
+        for (; i < args.length; i++) {
+            commands.add(args[i]);
+        }
+    }
+
+    private static long parseLong(String what, String text) throws UsageException {
+        try {
+            return Long.parseLong(text.trim());
+        } catch (NumberFormatException e) {
+            throw new UsageException(what + ": not a whole number: " + text);
+        }
+    }
+
+    private static Integer parseBanner(String text) throws UsageException {
+        if (text.equals("none")) {
+            return null;
+        }
+        long value = parseLong("banner height", text);
+        if (value < 0 || value > Integer.MAX_VALUE) {
+            throw new UsageException("banner height out of range: " + text);
+        }
+        return (int) value;
+    }
+
+    private void onCreate() {
+        System.load(library);
+        AndroidNDKHelper.SetNDKReceiver(this);
+        nativeStart(assets, data, width, height, seed);
+    }
+
+    private void onDestroy() {
+        nativeShutdown();
+        AndroidNDKHelper.SetNDKReceiver(null);
+    }
+
+    /** Runs the commands; returns the exit status. */
+    private int run() {
+        for (int n = 0; n < commands.size(); n++) {
+            String command = commands.get(n);
+            Integer ended;
+            try {
+                ended = perform(command);
+            } catch (UsageException e) {
+                System.err.println("DayLoopActivity: command " + (n + 1) + " \"" + command + "\": " + e.getMessage());
+                return 2;
+            }
+            if (ended != null) {
+                out.println("java: game ended with status " + ended);
+                return ended;
+            }
+        }
+        return 0;
+    }
+
+    /** Returns the game's exit status when it ended the process, otherwise null. */
+    private Integer perform(String command) throws UsageException {
+        String[] words = command.trim().split("\\s+", 2);
+        String verb = words[0];
+        String rest = words.length > 1 ? words[1] : "";
+        switch (verb) {
+            case "wait": return waitFor(parseSeconds(rest));
+            case "tap": {
+                float[] p = numbers(rest, 2);
+                nativeTouch(TOUCH_BEGAN, p[0], p[1]);
+                nativeTouch(TOUCH_ENDED, p[0], p[1]);
+                break;
+            }
+            case "drag": {
+                float[] p = numbers(rest, 4);
+                nativeTouch(TOUCH_BEGAN, p[0], p[1]);
+                for (int i = 1; i <= DRAG_MOVES; i++) {
+                    float t = (float) i / DRAG_MOVES;
+                    nativeTouch(TOUCH_MOVED, p[0] + (p[2] - p[0]) * t, p[1] + (p[3] - p[1]) * t);
+                }
+                nativeTouch(TOUCH_ENDED, p[2], p[3]);
+                break;
+            }
+            case "key":
+                if (rest.equals("back")) {
+                    nativeKey(KEYCODE_BACK);
+                } else if (rest.equals("backspace")) {
+                    nativeKey(KEYCODE_DEL);
+                } else {
+                    throw new UsageException("key back|backspace");
+                }
+                break;
+            case "background":
+                paused = true;
+                nativePause();
+                break;
+            case "foreground":
+                paused = false;
+                nativeResume();
+                break;
+            case "host":
+                out.println("java: send " + rest);
+                AndroidNDKHelper.CPPNativeCallHandler(rest);
+                break;
+            case "host-padded": {
+                String[] parts = rest.split(" ", 2);
+                long spaces = parts.length == 2 ? parseLong("host-padded", parts[0]) : -1;
+                if (spaces < 0 || spaces > MAX_PADDING || parts[1].isEmpty()) {
+                    throw new UsageException("host-padded N JSON, N from 0 to " + MAX_PADDING);
+                }
+                String text = parts[1].charAt(0) + " ".repeat((int) spaces) + parts[1].substring(1);
+                out.println("java: send " + text.length() + " characters");
+                AndroidNDKHelper.CPPNativeCallHandler(text);
+                break;
+            }
+            case "host-null":
+                out.println("java: send null");
+                AndroidNDKHelper.CPPNativeCallHandler(null);
+                break;
+            case "banner": bannerHeight = parseBanner(rest); break;
+            default: throw new UsageException("unknown command");
+        }
+        int status = nativeExitStatus();
+        return status >= 0 ? status : null;
+    }
+
+    private static double parseSeconds(String text) throws UsageException {
+        try {
+            double s = Double.parseDouble(text);
+            if (s >= 0 && s <= 3600) {
+                return s;
+            }
+        } catch (NumberFormatException e) {
+            // reported below
+        }
+        throw new UsageException("wait wants seconds from 0 to 3600");
+    }
+
+    private static float[] numbers(String text, int count) throws UsageException {
+        String[] parts = text.trim().split("\\s+");
+        if (parts.length != count) {
+            throw new UsageException("wants " + count + " numbers");
+        }
+        float[] values = new float[count];
+        for (int i = 0; i < count; i++) {
+            try {
+                values[i] = Float.parseFloat(parts[i]);
+            } catch (NumberFormatException e) {
+                throw new UsageException("not a number: " + parts[i]);
+            }
+            if (!Float.isFinite(values[i])) {
+                throw new UsageException("not a finite number: " + parts[i]);
+            }
+        }
+        return values;
+    }
+
+    /** Whole frames of the game's interval; a paused activity draws no frames, time still passes. */
+    private Integer waitFor(double seconds) {
+        double dt = nativeAnimationInterval();
+        long frames = Math.round(seconds / dt);
+        for (long f = 0; f < frames; f++) {
+            now += dt;
+            if (paused) {
+                continue;
+            }
+            deliverAnswers();
+            nativeStep(dt);
+            int status = nativeExitStatus();
+            if (status >= 0) {
+                return status;
+            }
+        }
+        return null;
+    }
+
+    private void deliverAnswers() {
+        // Answers to messages sent while delivering wait for the next frame.
+        for (int n = answers.size(); n > 0; n--) {
+            String answer = answers.poll();
+            out.println("java: send " + answer);
+            AndroidNDKHelper.CPPNativeCallHandler(answer);
+        }
+    }
+
+    @Override
+    public void onMessage(String name, Object params) {
+        out.printf("java: %.3f got %s %s%n", now, name, params == null ? "-" : Json.write(params));
+        switch (name) {
+            case "loadAdMobBanner":
+                if (bannerHeight != null) {
+                    bannerShown = true;
+                    Map<String, Object> answer = new LinkedHashMap<>();
+                    answer.put("bundleid", Integer.toString(bannerHeight));
+                    answers.add(AndroidNDKHelper.envelope("returnFromBanner", answer));
+                }
+                break;
+            case "hideAd":
+                if (bannerShown) {
+                    out.println("java: banner hidden");
+                }
+                bannerShown = false;
+                break;
+            default:
+                out.println("java: no handler for " + name);
+        }
+    }
+}

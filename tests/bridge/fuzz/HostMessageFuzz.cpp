@@ -1,0 +1,125 @@
+// libFuzzer target for text from the host layer. Each input goes in twice: as UTF-8 (the runner's
+// and the built-in host layer's path) and, read as UTF-16 code units, the way the JVM's entry takes
+// it. Besides not crashing, the bridge must keep its promises on any input:
+//  - at most one "hideAd" per message, and one exactly when "adData" was stored;
+//  - the banner height follows the C library's rule, saturated to the int range;
+//  - UTF-16 -> UTF-8 -> UTF-16 gives back the units, lone surrogates replaced.
+
+#include "game/bridge/HostBridge.h"
+#include "game/bridge/HostText.h"
+
+#include "engine/platform/HostChannel.h"
+#include "engine/platform/Log.h"
+#include "engine/storage/SettingsStore.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+class QuietSink final : public engine::log::Sink {
+public:
+    void debug(std::string_view) override {}
+    void error(std::string_view) override {}
+    void event(std::string_view) override {}
+    void missing(std::string_view) override {}
+};
+
+class CountingChannel final : public engine::HostChannel {
+public:
+    bool send(std::string_view text) override
+    {
+        if (text == R"({"calling_method_name":"hideAd"})")
+            ++hideAds;
+        else
+            ++others;
+        return true;
+    }
+    int hideAds = 0;
+    int others = 0;
+};
+
+QuietSink quiet;
+CountingChannel channel;
+
+[[noreturn]] void broken(const char* promise)
+{
+    std::fprintf(stderr, "broken promise: %s\n", promise);
+    std::abort();
+}
+
+void deliver(std::string_view utf8)
+{
+    auto& settings = engine::SettingsStore::instance();
+    settings.close(); // in memory, empty
+    channel.hideAds = channel.others = 0;
+    bridge::receiveFromHost(utf8);
+    if (channel.hideAds > 1 || channel.others != 0)
+        broken("one message gets at most one answer, and only \"hideAd\"");
+    if ((channel.hideAds == 1) != settings.has("adData"))
+        broken("\"hideAd\" is sent exactly when \"adData\" is stored");
+}
+
+// The C library's own rule on the text up to its first NUL, clamped.
+int referenceLeadingInt(const std::string& text)
+{
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+void checkLeadingInt(std::string_view bytes)
+{
+    // strtoll stops at a NUL; so does the rule, as a NUL is neither space, sign nor digit.
+    const std::string text(bytes);
+    if (bridge::leadingInt(text) != referenceLeadingInt(text))
+        broken("leadingInt follows strtol, saturated");
+}
+
+void checkUtf16RoundTrip(std::u16string_view units)
+{
+    const std::u16string back = bridge::utf8ToUtf16(bridge::utf16ToUtf8(units));
+    std::u16string expected(units);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const char16_t u = expected[i];
+        const bool high = u >= 0xD800 && u <= 0xDBFF;
+        if (high && i + 1 < expected.size() && expected[i + 1] >= 0xDC00 && expected[i + 1] <= 0xDFFF)
+            ++i; // a pair stays
+        else if (u >= 0xD800 && u <= 0xDFFF)
+            expected[i] = 0xFFFD;
+    }
+    if (back != expected)
+        broken("UTF-16 survives the trip through UTF-8");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    engine::log::setSink(&quiet);
+    engine::setHostChannel(&channel);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    deliver(bytes);
+    checkLeadingInt(bytes);
+
+    std::u16string units(size / 2, u'\0');
+    std::memcpy(units.data(), data, units.size() * 2);
+    checkUtf16RoundTrip(units);
+    deliver(bridge::utf16ToUtf8(units));
+    return 0;
+}
