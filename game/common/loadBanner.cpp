@@ -5,15 +5,25 @@
 
 loadBanner::~loadBanner()
 {
-    // The bridge must never call into a screen that is gone.
-    if (bannerTarget_)
-        NDKHelper::RemoveSelectorsInGroup("bannerSel");
+    // The bridge must never call into a screen that is gone. Only our own record goes: the next
+    // screen enters (and registers) before this one is destroyed at the end of the fade.
+    if (bannerTarget_) {
+        const auto& records = NDKHelper::GetSelectors();
+        for (std::size_t i = 0; i < records.size();) {
+            if (records[i].getGroup() == "bannerSel" && records[i].getTarget() == bannerTarget_)
+                NDKHelper::RemoveAtIndex(i); // the last record moved here: look at this place again
+            else
+                ++i;
+        }
+    }
     bannerTarget_ = nullptr;
 }
 
 void loadBanner::setSceneScale(engine::Layer* layer)
 {
     if (!engine::SettingsStore::instance().getBool("bannerAllowed", false))
+        return;
+    if (!layer)
         return;
     bannerTarget_ = layer;
     setScale();
@@ -23,10 +33,14 @@ void loadBanner::setScale()
 {
     SendMessageWithParams("loadAdMobBanner", engine::Value(engine::ValueMap{{"bundleid", "loadADMob"}}));
     NDKHelper::RemoveSelectorsInGroup("bannerSel");
-    NDKHelper::AddSelector("bannerSel", "returnFromBanner",
-                           ndkSelector(&loadBanner::returnFromBanner), bannerTarget_);
+    NDKHelper::AddSelector("bannerSel", "returnFromBanner", ndkSelector(&loadBanner::returnFromBanner),
+                           bannerTarget_);
 }
 
-void loadBanner::stretchBack(engine::Layer* layer) { layer->setScaleY(1.0f); }
+void loadBanner::stretchBack(engine::Layer* layer)
+{
+    if (layer)
+        layer->setScaleY(1.0f);
+}
 
 void loadBanner::returnFromBanner(engine::Node*, void*) {}

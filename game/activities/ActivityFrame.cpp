@@ -1,0 +1,184 @@
+#include "game/activities/ActivityFrame.h"
+
+#include "engine/director/Director.h"
+#include "engine/files/TextureCache.h"
+#include "engine/nodefile/NodeReader.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/screens/GamePlaySceneSelection.h"
+#include "game/screens/LevelUp.h"
+
+using namespace engine;
+
+namespace {
+const Vec2 kCentre{320, 480};
+const Vec2 kHomeButton{560.27f, 893.15f};
+const Vec2 kSoundButton{500, 894.5f};
+const Vec2 kExplosion{390, 480};
+constexpr int kPopupZ = 20;
+
+void placeStopped(Node* layer, ParticleSystem* particle, Vec2 position, int z)
+{
+    particle->setPosition(position);
+    if (!particle->getParent())
+        layer->addChild(particle, z);
+    particle->stopSystem();
+}
+} // namespace
+
+ActivityFrame::ActivityFrame(std::string rootFile, int levelNumber, Ending ending)
+    : rootFile_(std::move(rootFile)), levelNumber_(levelNumber), ending_(ending)
+{
+}
+
+bool ActivityFrame::init()
+{
+    if (!Layer::init())
+        return false;
+    TextureCache::instance().removeAllTextures(); // the previous screen's pictures go
+
+    EventDispatcher& events = Director::instance().eventDispatcher();
+    events.addEventListenerWithSceneGraphPriority(
+        EventListenerAcceleration::create([](const Acceleration&) {}), this);
+    touchListener_ = EventListenerTouchOneByOne::create();
+    touchListener_->setSwallowTouches(true);
+    touchListener_->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
+    touchListener_->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
+    touchListener_->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
+    touchListener_->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
+    events.addEventListenerWithSceneGraphPriority(touchListener_, this);
+
+    SettingsStore::instance().setInt("sceneTurn", 5);
+
+    // Lies above the design area; seen only if the screen were ever squeezed by a banner.
+    auto band = Sprite::create("black.png");
+    band->setAnchorPoint({0, 0});
+    band->setScale(9.8f, 10.0f);
+    band->setPosition(0, 960);
+    addChild(band.get(), 20);
+
+    click_ = ParticleSystem::create("particles/click.plist");
+    click_->setName("clickParticle");
+    trail_ = ParticleSystem::create("particles/moveParticle.plist");
+    trail_->setName("trailParticle");
+    explosionNew_ = ParticleSystem::create("particles/explosionNew.plist");
+    explosion_ = ParticleSystem::create("particles/explosion.plist");
+    dressExplosion4_ = ParticleSystem::create("particles/dressExplosion4.plist");
+    dressExplosion3_ = ParticleSystem::create("particles/dressExplosion3.plist");
+    dressExplosion2_ = ParticleSystem::create("particles/dressExplosion2.plist");
+
+    root_ = NodeReader::createNode(rootFile_);
+    if (!root_)
+        root_ = Node::create(); // a damaged file was reported; the frame stays usable
+    auto timeline = NodeReader::createTimeline(rootFile_);
+    mainTimeline_ = timeline.get();
+    root_->runAction(timeline);
+    mainTimeline_->gotoFrameAndPause(0);
+
+    initActivity();
+    root_->setPosition(0, 0);
+    addChild(root_.get(), 0);
+
+    homeButton_ = Sprite::create("home.png");
+    homeButton_->setName("home");
+    return true;
+}
+
+void ActivityFrame::onEnter()
+{
+    homeButton_->setPosition(kHomeButton);
+    if (!homeButton_->getParent())
+        addChild(homeButton_.get(), 1);
+    if (!soundItem())
+        addSoundButton(kSoundButton, this);
+
+    placeStopped(this, click_.get(), kCentre, 6);
+    placeStopped(this, explosion_.get(), kExplosion, 5);
+    for (ParticleSystem* burst : {dressExplosion4_.get(), dressExplosion3_.get(), dressExplosion2_.get()})
+        placeStopped(this, burst, kCentre, 5);
+    if (!successSparkle_) {
+        auto sparkle = ParticleSystem::create("particles/successSparkle_fullScreen.plist");
+        successSparkle_ = sparkle.get();
+        placeStopped(this, successSparkle_, kCentre, 6);
+    }
+    placeStopped(this, trail_.get(), kCentre, 6);
+    placeStopped(this, explosionNew_.get(), kCentre, 6);
+
+    setSceneScale(this);
+    loadAd::onEnter();
+}
+
+bool ActivityFrame::onTouchBegan(Touch* touch)
+{
+    if (!isSceneTouchEnable() || SettingsStore::instance().getBool("touchStateParentScene", false))
+        return false;
+
+    const Vec2 point = convertToNodeSpace(touch->getLocation());
+    click_->setPosition(point);
+    click_->resetSystem();
+
+    if (homeButtonHit(point)) {
+        goHome();
+        return false;
+    }
+    stepsTouchBegan(touch, point);
+    return true;
+}
+
+void ActivityFrame::onTouchMoved(Touch* touch)
+{
+    const Vec2 point = convertToNodeSpace(touch->getLocation());
+    click_->setPosition(point);
+    stepsTouchMoved(touch, point);
+}
+
+void ActivityFrame::onTouchEnded(Touch* touch)
+{
+    click_->stopSystem();
+    stepsTouchEnded(touch, convertToNodeSpace(touch->getLocation()));
+}
+
+void ActivityFrame::onTouchCancelled(Touch* touch)
+{
+    onTouchEnded(touch);
+    click_->stopSystem();
+}
+
+bool ActivityFrame::homeButtonHit(Vec2 point) const
+{
+    // Scaled to nothing after the hand-over: its box shrinks to a point that must not react.
+    const Rect box = homeButton_->getBoundingBox();
+    return box.size.width > 0 && box.size.height > 0 && box.containsPoint(point);
+}
+
+void ActivityFrame::goHome()
+{
+    Director::instance().eventDispatcher().removeAllEventListeners();
+    stopAllActions(); // pending step callbacks go with them
+    stopAllEffect();
+    playEffect("sounds/selection.mp3");
+    SettingsStore::instance().setInt("HandPointerPosition", 2);
+    runScene(GamePlaySceneSelection::createScene());
+}
+
+void ActivityFrame::handOverToPopup()
+{
+    if (popup_)
+        return; // one popup per visit; a second would stack its buttons on the first
+    playEffect("when-finalized.mp3");
+    playEffect("congratulation2.mp3");
+    playEffect("completion.mp3");
+    auto popup = LevelUp::createLevelUp(nullptr, this, levelNumber_);
+    if (!popup)
+        return;
+    popup_ = popup.get();
+    addChild(popup_, kPopupZ);
+    if (ending_ == Ending::GameEnd)
+        popup_->showGameEnd();
+    else
+        popup_->showLevelEnd();
+    homeButton_->setScale(0);
+}
+
+void ActivityFrame::stepsTouchBegan(Touch*, Vec2) {}
+void ActivityFrame::stepsTouchMoved(Touch*, Vec2) {}
+void ActivityFrame::stepsTouchEnded(Touch*, Vec2) {}

@@ -1,0 +1,171 @@
+#include "game/screens/GamePlaySceneSelection.h"
+
+#include "engine/director/Director.h"
+#include "engine/files/TextureCache.h"
+#include "engine/nodefile/NodeReader.h"
+#include "game/activities/ActivityScenes.h"
+#include "game/bridge/NDKHelper.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/ScreenFactory.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+constexpr const char* kParticleFiles[] = {
+    "Armatures/explosion_1.plist", "particles/explosion_2.plist", "particles/bubbleOnStart1.plist",
+    "particles/explosion_1.plist", "particles/click_1.plist",     "particles/moveParticle.plist",
+};
+constexpr int kClickParticle = 4;
+constexpr int kTrailParticle = 5;
+// Buttons below this index silence running effects and play the selection sound.
+constexpr int kButtonsWithSound = 3;
+constexpr const char* kBannerTimer = "collectDataKey";
+} // namespace
+
+RefPtr<Scene> GamePlaySceneSelection::createScene()
+{
+    return makeScene<GamePlaySceneSelection>();
+}
+
+bool GamePlaySceneSelection::init()
+{
+    if (!Layer::init())
+        return false;
+    TextureCache::instance().removeAllTextures();
+
+    EventDispatcher& events = Director::instance().eventDispatcher();
+    events.addEventListenerWithSceneGraphPriority(
+        EventListenerAcceleration::create([](const Acceleration&) {}), this);
+    touchListener_ = EventListenerTouchOneByOne::create();
+    touchListener_->setSwallowTouches(true);
+    touchListener_->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
+    touchListener_->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
+    touchListener_->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
+    touchListener_->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
+    events.addEventListenerWithSceneGraphPriority(touchListener_, this);
+
+    // Lies above the design area; seen only if the screen were ever squeezed by a banner.
+    auto band = Sprite::create("black.png");
+    band->setAnchorPoint({0, 0});
+    band->setScale(9.8f, 10.0f);
+    band->setPosition(0, 960);
+    addChild(band.get(), 20);
+
+    for (std::size_t i = 0; i < particles_.size(); ++i)
+        particles_[i] = ParticleSystem::create(kParticleFiles[i]);
+    clickParticle_ = particles_[kClickParticle].get();
+    clickParticle_->setName("clickParticle");
+    trailParticle_ = particles_[kTrailParticle].get();
+    trailParticle_->setName("trailParticle");
+
+    root_ = NodeReader::createNode("selection.csb");
+    if (!root_)
+        root_ = Node::create(); // a damaged file was reported; the screen stays usable
+    auto timeline = NodeReader::createTimeline("selection.csb");
+    timeline_ = timeline.get();
+    root_->runAction(timeline);
+    for (int i = 0; i < kActivities; ++i)
+        buttons_[i] = root_->getChildByName("home" + std::to_string(i));
+
+    homeButton_ = Sprite::create("home.png");
+    homeButton_->setName("home");
+
+    collectData();
+    schedule([this](float) { collectData(); }, 0.2f, kBannerTimer);
+    return true;
+}
+
+void GamePlaySceneSelection::onEnter()
+{
+    if (!homeButton_->getParent()) {
+        homeButton_->setPosition(33, 886);
+        addChild(homeButton_.get(), 1);
+    }
+    if (!soundItem())
+        addSoundButton(33, 820, this);
+    for (auto& particle : particles_) {
+        particle->setPosition(320, 480);
+        if (!particle->getParent())
+            addChild(particle.get(), 6);
+        particle->stopSystem();
+    }
+    if (!root_->getParent())
+        addChild(root_.get(), 0);
+    setSceneScale(this);
+    loadAd::onEnter();
+}
+
+void GamePlaySceneSelection::onEnterTransitionDidFinish()
+{
+    loadAd::onEnterTransitionDidFinish();
+    timeline_->play("ani0", true);
+}
+
+void GamePlaySceneSelection::collectData()
+{
+    SendMessageWithParams("hideAd");
+    SettingsStore::instance().setBool("scaleY", false);
+    stretchBack(this);
+    unschedule(kBannerTimer);
+}
+
+bool GamePlaySceneSelection::onTouchBegan(Touch* touch)
+{
+    if (!isSceneTouchEnable() || SettingsStore::instance().getBool("touchStateParentScene", false))
+        return false;
+
+    const Vec2 point = convertToNodeSpace(touch->getLocation());
+    clickParticle_->setPosition(point);
+    clickParticle_->resetSystem();
+    trailParticle_->setPosition(point);
+    trailParticle_->resetSystem();
+
+    if (homeButton_->getBoundingBox().containsPoint(point)) {
+        leaveFor(MainMenu::createScene(), true);
+        return false;
+    }
+    // The buttons are children of the root node, which lies at the origin unscaled.
+    const Vec2 inRoot = root_->convertToNodeSpace(touch->getLocation());
+    for (int i = 0; i < kActivities; ++i) {
+        if (buttons_[i] && buttons_[i]->getBoundingBox().containsPoint(inRoot)) {
+            startActivity(i);
+            return i >= kButtonsWithSound;
+        }
+    }
+    return true;
+}
+
+void GamePlaySceneSelection::startActivity(int index)
+{
+    loadInterAd(this, nullptr);
+    leaveFor(activityScene(index + 1), index < kButtonsWithSound);
+}
+
+void GamePlaySceneSelection::leaveFor(RefPtr<Scene> scene, bool withSound)
+{
+    // No second touch may reach the screen during the fade.
+    Director::instance().eventDispatcher().removeAllEventListeners();
+    if (withSound) {
+        stopAllActions();
+        stopAllEffect();
+        playEffect("sounds/selection.mp3");
+    }
+    runScene(std::move(scene));
+}
+
+void GamePlaySceneSelection::onTouchMoved(Touch* touch)
+{
+    trailParticle_->setPosition(convertToNodeSpace(touch->getLocation()));
+}
+
+void GamePlaySceneSelection::onTouchEnded(Touch*)
+{
+    trailParticle_->stopSystem();
+}
+
+void GamePlaySceneSelection::onTouchCancelled(Touch* touch)
+{
+    onTouchEnded(touch);
+}

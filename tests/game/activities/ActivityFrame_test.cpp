@@ -1,0 +1,278 @@
+// The frame all seven activities share: what each shows, its placements, the touch gates, the
+// home button and the hand-over to the popup.
+
+#include "game/support/GameHarness.h"
+
+#include "engine/actions/Action.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Log.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/activities/ActivityFrame.h"
+#include "game/activities/ActivityScenes.h"
+#include "game/screens/LevelUp.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kSelectionSound = "effect sounds/selection.mp3 loop=0";
+
+ActivityFrame* runningFrame()
+{
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (!scene || scene->getChildren().empty())
+        return nullptr;
+    return dynamic_cast<ActivityFrame*>(scene->getChildren().front().get());
+}
+
+struct Activity {
+    int level;
+    const char* cls;
+    const char* rootFile;
+    const char* popupEvent;
+};
+
+const Activity kActivities[] = {
+    {1, "GamePlayScene1st", "scene1Part1.csb", "popup 1 level"},
+    {2, "GamePlayScene2nd", "scene2.csb", "popup 2 level"},
+    {3, "GamePlayScene3rd", "scene3.csb", "popup 3 level"},
+    {4, "GamePlayScene4th", "scene4.csb", "popup 4 level"},
+    {5, "GamePlayScene5th", "5thScene.csb", "popup 5 level"},
+    {6, "GamePlayScene6th", "scene6.csb", "popup 6 level"},
+    {7, "GamePlayScene7th", "scene7th.csb", "popup 7 game"},
+};
+
+class Frame : public GameHarness {
+protected:
+    ActivityFrame* enter(int level)
+    {
+        clearTrace();
+        show(activityScene(level));
+        ActivityFrame* frame = runningFrame();
+        EXPECT_NE(frame, nullptr);
+        return frame;
+    }
+    engine::ParticleSystem* particle(const std::string& name)
+    {
+        return dynamic_cast<engine::ParticleSystem*>(node(name));
+    }
+};
+
+class EveryActivity : public Frame, public ::testing::WithParamInterface<Activity> {};
+
+TEST_P(EveryActivity, ShowsItsRootFileAndTheFrameInPlace)
+{
+    const Activity a = GetParam();
+    ActivityFrame* frame = enter(a.level);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(runningClass(), a.cls);
+    EXPECT_EQ(frame->rootFile(), a.rootFile);
+    EXPECT_EQ(frame->levelNumber(), a.level);
+    EXPECT_TRUE(saw("set sceneTurn 5"));
+
+    EXPECT_EQ(frame->rootNode()->getParent(), frame);
+    EXPECT_EQ(frame->rootNode()->getPosition(), (engine::Vec2{0, 0}));
+    EXPECT_TRUE(frame->rootNode()->getChildByName("background")) << "a screen is never empty";
+    EXPECT_FALSE(frame->mainTimeline()->isPlaying()) << "paused at frame 0";
+
+    engine::Node* home = node("home");
+    EXPECT_EQ(home, frame->homeButton());
+    EXPECT_NEAR(home->getPosition().x, 560.27, 1e-3);
+    EXPECT_NEAR(home->getPosition().y, 893.15, 1e-3);
+    EXPECT_EQ(home->getLocalZOrder(), 1);
+    EXPECT_GE(home->getBoundingBox().size.width, 70);
+    ASSERT_NE(frame->soundItem(), nullptr);
+    EXPECT_EQ(frame->soundItem()->getPosition(), (engine::Vec2{500, 894.5f}));
+
+    // Every effect is placed and stopped; the burst sits right of centre.
+    EXPECT_EQ(frame->explosion()->getPosition(), (engine::Vec2{390, 480}));
+    EXPECT_EQ(frame->explosion()->getLocalZOrder(), 5);
+    for (engine::ParticleSystem* p :
+         {frame->clickParticle(), frame->trailParticle(), frame->explosionNew(), frame->dressExplosion4(),
+          frame->dressExplosion3(), frame->dressExplosion2(), frame->successSparkle(), frame->explosion()}) {
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->getParent(), frame);
+        EXPECT_FALSE(p->isActive());
+        if (p != frame->explosion()) {
+            EXPECT_EQ(p->getPosition(), (engine::Vec2{320, 480}));
+        }
+    }
+}
+
+TEST_P(EveryActivity, HandsOverToThePopupWithItsLevelAndCelebration)
+{
+    const Activity a = GetParam();
+    ActivityFrame* frame = enter(a.level);
+    ASSERT_NE(frame, nullptr);
+    clearTrace();
+    frame->handOverToPopup();
+    const auto effects = eventsSince(0, "effect ");
+    ASSERT_GE(effects.size(), 3u);
+    EXPECT_EQ(effects[0], "effect when-finalized.mp3 loop=0");
+    EXPECT_EQ(effects[1], "effect congratulation2.mp3 loop=0");
+    EXPECT_EQ(effects[2], "effect completion.mp3 loop=0");
+    EXPECT_EQ(count("popup *"), 1);
+    EXPECT_TRUE(saw(a.popupEvent));
+    ASSERT_NE(frame->popup(), nullptr);
+    EXPECT_EQ(frame->popup()->getParent(), frame);
+    EXPECT_EQ(frame->popup()->getLocalZOrder(), 20);
+    EXPECT_EQ(frame->popup()->levelNumber(), a.level);
+    EXPECT_FLOAT_EQ(frame->homeButton()->getScaleX(), 0);
+    EXPECT_FLOAT_EQ(frame->homeButton()->getScaleY(), 0);
+
+    frame->handOverToPopup(); // a second call must not stack a second popup
+    EXPECT_EQ(count("popup *"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSeven, EveryActivity, ::testing::ValuesIn(kActivities),
+                         [](const auto& p) { return std::string(p.param.cls); });
+
+TEST_F(Frame, HomeLeadsToTheSelectionAndStopsPendingStepCallbacks)
+{
+    ActivityFrame* frame = enter(2);
+    ASSERT_NE(frame, nullptr);
+    bool stepRan = false;
+    frame->runAction(engine::act::chain({{1.0, [&stepRan] { stepRan = true; }}})); // a step still animating
+    wait(0.3);
+    tap("home");
+    EXPECT_EQ(eventsSince(0, "effect"), (std::vector<std::string>{"effects-stop", kSelectionSound}))
+        << "running effects are silenced before the selection sound";
+    EXPECT_TRUE(saw("set HandPointerPosition 2"));
+    waitForEntered("GamePlaySceneSelection", 1.0);
+    wait(1.0);
+    EXPECT_FALSE(stepRan) << "the pending step callback was cancelled";
+}
+
+TEST_F(Frame, ASecondTouchDuringTheFadeHomeReachesNothing)
+{
+    enter(1);
+    tap("home");
+    wait(0.1);
+    tap(engine::Vec2{320, 480});
+    waitForEntered("GamePlaySceneSelection", 1.0);
+    EXPECT_EQ(count(kSelectionSound), 1);
+}
+
+struct ClosedGate {
+    const char* key;
+    bool value;
+};
+
+class FrameClosed : public Frame, public ::testing::WithParamInterface<ClosedGate> {};
+
+TEST_P(FrameClosed, ATouchIsNotClaimedAndLeavesTheClickParticleAlone)
+{
+    enter(3);
+    engine::SettingsStore::instance().setBool(GetParam().key, GetParam().value);
+    tap("home");
+    wait(1);
+    EXPECT_EQ(runningClass(), "GamePlayScene3rd");
+    EXPECT_FALSE(saw("effect *"));
+    EXPECT_FALSE(particle("clickParticle")->isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gates, FrameClosed,
+                         ::testing::Values(ClosedGate{"touchStateParentScene", true},
+                                           ClosedGate{"touchState", false}),
+                         [](const auto& p) { return std::string(p.param.key); });
+
+TEST_F(Frame, ATouchRestartsTheClickParticleWhereItStartsAndItFollowsTheFinger)
+{
+    ActivityFrame* frame = enter(4);
+    ASSERT_NE(frame, nullptr);
+    headless::Driver::down({200, 300});
+    EXPECT_TRUE(frame->clickParticle()->isActive());
+    EXPECT_EQ(frame->clickParticle()->getPosition(), (engine::Vec2{200, 300}));
+    headless::Driver::move({250, 320});
+    EXPECT_EQ(frame->clickParticle()->getPosition(), (engine::Vec2{250, 320})) << "claimed, so moves follow";
+    headless::Driver::up({250, 320});
+    wait(3); // stopped on release: the last particles die out
+    EXPECT_FALSE(frame->clickParticle()->isActive());
+}
+
+TEST_F(Frame, ACancelledTouchStopsTheClickParticleLikeARelease)
+{
+    ActivityFrame* frame = enter(5);
+    ASSERT_NE(frame, nullptr);
+    headless::Driver::down({200, 300});
+    headless::Driver::cancel();
+    wait(3);
+    EXPECT_FALSE(frame->clickParticle()->isActive());
+}
+
+TEST_F(Frame, AfterTheHandOverTheFramesHomeButtonNoLongerReacts)
+{
+    ActivityFrame* frame = enter(6);
+    ASSERT_NE(frame, nullptr);
+    const engine::Vec2 homeCentre = frame->homeButton()->getPosition();
+    frame->handOverToPopup();
+    for (const double at : {0.1, 1.0}) { // during the celebration and after it
+        wait(at);
+        tap(homeCentre);
+    }
+    wait(1);
+    EXPECT_EQ(runningClass(), "GamePlayScene6th");
+    EXPECT_FALSE(saw("scene GamePlaySceneSelection"));
+    EXPECT_FALSE(saw("set HandPointerPosition 2"));
+}
+
+// An activity with one step target right under the home button, recording what reaches its steps.
+class ProbeActivity : public ActivityFrame {
+public:
+    ProbeActivity() : ActivityFrame("scene2.csb", 2, Ending::LevelEnd) {}
+    const char* className() const override { return "ProbeActivity"; }
+    std::vector<std::string> calls;
+
+protected:
+    void initActivity() override
+    {
+        calls.push_back("init root=" + std::string(rootNode()->getParent() ? "added" : "not added"));
+    }
+    void stepsTouchBegan(engine::Touch*, engine::Vec2) override { calls.push_back("began"); }
+    void stepsTouchMoved(engine::Touch*, engine::Vec2) override { calls.push_back("moved"); }
+    void stepsTouchEnded(engine::Touch*, engine::Vec2) override { calls.push_back("ended"); }
+};
+
+class FrameSteps : public Frame {
+protected:
+    void SetUp() override
+    {
+        Frame::SetUp();
+        auto scene = engine::Scene::create();
+        auto layer = engine::createWithInit<ProbeActivity>();
+        ASSERT_TRUE(layer);
+        probe = layer.get();
+        scene->addChild(layer.get());
+        show(scene);
+        calls().clear();
+    }
+    std::vector<std::string>& calls() { return probe->calls; }
+    ProbeActivity* probe = nullptr;
+};
+
+TEST_F(FrameSteps, TheActivitysOwnNodesComeBeforeTheRootNodeIsAdded)
+{
+    auto layer = engine::createWithInit<ProbeActivity>();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->calls, (std::vector<std::string>{"init root=not added"}));
+}
+
+TEST_F(FrameSteps, TheHomeButtonWinsOverAStepUnderIt)
+{
+    tap("home");
+    EXPECT_EQ(calls(), (std::vector<std::string>{})) << "the home branch ends the touch";
+    waitForEntered("GamePlaySceneSelection", 1.0);
+}
+
+TEST_F(FrameSteps, StepsSeeEveryOtherTouchAndACancelEndsItLikeARelease)
+{
+    headless::Driver::down({200, 300});
+    headless::Driver::move({210, 300});
+    headless::Driver::up({210, 300});
+    headless::Driver::down({200, 300});
+    headless::Driver::cancel();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"began", "moved", "ended", "began", "ended"}));
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// The selection screen: its seven places, the home button, the banner check and its touch rules.
+
+#include "game/support/GameHarness.h"
+
+#include "engine/particles/ParticleSystem.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/screens/GamePlaySceneSelection.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kHideAd = R"(host-out {"calling_method_name":"hideAd"})";
+const std::string kSelectionSound = "effect sounds/selection.mp3 loop=0";
+
+class Selection : public GameHarness {
+protected:
+    void SetUp() override
+    {
+        GameHarness::SetUp();
+        show<GamePlaySceneSelection>();
+        clearTrace();
+    }
+    engine::ParticleSystem* particle(const std::string& name)
+    {
+        return dynamic_cast<engine::ParticleSystem*>(node(name));
+    }
+};
+
+struct Place {
+    const char* button;
+    const char* activity;
+    bool silencesAndPlaysSound;
+};
+
+class SelectionPlaces : public Selection, public ::testing::WithParamInterface<Place> {};
+
+TEST_P(SelectionPlaces, EachPlaceStartsItsActivityAndOnlyTheFirstThreePlayTheSelectionSound)
+{
+    const Place place = GetParam();
+    tap(place.button);
+    const auto expected = place.silencesAndPlaysSound
+                              ? std::vector<std::string>{"effects-stop", kSelectionSound}
+                              : std::vector<std::string>{};
+    EXPECT_EQ(eventsSince(0, "effect"), expected)
+        << "running effects are silenced before the selection sound";
+
+    waitForEntered(place.activity, 1.0);
+    EXPECT_EQ(runningClass(), place.activity);
+    EXPECT_EQ(count("scene *"), 1) << "one press, one scene change";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllSeven, SelectionPlaces,
+    ::testing::Values(Place{"home0", "GamePlayScene1st", true}, Place{"home1", "GamePlayScene2nd", true},
+                      Place{"home2", "GamePlayScene3rd", true}, Place{"home3", "GamePlayScene4th", false},
+                      Place{"home4", "GamePlayScene5th", false}, Place{"home5", "GamePlayScene6th", false},
+                      Place{"home6", "GamePlayScene7th", false}),
+    [](const auto& p) { return std::string(p.param.button); });
+
+TEST_F(Selection, HomeGoesBackToTheMainMenuWithTheSelectionSound)
+{
+    tap("home");
+    EXPECT_TRUE(saw(kSelectionSound));
+    waitForEntered("MainMenu", 1.0);
+    EXPECT_EQ(runningClass(), "MainMenu");
+}
+
+TEST_F(Selection, ASecondTouchDuringTheFadeReachesNothing)
+{
+    const engine::Vec2 firstPlace = centre("home0");
+    tap("home3");
+    wait(0.1); // the fade is running; the listeners are gone
+    tap(firstPlace);
+    waitForEntered("GamePlayScene4th", 1.0);
+    EXPECT_EQ(count("scene *"), 1);
+    EXPECT_FALSE(saw(kSelectionSound));
+}
+
+TEST_F(Selection, HideAdGoesOutTwicePerVisitAtCreationAndAtTheFirstTickThenNeverAgain)
+{
+    clearTrace();
+    const double created = now();
+    show<GamePlaySceneSelection>(); // a new visit
+    wait(5);
+    ASSERT_EQ(count(kHideAd), 2);
+    EXPECT_EQ(count("set scaleY false"), 2);
+    const double first = timeOf(kHideAd, created - 1);
+    EXPECT_NEAR(first, created, 1e-6) << "at creation";
+    EXPECT_NEAR(timeOf(kHideAd, first), created + 0.2, 1.0 / 30 + 1e-6) << "at the first tick";
+}
+
+TEST_F(Selection, TheBannerCheckStretchesTheScreenBack)
+{
+    show<GamePlaySceneSelection>();
+    engine::Node* layer = engine::Director::instance().getRunningScene()->getChildren().front().get();
+    layer->setScaleY(0.8f); // as if something had squeezed it after creation
+    wait(0.3);
+    EXPECT_FLOAT_EQ(layer->getScaleY(), 1.0f);
+}
+
+struct ClosedGate {
+    const char* key;
+    bool value;
+};
+
+class SelectionClosed : public Selection, public ::testing::WithParamInterface<ClosedGate> {};
+
+TEST_P(SelectionClosed, ATouchIsIgnoredCompletely)
+{
+    engine::SettingsStore::instance().setBool(GetParam().key, GetParam().value);
+    tap("home0");
+    tap("home");
+    wait(1);
+    EXPECT_EQ(runningClass(), "GamePlaySceneSelection");
+    EXPECT_FALSE(saw("effect *"));
+    EXPECT_FALSE(particle("clickParticle")->isActive()) << "not even the click particle restarts";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gates, SelectionClosed,
+                         ::testing::Values(ClosedGate{"touchStateParentScene", true},
+                                           ClosedGate{"touchState", false}),
+                         [](const auto& p) { return std::string(p.param.key); });
+
+TEST_F(Selection, ATouchOutsideEveryButtonIsClaimedAndOnlyMovesTheParticles)
+{
+    const engine::Vec2 empty{600, 40};
+    headless::Driver::down(empty);
+    EXPECT_TRUE(particle("clickParticle")->isActive());
+    headless::Driver::move({560, 90});
+    EXPECT_EQ(particle("trailParticle")->getPosition(), (engine::Vec2{560, 90}))
+        << "the move reached the screen";
+    headless::Driver::up({560, 90});
+    wait(1);
+    EXPECT_EQ(runningClass(), "GamePlaySceneSelection");
+    EXPECT_FALSE(saw("effect *"));
+    EXPECT_FALSE(saw("scene *"));
+}
+
+TEST_F(Selection, EveryPlaceIsAFingerWideAndClearOfTheOthersAndOfTheTwoButtons)
+{
+    std::vector<engine::Rect> boxes;
+    for (int i = 0; i < GamePlaySceneSelection::kActivities; ++i)
+        boxes.push_back(headless::Driver::worldBox(node("home" + std::to_string(i))));
+    for (const engine::Rect& box : boxes) {
+        EXPECT_GE(box.size.width, 70);
+        EXPECT_GE(box.size.height, 70);
+    }
+    const engine::Rect home = headless::Driver::worldBox(node("home"));
+    EXPECT_NEAR(home.midX(), 33, 1e-3);
+    EXPECT_NEAR(home.midY(), 886, 1e-3);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_FALSE(boxes[i].intersectsRect(home)) << "home" << i;
+        EXPECT_FALSE(boxes[i].containsPoint({33, 820})) << "home" << i << " covers the sound button";
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i].intersectsRect(boxes[j])) << "home" << i << " and home" << j;
+    }
+}
+
+TEST_F(Selection, TheIdleLoopPlaysOnceTheScreenHasEntered)
+{
+    clearTrace();
+    show<GamePlaySceneSelection>();
+    EXPECT_TRUE(saw("anim root ani0 loop=1"));
+}
+
+} // namespace
