@@ -29,7 +29,9 @@ SdlMixerAudio::SdlMixerAudio()
         log::error(std::string("audio: cannot start SDL audio: ") + SDL_GetError() + "; sound is off");
         return;
     }
-    Mix_Init(MIX_INIT_MP3);
+    // Without the MP3 decoder the WAV sounds still play; each MP3 then reports its own failure.
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+        log::error(std::string("audio: no MP3 decoder: ") + Mix_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         log::error(std::string("audio: cannot open the audio device: ") + Mix_GetError() + "; sound is off");
         Mix_Quit();
@@ -89,7 +91,7 @@ int SdlMixerAudio::playEffect(const std::string& path, bool loop, float, float p
         Mix_HaltChannel(channel);
     }
     Mix_Volume(channel, mixerVolume(gain));
-    float p = std::clamp(pan, -1.0f, 1.0f);
+    const float p = pan == pan ? std::clamp(pan, -1.0f, 1.0f) : 0.0f; // NaN: centre
     auto left = static_cast<Uint8>(p > 0 ? 255 * (1 - p) : 255);
     auto right = static_cast<Uint8>(p < 0 ? 255 * (1 + p) : 255);
     Mix_SetPanning(channel, left, right);

@@ -5,6 +5,7 @@
 #include "engine/scene/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace engine {
@@ -13,6 +14,15 @@ namespace {
 Uint8 toByte(float channel) { return Uint8(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 SDL_Color toSdlColor(const Color4& c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+// A picture turned a quarter (its bottom edge upright). SDL's software renderer draws two
+// triangles that make an upright rectangle as a blit, and mirrors such a picture on the way; its
+// triangle path is right but several times slower than its rotating copy, so these go there.
+bool quarterTurned(const DrawQuad& quad)
+{
+    return std::abs(quad.corners[1].x - quad.corners[0].x) < 0.01f &&
+           std::abs(quad.corners[1].y - quad.corners[0].y) >= 0.01f;
+}
 
 } // namespace
 
@@ -76,6 +86,12 @@ void Renderer::draw(const DrawList& list)
         if (quad.texture && !(texture = uploadedTexture(*quad.texture, token_)))
             continue;
         const SDL_BlendMode mode = quad.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (texture && quarterTurned(quad)) {
+            if (!vertices_.empty())
+                flushBatch(batchTexture, batchMode);
+            drawTurned(quad, texture, mode, scaleX, scaleY);
+            continue;
+        }
         if (!vertices_.empty() && (texture != batchTexture || mode != batchMode))
             flushBatch(batchTexture, batchMode);
         batchTexture = texture;
@@ -96,6 +112,44 @@ void Renderer::appendQuad(const DrawQuad& quad, float scaleX, float scaleY)
     }
     for (int corner : {0, 1, 2, 0, 2, 3})
         indices_.push_back(first + corner);
+}
+
+void Renderer::drawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_BlendMode mode, float scaleX, float scaleY)
+{
+    // Corners in target pixels (y down): the picture's x axis and its up axis as drawn.
+    auto target = [&](Vec2 p) { return Vec2{p.x * scaleX, (design_.height - p.y) * scaleY}; };
+    const Vec2 p0 = target(quad.corners[0]), p1 = target(quad.corners[1]), p2 = target(quad.corners[2]),
+               p3 = target(quad.corners[3]);
+    const Vec2 across{p1.x - p0.x, p1.y - p0.y}, up{p3.x - p0.x, p3.y - p0.y};
+    const float width = std::hypot(across.x, across.y), height = std::hypot(up.x, up.y);
+    // Exactly a quarter, so that SDL can turn the picture pixel for pixel.
+    const double angle = 90.0 * std::round(std::atan2(across.y, across.x) * 2.0 / 3.14159265358979323846);
+    // SDL turns the picture's downward axis to (-sin, cos); if ours points the other way, mirror.
+    const float sinA = across.y / width, cosA = across.x / width;
+    const bool mirrored = (-up.x) * -sinA + (-up.y) * cosA < 0;
+
+    int textureWidth = 0, textureHeight = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    const Vec2 topLeft = quad.uv[3], bottomRight = quad.uv[1];
+    const SDL_Rect source{int(std::lround(topLeft.x * textureWidth)), int(std::lround(topLeft.y * textureHeight)),
+                          int(std::lround((bottomRight.x - topLeft.x) * textureWidth)),
+                          int(std::lround((bottomRight.y - topLeft.y) * textureHeight))};
+    const SDL_FRect dest{(p0.x + p2.x - width) / 2, (p0.y + p2.y - height) / 2, width, height};
+
+    const SDL_Color color = toSdlColor(quad.color);
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    if (source.w > 0 && source.h > 0 &&
+        SDL_RenderCopyExF(renderer_, texture, &source, &dest, angle, nullptr,
+                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) != 0 &&
+        !reportedDrawFailure_) {
+        reportedDrawFailure_ = true;
+        log::error(std::string("cannot draw: ") + SDL_GetError());
+    }
+    // Batched quads carry their colour on the vertices.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void Renderer::flushBatch(SDL_Texture* texture, SDL_BlendMode mode)

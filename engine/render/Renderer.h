@@ -50,6 +50,7 @@ public:
 private:
     Renderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void appendQuad(const DrawQuad& quad, float scaleX, float scaleY);
+    void drawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_BlendMode mode, float scaleX, float scaleY);
     void flushBatch(SDL_Texture* texture, SDL_BlendMode mode);
 
     SDL_Renderer* renderer_;

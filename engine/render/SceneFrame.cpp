@@ -12,7 +12,7 @@ void buildSceneFrame(const Director& director, DrawList& list)
     if (director.fadeShowsOutgoing() && director.outgoingScene())
         shown = director.outgoingScene();
     list.clear();
-    list.build(shown, director.inTransition() ? director.fadeAmount() : 0.0f);
+    list.build(shown, director.inTransition() ? director.fadeAmount() : 0.0f, director.getVisibleSize());
 }
 
 void drawSceneFrame(const Director& director, Renderer& renderer, DrawList& scratch)

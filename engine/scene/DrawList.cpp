@@ -29,20 +29,22 @@ void visit(const Node* node, const AffineTransform& parentToWorld, float parentO
 
 } // namespace
 
-void DrawList::build(const Node* root, float fade)
+void DrawList::build(const Node* root, float fade, Size area)
 {
     if (root)
         visit(root, AffineTransform::identity(), 1.0f, 0.0f, *this);
     // Scene-graph order within the same global z.
-    std::stable_sort(quads_.begin(), quads_.end(),
-                     [](const DrawQuad& a, const DrawQuad& b) { return a.globalZ < b.globalZ; });
+    // Most frames use one global z: the list is already in order and needs no sort.
+    const auto byGlobalZ = [](const DrawQuad& a, const DrawQuad& b) { return a.globalZ < b.globalZ; };
+    if (!std::is_sorted(quads_.begin(), quads_.end(), byGlobalZ))
+        std::stable_sort(quads_.begin(), quads_.end(), byGlobalZ);
     if (fade > 0) {
         DrawQuad black;
         black.corners[0] = {0, 0};
-        black.corners[1] = {640, 0};
-        black.corners[2] = {640, 960};
-        black.corners[3] = {0, 960};
-        black.color = {0, 0, 0, fade};
+        black.corners[1] = {area.width, 0};
+        black.corners[2] = {area.width, area.height};
+        black.corners[3] = {0, area.height};
+        black.color = {0, 0, 0, std::min(fade, 1.0f)};
         black.globalZ = 1e9f;
         quads_.push_back(black);
     }

@@ -31,8 +31,9 @@ public:
     std::vector<DrawQuad>& quads() { return quads_; }
 
     // Walks `root` in draw order, skipping hidden subtrees, and collects every node's content.
-    // A `fade` of 0..1 adds a black quad over everything (the scene transition).
-    void build(const Node* root, float fade = 0);
+    // A `fade` of 0..1 adds a black quad over everything (the scene transition) that covers
+    // `area` from the origin.
+    void build(const Node* root, float fade = 0, Size area = {640, 960});
 
 private:
     std::vector<DrawQuad> quads_;

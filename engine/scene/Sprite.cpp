@@ -2,6 +2,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/events/Events.h"
+#include "engine/scene/DrawList.h"
 
 namespace engine {
 
@@ -154,11 +155,6 @@ MenuItemImage* Menu::itemAt(Vec2 worldPoint) const
     return nullptr;
 }
 
-} // namespace engine
-
-#include "engine/scene/DrawList.h"
-
-namespace engine {
 void Sprite::draw(DrawList& list, const AffineTransform& toWorld, float opacity) const
 {
     if (!texture_ || opacity <= 0)
@@ -175,4 +171,5 @@ void Sprite::draw(DrawList& list, const AffineTransform& toWorld, float opacity)
     quad.globalZ = getGlobalZOrder();
     list.add(quad);
 }
+
 } // namespace engine

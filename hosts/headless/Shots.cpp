@@ -1,18 +1,37 @@
 #include "hosts/headless/Shots.h"
 
+#include "engine/director/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneFrame.h"
+#include "engine/scene/DrawList.h"
+
+#include <system_error>
 
 namespace headless {
 
-struct Shots::Impl {};
-
-Shots::Shots() = default;
+Shots::Shots() : scratch_(std::make_unique<engine::DrawList>()) {}
 Shots::~Shots() = default;
 
 bool Shots::write(const std::filesystem::path& file)
 {
-    engine::log::error("screenshots are not available in this build: " + file.string());
-    return false;
+    if (file.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) {
+            engine::log::error(file.parent_path().string() + ": cannot make the screenshot folder: " + ec.message());
+            return false;
+        }
+    }
+    if (!renderer_) {
+        const engine::Size design = engine::Director::instance().getVisibleSize();
+        renderer_ = engine::Renderer::headless(int(design.width), int(design.height));
+        if (!renderer_)
+            return false; // reported
+        renderer_->setDesignSize(design);
+    }
+    engine::drawSceneFrame(engine::Director::instance(), *renderer_, *scratch_);
+    return renderer_->writePng(file);
 }
 
 } // namespace headless

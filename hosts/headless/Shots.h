@@ -1,8 +1,14 @@
 #pragma once
-// Screenshots of the current frame (640x960 PNG), drawn by the headless software renderer.
+// Screenshots of the current frame (what the window would show, fade included) as 640x960 PNG
+// files, drawn by SDL's software renderer onto a surface: no display needed.
 
 #include <filesystem>
 #include <memory>
+
+namespace engine {
+class DrawList;
+class Renderer;
+} // namespace engine
 
 namespace headless {
 
@@ -10,11 +16,16 @@ class Shots {
 public:
     Shots();
     ~Shots();
+    Shots(const Shots&) = delete;
+    Shots& operator=(const Shots&) = delete;
+
+    // Draws the running scene and writes it to `file`, making its folder if needed. False (with
+    // one reported line) when the frame cannot be drawn or written.
     bool write(const std::filesystem::path& file);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<engine::Renderer> renderer_; // made on the first shot
+    std::unique_ptr<engine::DrawList> scratch_;
 };
 
 } // namespace headless

@@ -5,12 +5,12 @@
 #include "engine/audio/Audio.h"
 #include "game/app/Runtime.h"
 #include "game/bridge/HostBridge.h"
+#include "hosts/common/HostOptions.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/Script.h"
 #include "hosts/headless/Shots.h"
 #include "hosts/headless/Trace.h"
 
-#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -33,14 +33,11 @@ constexpr int kBadUsage = 2;
 constexpr int kStrictFailure = 3;
 
 struct Options {
-    fs::path assets = DAYLOOP_DEFAULT_ASSETS;
-    fs::path data;
-    std::uint64_t seed = 1;
+    hosts::HostOptions host;
     std::string script;
     double seconds = 0;
     std::string trace;
     fs::path shots = ".";
-    std::optional<int> bannerHeight;
     bool strict = false;
 };
 
@@ -52,13 +49,6 @@ int usage(const std::string& why)
 {
     std::cerr << "dayloop-headless: " << why << '\n' << kUsage;
     return kBadUsage;
-}
-
-template <class T>
-bool parseNumber(const std::string& text, T& out)
-{
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size();
 }
 
 std::optional<std::string> readAll(const std::string& path)
@@ -157,9 +147,18 @@ std::string run(const Command& c, const Options& options, headless::Shots& shots
 int main(int argc, char** argv)
 {
     Options options;
-    bool haveData = false;
+    options.host.assets = DAYLOOP_DEFAULT_ASSETS;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        std::string error;
+        switch (hosts::takeHostOption(options.host, argc, argv, i, error)) {
+        case hosts::OptionResult::Taken:
+            continue;
+        case hosts::OptionResult::Bad:
+            return usage(error);
+        case hosts::OptionResult::NotShared:
+            break;
+        }
         auto value = [&](std::string& out) {
             if (i + 1 >= argc)
                 return false;
@@ -174,37 +173,21 @@ int main(int argc, char** argv)
             return 0;
         } else if (!value(v)) {
             return usage(arg.starts_with("--") ? arg + " needs a value" : "unexpected argument " + arg);
-        } else if (arg == "--assets") {
-            options.assets = v;
-        } else if (arg == "--data") {
-            options.data = v;
-            haveData = true;
-        } else if (arg == "--seed") {
-            if (!parseNumber(v, options.seed))
-                return usage("--seed takes a whole number");
         } else if (arg == "--script") {
             options.script = v;
         } else if (arg == "--seconds") {
-            if (!parseNumber(v, options.seconds) || options.seconds < 0 || options.seconds > 1e6)
+            if (!hosts::parseNumber(v, options.seconds) || options.seconds < 0 || options.seconds > 1e6)
                 return usage("--seconds takes a number of seconds");
         } else if (arg == "--trace") {
             options.trace = v;
         } else if (arg == "--shots") {
             options.shots = v;
-        } else if (arg == "--banner-height") {
-            int height = 0;
-            if (v == "none")
-                options.bannerHeight.reset();
-            else if (parseNumber(v, height) && height >= 0)
-                options.bannerHeight = height;
-            else
-                return usage("--banner-height takes a whole number or none");
         } else {
             return usage("unknown option " + arg);
         }
     }
-    if (!fs::is_directory(options.assets))
-        return usage("no asset folder at " + options.assets.string());
+    if (!fs::is_directory(options.host.assets))
+        return usage("no asset folder at " + options.host.assets.string());
 
     headless::ParseResult script;
     if (!options.script.empty()) {
@@ -220,10 +203,10 @@ int main(int argc, char** argv)
 
     std::error_code ec;
     fs::path tempData;
-    if (!haveData) {
+    if (!options.host.haveData) {
         tempData = fs::temp_directory_path() / ("dayloop-" + std::to_string(::getpid()));
         fs::remove_all(tempData, ec);
-        options.data = tempData;
+        options.host.data = tempData;
     }
 
     std::ofstream traceFile;
@@ -239,15 +222,15 @@ int main(int argc, char** argv)
 
     headless::Trace trace([] { return Driver::now(); }, traceOut);
     trace.setStrict(options.strict);
-    bridge::BuiltInHostLayer host(options.bannerHeight);
+    bridge::BuiltInHostLayer host(options.host.bannerHeight);
     host.install();
     Driver::setFrameHook([&host] { host.pump(); });
     headless::Shots shots;
 
     dayloop::RuntimeConfig config;
-    config.assets = options.assets;
-    config.data = options.data;
-    config.seed = options.seed;
+    config.assets = options.host.assets;
+    config.data = options.host.data;
+    config.seed = options.host.seed;
     config.audio = std::make_unique<engine::TraceAudio>();
     dayloop::Runtime::start(std::move(config));
 

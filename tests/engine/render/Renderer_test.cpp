@@ -64,6 +64,16 @@ void fill(RgbaImage& image, int x0, int y0, int x1, int y1, Rgb c)
                                          << expected;
 }
 
+// Test names from the table; a named function because gtest's macro already has an `info`.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& tested) const
+    {
+        return tested.param.name;
+    }
+};
+constexpr CaseName caseName;
+
 class ErrorCapture : public log::Sink {
 public:
     ErrorCapture() { log::setSink(this); }
@@ -163,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, RenderPosition,
                          ::testing::Values(PositionCase{"DesignSize", 640, 960, 100, 750, 109, 759},
                                            PositionCase{"HalfSize", 320, 480, 50, 375, 54, 379},
                                            PositionCase{"StretchedWide", 1280, 480, 200, 375, 219, 379}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName);
 
 struct ZOrderCase {
     const char* name;
@@ -191,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, RenderZOrder,
                                            ZOrderCase{"HigherLocalZInFront", 1, 0, 0, 0, kBlue},
                                            ZOrderCase{"NegativeLocalZBehind", 0, -1, 0, 0, kBlue},
                                            ZOrderCase{"HigherGlobalZInFront", 0, 0, 1, 0, kBlue}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName);
 
 struct BlendCase {
     const char* name;
@@ -233,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BlendCase{"TintedHalfOpacity", "white.png", "white.png", {0, 0, 0}, 128, false, {127, 127, 127}},
                       BlendCase{"Additive", "blue.png", "red.png", {255, 255, 255}, 255, true, {255, 0, 255}},
                       BlendCase{"AdditiveHalfOpacity", "blue.png", "red.png", {255, 255, 255}, 128, true, {128, 0, 255}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 struct TurnCase {
     const char* name;
@@ -241,6 +251,7 @@ struct TurnCase {
     float rotation;
     // Target pixels inside each quadrant of the picture, and one that the picture must not cover.
     int redX, redY, greenX, greenY, blueX, blueY, whiteX, whiteY, emptyX, emptyY;
+    float scaleX = 1;
 };
 
 class RenderTurn : public RenderTest, public ::testing::WithParamInterface<TurnCase> {};
@@ -248,7 +259,9 @@ class RenderTurn : public RenderTest, public ::testing::WithParamInterface<TurnC
 TEST_P(RenderTurn, QuadrantsFollowAnchorAndRotation)
 {
     const TurnCase& c = GetParam();
-    addSprite("quadrants.png", {320, 480}, c.anchor)->setRotation(c.rotation);
+    Sprite* sprite = addSprite("quadrants.png", {320, 480}, c.anchor);
+    sprite->setRotation(c.rotation);
+    sprite->setScaleX(c.scaleX);
     const RgbaImage frame = render();
     EXPECT_TRUE(pixelIs(frame, c.redX, c.redY, kRed));
     EXPECT_TRUE(pixelIs(frame, c.greenX, c.greenY, kGreen));
@@ -268,8 +281,22 @@ INSTANTIATE_TEST_SUITE_P(
         // Half turn: not a mirror, the red quadrant ends up bottom right.
         TurnCase{"CentredHalfTurn", {0.5f, 0.5f}, 180, 325, 482, 315, 482, 325, 477, 315, 477, 305, 480},
         // About the bottom-left corner: x 320..330, y 460..480, hanging below the anchor.
-        TurnCase{"CornerQuarterTurn", {0, 0}, 90, 327, 485, 327, 495, 322, 485, 322, 495, 317, 485}),
-    [](const auto& info) { return std::string(info.param.name); });
+        TurnCase{"CornerQuarterTurn", {0, 0}, 90, 327, 485, 327, 495, 322, 485, 322, 495, 317, 485},
+        // Mirrored, then turned: a transpose, red ends bottom right and green top right.
+        TurnCase{"MirroredQuarterTurn", {0.5f, 0.5f}, 90, 322, 485, 322, 475, 317, 485, 317, 475, 312, 477, -1}),
+    caseName);
+
+TEST_F(RenderTest, TurnedPictureKeepsItsOpacityAndLeavesOthersAlone)
+{
+    addBackground("white.png");
+    Sprite* turned = addSprite("quadrants.png", {320, 480}, {0.5f, 0.5f});
+    turned->setRotation(90);
+    turned->setOpacity(128);
+    addSprite("quadrants.png", {100, 100}); // the same picture upright, opaque, drawn after
+    const RgbaImage frame = render();
+    EXPECT_TRUE(pixelIs(frame, 322, 475, {255, 127, 127}));
+    EXPECT_TRUE(pixelIs(frame, 105, 852, kRed));
+}
 
 TEST_F(RenderTest, PictureDrawsAgainThroughANewRenderer)
 {
@@ -315,6 +342,46 @@ TEST_F(RenderTest, EmptyingTheCacheAfterTheRendererIsGoneIsSafe)
     root_->removeAllChildren();
     TextureCache::instance().removeAllTextures(); // frees the stale handle without touching SDL
     EXPECT_EQ(TextureCache::instance().count(), 0u);
+}
+
+TEST_F(RenderTest, PictureIsDecodedOncePerCacheEntry)
+{
+    addSprite("red.png", {100, 200});
+    EXPECT_TRUE(pixelIs(render(), 105, 755, kRed));
+    // Same size, other colour: only a fresh decode would show it.
+    RgbaImage blue = blankImage(10, 10);
+    fill(blue, 0, 0, 10, 10, kBlue);
+    ASSERT_TRUE(writePngFile(dir_ / "red.png", blue));
+    EXPECT_TRUE(pixelIs(render(), 105, 755, kRed)) << "a second renderer decoded the file again";
+
+    root_->removeAllChildren();
+    TextureCache::instance().removeAllTextures();
+    addSprite("red.png", {100, 200});
+    EXPECT_TRUE(pixelIs(render(), 105, 755, kBlue)) << "a new cache entry kept the old pixels";
+}
+
+TEST_F(RenderTest, RemovingEveryTextureLeavesNoOtherOwner)
+{
+    addSprite("red.png", {100, 200});
+    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    DrawList list;
+    list.build(root_.get());
+    renderer->draw(list);
+    RefPtr<Texture> probe(list.quads().at(0).texture);
+    ASSERT_TRUE(probe->decoded());
+    ASSERT_NE(probe->rendererHandle, nullptr);
+
+    list.clear();
+    root_->removeAllChildren();
+    TextureCache::instance().removeAllTextures();
+    EXPECT_EQ(TextureCache::instance().count(), 0u);
+    // Neither the renderer nor the cache holds on: dropping the probe frees pixels and upload.
+    EXPECT_EQ(probe->referenceCount(), 1);
+    probe = nullptr;
+    addSprite("red.png", {100, 200});
+    list.build(root_.get());
+    renderer->draw(list);
+    EXPECT_TRUE(pixelIs(renderer->readFrame(), 105, 755, kRed));
 }
 
 TEST_F(RenderTest, UndecodablePictureIsSkippedAndTheRestDraws)
@@ -381,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(Fades, RenderFade,
                          ::testing::Values(FadeCase{"OldSceneHalfDark", 0.125, {128, 0, 0}},
                                            FadeCase{"NewSceneHalfDark", 0.375, {0, 0, 128}},
                                            FadeCase{"NewSceneAfterFade", 0.5, kBlue}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName);
 
 TEST_F(RenderTest, ShotHoldsTheDrawnFrame)
 {

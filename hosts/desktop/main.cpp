@@ -1,0 +1,191 @@
+// dayloop: the game in a desktop window. A portrait window (427x640 by default, resizable) shows
+// the 640x960 design area stretched to fit; the mouse is the finger, Escape the back key; sound
+// through SDL_mixer; settings in the user's data folder. Closing the window saves and exits 0.
+
+#include "engine/audio/SdlMixerAudio.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneFrame.h"
+#include "engine/scene/DrawList.h"
+#include "game/app/Runtime.h"
+#include "game/bridge/HostBridge.h"
+#include "hosts/common/HostOptions.h"
+#include "hosts/desktop/DataFolder.h"
+#include "hosts/desktop/DesktopInput.h"
+#include "hosts/desktop/FramePacer.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBadUsage = 2;
+constexpr int kNoWindow = 1;
+constexpr int kDefaultWidth = 427, kDefaultHeight = 640;
+
+struct Options {
+    hosts::HostOptions host;
+    double seconds = 0; // 0: until the window is closed
+    int width = kDefaultWidth, height = kDefaultHeight;
+};
+
+int usage(const std::string& why)
+{
+    std::cerr << "dayloop: " << why << "\nusage: dayloop " << hosts::kHostOptionsUsage
+              << " [--size WxH] [--seconds S]\n";
+    return kBadUsage;
+}
+
+bool parseSize(const std::string& text, int& width, int& height)
+{
+    const auto x = text.find('x');
+    return x != std::string::npos && hosts::parseNumber(std::string_view(text).substr(0, x), width) &&
+           hosts::parseNumber(std::string_view(text).substr(x + 1), height) && width >= 64 && height >= 64 &&
+           width <= 8192 && height <= 8192;
+}
+
+class RuntimeInput final : public desktop::InputSink {
+public:
+    void touchBegin(float x, float y) override { dayloop::Runtime::touchBegin(x, y); }
+    void touchMove(float x, float y) override { dayloop::Runtime::touchMove(x, y); }
+    void touchEnd(float x, float y) override { dayloop::Runtime::touchEnd(x, y); }
+    void touchCancel(float x, float y) override { dayloop::Runtime::touchCancel(x, y); }
+    void key(dayloop::HostKey key) override { dayloop::Runtime::key(key); }
+    void resize(int width, int height) override { dayloop::Runtime::resize(width, height); }
+    void background() override { dayloop::Runtime::enterBackground(); }
+    void foreground() override { dayloop::Runtime::enterForeground(); }
+    void quit() override { quitting = true; }
+    bool quitting = false;
+};
+
+double clockSeconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    options.host.assets = DAYLOOP_DEFAULT_ASSETS;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string error;
+        switch (hosts::takeHostOption(options.host, argc, argv, i, error)) {
+        case hosts::OptionResult::Taken:
+            continue;
+        case hosts::OptionResult::Bad:
+            return usage(error);
+        case hosts::OptionResult::NotShared:
+            break;
+        }
+        if (arg == "--help" || arg == "-h") {
+            usage("plays the game in a window");
+            return 0;
+        }
+        if (i + 1 >= argc)
+            return usage(arg.starts_with("--") ? arg + " needs a value" : "unexpected argument " + arg);
+        const std::string value = argv[++i];
+        if (arg == "--seconds") {
+            if (!hosts::parseNumber(value, options.seconds) || options.seconds < 0)
+                return usage("--seconds takes a number of seconds");
+        } else if (arg == "--size") {
+            if (!parseSize(value, options.width, options.height))
+                return usage("--size takes WIDTHxHEIGHT in pixels, e.g. 427x640");
+        } else {
+            return usage("unknown option " + arg);
+        }
+    }
+    if (!fs::is_directory(options.host.assets))
+        return usage("no asset folder at " + options.host.assets.string());
+    if (!options.host.haveData) {
+        options.host.data = desktop::userDataFolder();
+        if (options.host.data.empty())
+            engine::log::error("settings: no home folder to keep them in; they last until the window closes");
+    }
+
+    // A drag that leaves the window must end there, so the mouse is not captured while held.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "dayloop: cannot start SDL video: " << SDL_GetError() << '\n';
+        return kNoWindow;
+    }
+    // With no display SDL falls back to drawing nowhere; that is only wanted when asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        std::cerr << "dayloop: no display to open a window on; dayloop-headless plays without one\n";
+        SDL_Quit();
+        return kNoWindow;
+    }
+    SDL_Window* window = SDL_CreateWindow("Day Loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, SDL_WINDOW_RESIZABLE);
+    std::unique_ptr<engine::Renderer> renderer = window ? engine::Renderer::forWindow(window) : nullptr;
+    if (!renderer) {
+        std::cerr << "dayloop: cannot open the window: " << SDL_GetError() << '\n';
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_Quit();
+        return kNoWindow;
+    }
+    SDL_SetWindowMinimumSize(window, 160, 240);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+
+    bridge::BuiltInHostLayer host(options.host.bannerHeight);
+    host.install();
+    dayloop::RuntimeConfig config;
+    config.assets = options.host.assets;
+    config.data = options.host.data;
+    config.seed = options.host.seed;
+    config.frameWidth = width;
+    config.frameHeight = height;
+    config.audio = std::make_unique<engine::SdlMixerAudio>();
+    dayloop::Runtime::start(std::move(config));
+
+    RuntimeInput sink;
+    desktop::DesktopInput input(sink, width, height);
+    desktop::FramePacer pacer(dayloop::Runtime::animationInterval());
+    engine::DrawList frame;
+    const double startedAt = clockSeconds();
+    int status = 0;
+    while (!sink.quitting) {
+        SDL_Event event;
+        // Minimised: nothing to draw, so sleep until something happens.
+        if (input.inBackground() && SDL_WaitEventTimeout(&event, 100))
+            input.handle(event);
+        while (!sink.quitting && SDL_PollEvent(&event))
+            input.handle(event);
+        if (sink.quitting)
+            break;
+
+        pacer.setInterval(dayloop::Runtime::animationInterval());
+        dayloop::Runtime::step(pacer.interval());
+        host.pump();
+        if (auto code = dayloop::Runtime::exitStatus()) {
+            status = *code;
+            break;
+        }
+        if (!input.inBackground() && engine::Director::instance().isAnimating()) {
+            engine::drawSceneFrame(engine::Director::instance(), *renderer, frame);
+            renderer->present();
+        }
+        const double now = clockSeconds();
+        if (options.seconds > 0 && now - startedAt >= options.seconds)
+            break;
+        if (const double delay = pacer.delayAfterFrame(now); delay > 0 && !input.inBackground())
+            SDL_Delay(Uint32(delay * 1000.0));
+    }
+
+    // Saves the settings; the mixer goes before SDL does.
+    dayloop::Runtime::shutdown();
+    engine::Audio::setBackend(nullptr);
+    renderer.reset();
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return status;
+}

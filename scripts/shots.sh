@@ -1,0 +1,22 @@
+#!/bin/sh
+# Makes the README's pictures of the game's screens with the headless runner: plays
+# scripts/readme-shots.script and writes its shots (640x960 PNG) into docs/shots/.
+#
+#   scripts/shots.sh [BUILD_DIR]     (default: build/release; the runner is built there if needed)
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$root/build/release"}
+runner="$build/hosts/headless/dayloop-headless"
+
+if [ ! -x "$runner" ]; then
+  cmake -S "$root" -B "$build" >/dev/null
+  cmake --build "$build" --target dayloop-headless -j2
+fi
+
+out="$root/docs/shots"
+mkdir -p "$out"
+# A fixed seed so that the pictures come out the same on every run.
+"$runner" --assets "$root/assets" --seed 1 --strict-assets \
+  --script "$root/scripts/readme-shots.script" --shots "$out"
+ls "$out"
