@@ -4,9 +4,10 @@
 set -eu
 
 packages="build-essential cmake pkg-config git
-  libjansson-dev libpng-dev libsdl2-dev libsdl2-mixer-dev
+  libjansson-dev rapidjson-dev libpng-dev libsdl2-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  default-jdk-headless xvfb xauth"
+  default-jdk-headless xvfb xauth
+  clang libclang-rt-dev"
 
 missing=""
 for p in $packages; do

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds everything with warnings as errors and runs every test: the
-# release build (engine, game, runner, JVM host) and an address/undefined-behaviour sanitizer build.
+# release build (engine, game, runners, desktop and JVM hosts), an address/undefined-behaviour
+# sanitizer build and a bounded fuzzing run of the host message entry.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -16,4 +17,10 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DDAYLOOP_WERROR=ON -DDAYL
   -DDAYLOOP_JVM=OFF -DDAYLOOP_BENCH=OFF
 cmake --build build/sanitize -j"$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+# A bounded libFuzzer run over the host message entry (clang only builds the fuzz target).
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -DDAYLOOP_FUZZ=ON -DDAYLOOP_WERROR=ON \
+  -DDAYLOOP_JVM=OFF -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_BENCH=OFF
+cmake --build build/fuzz -j"$jobs" --target host_message_fuzz
+ctest --test-dir build/fuzz -R '^host_message_fuzz$' --output-on-failure
 echo "all tests passed"

@@ -4,6 +4,7 @@ import java.io.FileDescriptor;
 import java.io.FileOutputStream;
 import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Paths;
 import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.LinkedHashMap;
@@ -143,7 +144,8 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
     }
 
     private void onCreate() {
-        System.load(library);
+        // System.load takes only absolute paths; a relative --lib is taken from the working folder.
+        System.load(Paths.get(library).toAbsolutePath().toString());
         AndroidNDKHelper.SetNDKReceiver(this);
         nativeStart(assets, data, width, height, seed);
     }
