@@ -1,17 +1,258 @@
 #include "game/screens/MainMenu.h"
 
+#include "engine/director/Director.h"
+#include "engine/files/TextureCache.h"
+#include "engine/nodefile/NodeReader.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Url.h"
+#include "engine/scene/Sprite.h"
+#include "game/bridge/NDKHelper.h"
+#include "game/screens/GamePlaySceneSelection.h"
 #include "game/screens/ScreenFactory.h"
+#include "game/screens/StoreLink.h"
+#include "game/screens/mainAd.h"
+
+#include <string>
 
 using namespace engine;
 
-RefPtr<Scene> MainMenu::createScene() { return makeScene<MainMenu>(); }
+namespace {
+constexpr const char* kChildNames[MainMenu::kChildren] = {
+    "clouds", "bird1", "bird2", "bird3", "butterFly1", "butterFly2", "title", "more", "play", "girl", "kitty",
+};
+constexpr const char* kBannerTimer = "collectDataKey1";
+} // namespace
 
-bool MainMenu::init() { return Layer::init(); }
+RefPtr<Scene> MainMenu::createScene()
+{
+    return makeScene<MainMenu>();
+}
+
+bool MainMenu::init()
+{
+    if (!Layer::init())
+        return false;
+    TextureCache::instance().removeAllTextures();
+    SettingsStore::instance().setInt("sceneTurn", 0);
+
+    clickParticle_ = ParticleSystem::create("particles/click.plist");
+    clickParticle_->setName("clickParticle");
+    trailParticle_ = ParticleSystem::create("particles/moveParticle.plist");
+    trailParticle_->setName("trailParticle");
+    trailParticle_->setPosition(320, 480);
+    addChild(trailParticle_.get(), 6);
+    trailParticle_->stopSystem();
+
+    root_ = NodeReader::createNode("mainPage.csb");
+    if (!root_)
+        root_ = Node::create(); // a damaged file was reported; the screen stays usable
+    mainTimeline_ = NodeReader::createTimeline("mainPage.csb");
+    return true;
+}
+
+void MainMenu::addListeners()
+{
+    EventDispatcher& events = Director::instance().eventDispatcher();
+    events.addEventListenerWithSceneGraphPriority(
+        EventListenerAcceleration::create([](const Acceleration&) {}), this);
+    touchListener_ = EventListenerTouchOneByOne::create();
+    touchListener_->setSwallowTouches(true);
+    touchListener_->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
+    touchListener_->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
+    touchListener_->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
+    touchListener_->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
+    events.addEventListenerWithSceneGraphPriority(touchListener_, this);
+}
 
 void MainMenu::onEnter()
 {
-    loadAd::onEnter();
-    SettingsStore::instance().setBool("bannerAllowed", true);
-    addSoundButton(550, 46.17f, this);
+    // Registered on entry, not at creation: a screen that leaves for the menu may make the menu
+    // first and then remove every listener there is.
+    if (!touchListener_)
+        addListeners();
+
+    stopbackGroundMusic();
+    playbackGroundMusic("sounds/bg.mp3");
+
+    clickParticle_->setPosition(320, 480);
+    if (!clickParticle_->getParent())
+        addChild(clickParticle_.get(), 6);
+    clickParticle_->stopSystem();
+
+    if (!root_->getParent()) {
+        addChild(root_.get(), 0);
+        root_->runAction(mainTimeline_);
+        addSoundButton(550, 46.17f, this);
+        for (int i = 0; i < kChildren; ++i) {
+            children_[i] = root_->getChildByName(kChildNames[i]);
+            auto timeline = NodeReader::createTimeline(std::string(kChildNames[i]) + ".csb");
+            childTimelines_[i] = timeline.get();
+            if (children_[i])
+                children_[i]->runAction(timeline);
+        }
+
+        // Lies above the design area; seen only if the screen were ever squeezed by a banner.
+        auto band = Sprite::create("black.png");
+        band->setAnchorPoint({0, 0});
+        band->setScale(9.8f, 10.0f);
+        band->setPosition(0, 960);
+        addChild(band.get(), 20);
+    }
+
+    SettingsStore& settings = SettingsStore::instance();
+    settings.setBool("bannerAllowed", true);
+    auto overlay = mainAd::createmainAd(nullptr, this);
+    settings.setBool("isAdShowing", false);
+    settings.setBool("isOnMain", true);
+    SendMessageWithParams("hideAd");
+    setScaleY(1.0f);
+    if (overlay) {
+        if (overlay_)
+            overlay_->removeFromParent(); // entered again: the overlay is made fresh
+        overlay_ = overlay.get();
+        addChild(overlay_, 30);
+    }
     setSceneScale(this);
+    loadAd::onEnter();
+}
+
+void MainMenu::onEnterTransitionDidFinish()
+{
+    loadAd::onEnterTransitionDidFinish();
+    collectAdsStatus(0);
+    schedule([this](float dt) { collectAdsStatus(dt); }, kBannerCheckSeconds, kBannerTimer);
+    startIntro();
+}
+
+void MainMenu::startIntro()
+{
+    runAction(act::chain({
+        {0.5,
+         [this] {
+             playEffect("sounds/welcome .wav");
+             childTimelines_[Play]->play("ani0", true);
+             childTimelines_[More]->play("ani0", true);
+             childTimelines_[Title]->play("ani0", false);
+         }},
+        {1.0, [this] { mainTimeline_->play("characterCome", false); }},
+        {3.0,
+         [this] {
+             mainTimeline_->play("birdsAni", true);
+             for (Child child : {Clouds, Bird1, Bird2, Bird3, ButterFly1, ButterFly2})
+                 childTimelines_[child]->play("ani0", true);
+         }},
+    }));
+
+    startIdleLoop(children_[Girl], childTimelines_[Girl]);
+    startIdleLoop(children_[Kitty], childTimelines_[Kitty]);
+
+    Timeline* title = childTimelines_[Title];
+    runAction(
+        act::repeatForever(act::chain({{1.5, [title] { title->play("ani1", false); }}, {2.33, nullptr}})));
+
+    auto explosion = ParticleSystem::create("particles/itemExplosion.plist");
+    explosion->setPosition(320, 480);
+    addChild(explosion.get(), 6);
+    explosion->stopSystem();
+}
+
+void MainMenu::startIdleLoop(Node* node, Timeline* timeline)
+{
+    if (!node)
+        return;
+    auto play = [timeline](const char* name) { return [timeline, name] { timeline->play(name, false); }; };
+    node->runAction(act::repeatForever(act::chain({{0, play("breathing")},
+                                                   {2.33, play("ani0")},
+                                                   {2.0, play("ani1")},
+                                                   {2.0, play("ani2")},
+                                                   {2.0, nullptr}})));
+}
+
+void MainMenu::collectAdsStatus(float)
+{
+    if (!SettingsStore::instance().getBool("scaleY", false))
+        return;
+    ++bannerChecks_;
+    log::debugf("main menu banner check %d found a banner", bannerChecks_);
+    setSceneScale(this);
+    runAction(act::chain({{kBannerCheckSpan, [this] { unschedule(kBannerTimer); }}}));
+}
+
+bool MainMenu::onTouchBegan(Touch* touch)
+{
+    noticeShowing_ = SettingsStore::instance().getBool("isAdShowing", false);
+    if (!isSceneTouchEnable() || noticeShowing_)
+        return false;
+
+    const Vec2 point = convertToNodeSpace(touch->getLocation());
+    clickParticle_->resetSystem();
+    clickParticle_->setPosition(point);
+    trailParticle_->resetSystem();
+    trailParticle_->setPosition(point);
+    log::debugf("main menu touch at %.1f, %.1f", point.x, point.y);
+
+    // The buttons are children of the root node.
+    const Vec2 inRoot = root_->convertToNodeSpace(touch->getLocation());
+    if (children_[Play] && children_[Play]->getBoundingBox().containsPoint(inRoot))
+        pressPlay();
+    else if (children_[More] && children_[More]->getBoundingBox().containsPoint(inRoot))
+        pressMore();
+    return true;
+}
+
+void MainMenu::pressPlay()
+{
+    stopTouchParticles();
+    if (auto* burst = dynamic_cast<ParticleSystem*>(children_[Play]->getChildByName("Particle"))) {
+        burst->resetSystem();
+        burst->setVisible(true);
+    }
+    stopAllEffect();
+    playEffect("sounds/playBtn.mp3");
+    // From the press on nothing may reach the menu: neither listeners nor the gate are open.
+    Director::instance().eventDispatcher().removeAllEventListeners();
+    disableSceneTouch();
+    children_[Play]->runAction(act::chain({
+        {kPlayHalfSeconds,
+         [this] {
+             stopAllEffect();
+             playEffect("sounds/letsPlay.mp3");
+         }},
+        {kPlayHalfSeconds,
+         [this] {
+             cleanup(); // every action and timer of the menu and its children
+             runScene(GamePlaySceneSelection::createScene());
+         }},
+    }));
+}
+
+void MainMenu::pressMore()
+{
+    stopAllEffect();
+    playEffect("sounds/selection.mp3");
+    stopTouchParticles();
+    const std::string url = StoreLink::current().url();
+    log::event("store-link " + url);
+    openUrl(url);
+}
+
+void MainMenu::stopTouchParticles()
+{
+    clickParticle_->stopSystem();
+    trailParticle_->stopSystem();
+}
+
+void MainMenu::onTouchMoved(Touch* touch)
+{
+    trailParticle_->setPosition(convertToNodeSpace(touch->getLocation()));
+}
+
+void MainMenu::onTouchEnded(Touch*)
+{
+    stopTouchParticles();
+}
+
+void MainMenu::onTouchCancelled(Touch* touch)
+{
+    onTouchEnded(touch);
 }
