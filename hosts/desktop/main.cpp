@@ -5,6 +5,7 @@
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Url.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneFrame.h"
 #include "engine/scene/DrawList.h"
@@ -138,6 +139,11 @@ int main(int argc, char** argv)
 
     bridge::BuiltInHostLayer host(options.host.bannerHeight);
     host.install();
+    // The store link goes to the desktop's own opener; SDL starts it directly, without a shell.
+    engine::setUrlOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0)
+            engine::log::error("cannot open " + url + ": " + SDL_GetError());
+    });
     dayloop::RuntimeConfig config;
     config.assets = options.host.assets;
     config.data = options.host.data;
