@@ -123,7 +123,7 @@ bool GamePlaySceneSelection::onTouchBegan(Touch* touch)
     trailParticle_->resetSystem();
 
     if (homeButton_->getBoundingBox().containsPoint(point)) {
-        leaveFor(MainMenu::createScene(), true);
+        leaveFor(&MainMenu::createScene, true);
         return false;
     }
     // The buttons are children of the root node, which lies at the origin unscaled.
@@ -140,19 +140,20 @@ bool GamePlaySceneSelection::onTouchBegan(Touch* touch)
 void GamePlaySceneSelection::startActivity(int index)
 {
     loadInterAd(this, nullptr);
-    leaveFor(activityScene(index + 1), index < kButtonsWithSound);
+    leaveFor([index] { return activityScene(index + 1); }, index < kButtonsWithSound);
 }
 
-void GamePlaySceneSelection::leaveFor(RefPtr<Scene> scene, bool withSound)
+void GamePlaySceneSelection::leaveFor(const std::function<RefPtr<Scene>()>& makeScene, bool withSound)
 {
-    // No second touch may reach the screen during the fade.
+    // No second touch may reach the screen during the fade. The next screen is made only after
+    // this, so its own listeners survive.
     Director::instance().eventDispatcher().removeAllEventListeners();
     if (withSound) {
         stopAllActions();
         stopAllEffect();
         playEffect("sounds/selection.mp3");
     }
-    runScene(std::move(scene));
+    runScene(makeScene());
 }
 
 void GamePlaySceneSelection::onTouchMoved(Touch* touch)

@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <array>
+#include <functional>
 
 class GamePlaySceneSelection : public loadAd {
 public:
@@ -33,7 +34,7 @@ public:
 private:
     // Leaves for the activity of button `index` (0..6); the first three silence effects first.
     void startActivity(int index);
-    void leaveFor(engine::RefPtr<engine::Scene> scene, bool withSound);
+    void leaveFor(const std::function<engine::RefPtr<engine::Scene>()>& makeScene, bool withSound);
 
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
     // Made at creation and added to the screen when it enters; held until then.

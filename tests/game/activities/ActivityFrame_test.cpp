@@ -64,8 +64,17 @@ class EveryActivity : public Frame, public ::testing::WithParamInterface<Activit
 TEST_P(EveryActivity, ShowsItsRootFileAndTheFrameInPlace)
 {
     const Activity a = GetParam();
-    ActivityFrame* frame = enter(a.level);
-    ASSERT_NE(frame, nullptr);
+    clearTrace();
+    auto scene = activityScene(a.level);
+    ASSERT_FALSE(scene->getChildren().empty());
+    auto* created = dynamic_cast<ActivityFrame*>(scene->getChildren().front().get());
+    ASSERT_NE(created, nullptr);
+    // Until it enters, its timeline rests at frame 0; activities start their first step on entry.
+    EXPECT_FALSE(created->mainTimeline()->isPlaying());
+    EXPECT_EQ(created->mainTimeline()->currentFrame(), 0.0f);
+    show(scene);
+    ActivityFrame* frame = runningFrame();
+    ASSERT_EQ(frame, created);
     EXPECT_EQ(runningClass(), a.cls);
     EXPECT_EQ(frame->rootFile(), a.rootFile);
     EXPECT_EQ(frame->levelNumber(), a.level);
@@ -74,7 +83,6 @@ TEST_P(EveryActivity, ShowsItsRootFileAndTheFrameInPlace)
     EXPECT_EQ(frame->rootNode()->getParent(), frame);
     EXPECT_EQ(frame->rootNode()->getPosition(), (engine::Vec2{0, 0}));
     EXPECT_TRUE(frame->rootNode()->getChildByName("background")) << "a screen is never empty";
-    EXPECT_FALSE(frame->mainTimeline()->isPlaying()) << "paused at frame 0";
 
     engine::Node* home = node("home");
     EXPECT_EQ(home, frame->homeButton());
@@ -135,8 +143,9 @@ TEST_F(Frame, HomeLeadsToTheSelectionAndStopsPendingStepCallbacks)
     bool stepRan = false;
     frame->runAction(engine::act::chain({{1.0, [&stepRan] { stepRan = true; }}})); // a step still animating
     wait(0.3);
+    const double pressed = now();
     tap("home");
-    EXPECT_EQ(eventsSince(0, "effect"), (std::vector<std::string>{"effects-stop", kSelectionSound}))
+    EXPECT_EQ(eventsSince(pressed, "effect"), (std::vector<std::string>{"effects-stop", kSelectionSound}))
         << "running effects are silenced before the selection sound";
     EXPECT_TRUE(saw("set HandPointerPosition 2"));
     waitForEntered("GamePlaySceneSelection", 1.0);
@@ -165,10 +174,12 @@ TEST_P(FrameClosed, ATouchIsNotClaimedAndLeavesTheClickParticleAlone)
 {
     enter(3);
     engine::SettingsStore::instance().setBool(GetParam().key, GetParam().value);
+    const double pressed = now();
     tap("home");
     wait(1);
     EXPECT_EQ(runningClass(), "GamePlayScene3rd");
-    EXPECT_FALSE(saw("effect *"));
+    EXPECT_FALSE(saw("set HandPointerPosition 2"));
+    EXPECT_EQ(timeOf(kSelectionSound, pressed), -1);
     EXPECT_FALSE(particle("clickParticle")->isActive());
 }
 

@@ -49,6 +49,9 @@ TEST_P(SelectionPlaces, EachPlaceStartsItsActivityAndOnlyTheFirstThreePlayTheSel
     waitForEntered(place.activity, 1.0);
     EXPECT_EQ(runningClass(), place.activity);
     EXPECT_EQ(count("scene *"), 1) << "one press, one scene change";
+
+    tap("home"); // the activity's own home button: the new screen takes touches
+    waitForEntered("GamePlaySceneSelection", 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,6 +68,9 @@ TEST_F(Selection, HomeGoesBackToTheMainMenuWithTheSelectionSound)
     EXPECT_TRUE(saw(kSelectionSound));
     waitForEntered("MainMenu", 1.0);
     EXPECT_EQ(runningClass(), "MainMenu");
+    clearTrace();
+    tap("play"); // the menu takes touches
+    EXPECT_TRUE(saw("effect *"));
 }
 
 TEST_F(Selection, ASecondTouchDuringTheFadeReachesNothing)
