@@ -1,11 +1,116 @@
 #pragma once
-// Activity 1: the morning bathroom routine. Root node file "scene1Part1.csb".
+// Activity 1: the morning bathroom routine. Root node file "scene1Part1.csb" (the toilet), with
+// the washbasin "scene1Part2.csb" nested in it as "2ndPart". A strict chain of eleven steps:
+// toilet, flush, arm soap, tap, arm towel, face soap, shower, face towel, paste, brush, glass.
 
 #include "game/activities/ActivityFrame.h"
+
+#include <array>
 
 class GamePlayScene1st : public ActivityFrame {
 public:
     static engine::RefPtr<engine::Scene> createScene();
     GamePlayScene1st();
     const char* className() const override { return "GamePlayScene1st"; }
+
+    void onEnterTransitionDidFinish() override;
+
+    // The four rubbing steps, in the order they come.
+    enum Rub { ArmSoap, ArmTowel, FaceSoap, FaceTowel, kRubStepCount };
+
+protected:
+    void initActivity() override;
+    void stepsTouchBegan(engine::Touch* touch, engine::Vec2 point) override;
+    void stepsTouchMoved(engine::Touch* touch, engine::Vec2 point) override;
+    void stepsTouchEnded(engine::Touch* touch, engine::Vec2 point) override;
+
+private:
+    // A rubbing zone on the girl, the sprite whose opacity shows the progress, and the pointer
+    // that goes when that zone is done (none on the face).
+    struct RubZoneNodes {
+        engine::Node* zone = nullptr;
+        engine::Node* progress = nullptr;
+        engine::Node* pointer = nullptr;
+    };
+    struct RubNodes {
+        engine::Node* item = nullptr;  // dragged
+        engine::Node* shelf = nullptr; // the same thing resting on the shelf
+        std::array<engine::Node*, 2> pointers{};
+        std::array<RubZoneNodes, 2> zones{};
+        int zoneCount = 0;
+    };
+
+    // Tap steps.
+    void tapToilet();
+    void tapFlush();
+    void tapTap();
+    void tapShower();
+    void tapPaste();
+    void tapBrush();
+    void tapGlass();
+    void finish();
+
+    // Rubbing steps: one mechanism, one completion per step.
+    void pickUp(Rub step, engine::Vec2 point);
+    void rubMove(Rub step, engine::Vec2 point);
+    void letGo(Rub step);
+    void complete(Rub step);
+    void completeArmSoap();
+    void completeArmTowel();
+    void completeFaceSoap();
+    void completeFaceTowel();
+    // Item back on the shelf after its 0.5 s move home.
+    void putBackOnShelf(Rub step);
+    bool& open(Rub step);
+    bool& dragging(Rub step);
+
+    void restartExplosion();
+    engine::Node* part2Child(const char* name) const;
+    engine::Node* girl2Bone(const char* path) const;
+
+    engine::Node* part2_ = nullptr;
+    bool toiletOpen_ = false;
+    bool flushOpen_ = false;
+    bool armSoapOpen_ = false;
+    bool armSoapDragging_ = false;
+    bool tapOpen_ = false;
+    bool armTowelOpen_ = false;
+    bool armTowelDragging_ = false;
+    bool faceSoapOpen_ = false;
+    bool faceSoapDragging_ = false;
+    bool showerOpen_ = false;
+    bool faceTowelOpen_ = false;
+    bool faceTowelDragging_ = false;
+    bool pasteOpen_ = false;
+    bool brushOpen_ = false;
+    bool glassOpen_ = false;
+    engine::Node* girl1_ = nullptr;
+    engine::Node* girl2_ = nullptr;
+    engine::Timeline* girl1Timeline_ = nullptr;
+    engine::Timeline* girl2Timeline_ = nullptr;
+    engine::Timeline* part2Timeline_ = nullptr;
+    int rubCount_ = 0;
+
+    // Handles taken once, by name, from the two node files.
+    engine::Node* rect_ = nullptr;
+    engine::Node* cumondButton_ = nullptr;
+    engine::Node* grid_ = nullptr;
+    engine::Node* handP_ = nullptr;
+    engine::Node* rect3_ = nullptr;
+    engine::Node* showerRect_ = nullptr;
+    engine::Node* tube_ = nullptr;
+    engine::Node* toothBrush_ = nullptr;
+    engine::Node* glass_ = nullptr;
+    engine::Node* soap1_ = nullptr;
+    engine::Node* soap2_ = nullptr;
+    engine::Node* dirt1_ = nullptr;
+    engine::Node* dirt2_ = nullptr;
+    engine::Node* handDrop1_ = nullptr;
+    engine::Node* handDrop2_ = nullptr;
+    engine::Node* faceSoap_ = nullptr;
+    engine::Node* faceDrop_ = nullptr;
+    engine::Node* paste_ = nullptr;
+    engine::Node* particle1_ = nullptr;
+    engine::Node* particle2_ = nullptr;
+    std::array<RubNodes, kRubStepCount> rub_{};
 };
