@@ -1,6 +1,6 @@
 #!/bin/sh
-# Makes the README's pictures of the game's screens with the headless runner: plays
-# scripts/readme-shots.script and writes its shots (640x960 PNG) into docs/shots/.
+# Makes the README's pictures of the game's screens with the headless runner: plays every
+# scripts/shots/*.script from launch and writes their shots (640x960 PNG) into docs/shots/.
 #
 #   scripts/shots.sh [BUILD_DIR]     (default: build/release; the runner is built there if needed)
 set -eu
@@ -17,6 +17,7 @@ fi
 out="$root/docs/shots"
 mkdir -p "$out"
 # A fixed seed so that the pictures come out the same on every run.
-"$runner" --assets "$root/assets" --seed 1 --strict-assets \
-  --script "$root/scripts/readme-shots.script" --shots "$out"
+for script in "$root"/scripts/shots/*.script; do
+  "$runner" --assets "$root/assets" --seed 1 --strict-assets --script "$script" --shots "$out"
+done
 ls "$out"
