@@ -133,13 +133,14 @@ void BM_LoadNodeFileWithTimeline(benchmark::State& state)
 }
 BENCHMARK(BM_LoadNodeFileWithTimeline)->Unit(benchmark::kMicrosecond);
 
-// The floor under the load above: Jansson parsing the same text, nothing else.
+// The floor under the load above: the asset parser (RapidJSON, in place, with our checks) reading
+// the same text into a document, nothing else.
 void BM_JsonParseOnly(benchmark::State& state)
 {
     const std::string text = bigNodeFile();
     for (auto _ : state) {
-        engine::json::JsonPtr document = engine::json::parseJsonAsset(text, kFile);
-        benchmark::DoNotOptimize(document.get());
+        const engine::json::JsonPtr document = engine::json::parseJsonAsset(text, kFile);
+        benchmark::DoNotOptimize(document->root());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }

@@ -1,18 +1,20 @@
 #pragma once
-// Reading our JSON asset documents (node files, particle files) with Jansson, with errors that
-// name the file, the place and the reason.
+// Reading our JSON asset documents (node files, particle files) with RapidJSON, with errors that
+// name the file, the place and the reason. RapidJSON parses in place into a pooled document, which
+// keeps a big node file's load to a few allocations (the settings store and the host bridge keep
+// Jansson).
 //
 // A loader parses with parseJsonAsset, walks the document with the typed getters below and lets
 // them throw DataError on the first thing that is wrong; it catches DataError once, at its public
 // entry point, and logs the one line `what()` gives: "FILE: PLACE: REASON", where PLACE is a JSON
 // path ("root.children[2].position") or the parser's "line L, column C".
 //
-// Ownership: JsonPtr owns one Jansson reference; borrowed json_t* handles from the getters live as
-// long as the document they came from.
+// Ownership: a JsonDocument owns its values and the text their strings point into; the
+// JsonValue pointers the getters hand out live as long as the document they came from.
 
 #include "engine/base/Geometry.h"
 
-#include <jansson.h>
+#include <rapidjson/document.h>
 
 #include <memory>
 #include <optional>
@@ -22,10 +24,27 @@
 
 namespace engine::json {
 
-struct Decref {
-    void operator()(json_t* value) const { json_decref(value); }
+using JsonValue = rapidjson::Value;
+
+// A parsed document, made only by parseJsonAsset. Not movable: the document points at its own
+// pool and text.
+class JsonDocument {
+public:
+    JsonDocument(const JsonDocument&) = delete;
+    JsonDocument& operator=(const JsonDocument&) = delete;
+
+    const JsonValue* root() const { return &document_; }
+
+private:
+    friend std::unique_ptr<const JsonDocument> parseJsonAsset(const std::string& text,
+                                                              const std::string& file);
+    explicit JsonDocument(const std::string& text);
+
+    std::string text_; // parsed in place: strings point into it
+    rapidjson::MemoryPoolAllocator<> pool_;
+    rapidjson::Document document_;
 };
-using JsonPtr = std::unique_ptr<json_t, Decref>;
+using JsonPtr = std::unique_ptr<const JsonDocument>;
 
 // Where a value sits in its document: a chain of member names and array indexes that lives on the
 // loader's stack. Rendered only when an error is reported, so walking a document stays cheap.
@@ -53,7 +72,8 @@ public:
     explicit DataError(const std::string& line) : std::runtime_error(line) {}
 };
 
-// Parses `text` as the JSON document `file`; throws DataError with Jansson's line and column.
+// Parses `text` as the JSON document `file`, which must be an object; throws DataError with the
+// line and column of the first fault.
 JsonPtr parseJsonAsset(const std::string& text, const std::string& file);
 
 // Typed access to the members of an object. Each throws DataError(file, path, reason) when the
@@ -61,12 +81,16 @@ JsonPtr parseJsonAsset(const std::string& text, const std::string& file);
 class ObjectReader {
 public:
     // Throws unless `value` is an object.
-    ObjectReader(const json_t* value, const Path& path, const std::string& file);
+    ObjectReader(const JsonValue* value, const Path& path, const std::string& file);
 
     const Path& path() const { return path_; }
     const std::string& file() const { return file_; }
-    bool has(const char* key) const { return json_object_get(object_, key) != nullptr; }
-    const json_t* get(const char* key) const { return json_object_get(object_, key); }
+    bool has(const char* key) const { return get(key) != nullptr; }
+    const JsonValue* get(const char* key) const
+    {
+        const auto found = object_->FindMember(key);
+        return found == object_->MemberEnd() ? nullptr : &found->value;
+    }
 
     std::string string(const char* key, std::string fallback = {}) const;
     // A string that must be present and non-empty.
@@ -83,20 +107,20 @@ public:
     // [r, g, b, a], each 0..255 in the file; the result is 0..1 like every Color4.
     Color4 color4(const char* key, Color4 fallback) const;
     // nullptr when absent; throws when present but not an array.
-    const json_t* array(const char* key) const;
+    const JsonValue* array(const char* key) const;
 
     [[noreturn]] void fail(const char* key, const std::string& reason) const;
     [[noreturn]] void failHere(const std::string& reason) const;
 
 private:
-    const json_t* object_;
+    const JsonValue* object_;
     const Path& path_;
     const std::string& file_;
 };
 
 // Readers of a bare value (an array element or a key's "value"), with the same errors.
-Vec2 readVec2(const json_t* value, const Path& path, const std::string& file);
-Vec2 readScale(const json_t* value, const Path& path, const std::string& file);
-double readNumber(const json_t* value, const Path& path, const std::string& file);
+Vec2 readVec2(const JsonValue* value, const Path& path, const std::string& file);
+Vec2 readScale(const JsonValue* value, const Path& path, const std::string& file);
+double readNumber(const JsonValue* value, const Path& path, const std::string& file);
 
 } // namespace engine::json

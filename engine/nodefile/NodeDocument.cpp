@@ -59,9 +59,9 @@ public:
 
     std::shared_ptr<const NodeDocument> parse(const std::string& text)
     {
-        json::JsonPtr json = json::parseJsonAsset(text, file_);
+        const json::JsonPtr json = json::parseJsonAsset(text, file_);
         const Path top("");
-        ObjectReader document(json.get(), top, file_);
+        ObjectReader document(json->root(), top, file_);
 
         const std::string format = document.string("format", "dayloop-node/1");
         if (format != "dayloop-node/1")
@@ -106,7 +106,7 @@ private:
         node.fail("type", "unknown type \"" + type + "\"");
     }
 
-    NodeDef readNode(const json_t* value, const Path& path)
+    NodeDef readNode(const json::JsonValue* value, const Path& path)
     {
         ObjectReader node(value, path, file_);
         NodeDef def;
@@ -160,25 +160,24 @@ private:
             break;
         }
 
-        if (const json_t* children = node.array("children")) {
+        if (const json::JsonValue* children = node.array("children")) {
             const Path childrenPath = path.member("children");
-            def.children.reserve(json_array_size(children));
-            for (std::size_t i = 0; i < json_array_size(children); ++i)
-                def.children.push_back(
-                    readNode(json_array_get(children, i), childrenPath.index(static_cast<int>(i))));
+            def.children.reserve(children->Size());
+            for (rapidjson::SizeType i = 0; i < children->Size(); ++i)
+                def.children.push_back(readNode(&(*children)[i], childrenPath.index(static_cast<int>(i))));
         }
         return def;
     }
 
     void readAnimations(const ObjectReader& document, const Path& top, timeline::TimelineData& data) const
     {
-        const json_t* animations = document.array("animations");
+        const json::JsonValue* animations = document.array("animations");
         if (!animations)
             return;
         const Path listPath = top.member("animations");
-        for (std::size_t i = 0; i < json_array_size(animations); ++i) {
+        for (rapidjson::SizeType i = 0; i < animations->Size(); ++i) {
             const Path at = listPath.index(static_cast<int>(i));
-            ObjectReader entry(json_array_get(animations, i), at, file_);
+            ObjectReader entry(&(*animations)[i], at, file_);
             timeline::Animation animation;
             animation.name = entry.requiredString("name");
             if (data.find(animation.name))
@@ -268,24 +267,24 @@ private:
 
     void readTracks(const ObjectReader& document, const Path& top, timeline::TimelineData& data)
     {
-        const json_t* tracks = document.array("tracks");
+        const json::JsonValue* tracks = document.array("tracks");
         if (!tracks)
             return;
         const Path listPath = top.member("tracks");
-        data.tracks.reserve(json_array_size(tracks));
-        for (std::size_t i = 0; i < json_array_size(tracks); ++i) {
+        data.tracks.reserve(tracks->Size());
+        for (rapidjson::SizeType i = 0; i < tracks->Size(); ++i) {
             const Path at = listPath.index(static_cast<int>(i));
-            ObjectReader entry(json_array_get(tracks, i), at, file_);
+            ObjectReader entry(&(*tracks)[i], at, file_);
             timeline::Track track;
             track.node = entry.requiredString("node");
             track.property = property(entry);
-            if (const json_t* keys = entry.array("keys")) {
+            if (const json::JsonValue* keys = entry.array("keys")) {
                 const Path keysPath = at.member("keys");
-                track.keys.reserve(json_array_size(keys));
-                for (std::size_t k = 0; k < json_array_size(keys); ++k) {
+                track.keys.reserve(keys->Size());
+                for (rapidjson::SizeType k = 0; k < keys->Size(); ++k) {
                     const Path keyPath = keysPath.index(static_cast<int>(k));
                     track.keys.push_back(
-                        readKey(ObjectReader(json_array_get(keys, k), keyPath, file_), track.property, data));
+                        readKey(ObjectReader(&(*keys)[k], keyPath, file_), track.property, data));
                 }
             }
             // Tools write keys in order; sorting (stable: same-frame keys keep file order) is the rare case.

@@ -40,7 +40,7 @@ ParticleEffect parse(const std::string& text, const std::string& file)
 {
     const json::JsonPtr document = json::parseJsonAsset(text, file);
     const json::Path root("");
-    const json::ObjectReader object(document.get(), root, file);
+    const json::ObjectReader object(document->root(), root, file);
 
     const std::string format = object.requiredString("format");
     if (format != kFormat)

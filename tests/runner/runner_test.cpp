@@ -105,3 +105,30 @@ TEST_F(Runner, StrictAssetsFailWithStatusThreeNamingTheMissingFile)
 }
 
 } // namespace
+
+// The README's screenshot scripts play each activity from launch, through the menu and the
+// selection, the way a child would; strict, so every asset and node they reach must exist.
+struct Playthrough {
+    const char* script;
+    const char* popup;
+};
+
+class Playthroughs : public Runner, public ::testing::WithParamInterface<Playthrough> {};
+
+TEST_P(Playthroughs, ReachThePopupFromLaunch)
+{
+    const std::string script = std::string(SCRIPT_DIR) + "/" + GetParam().script;
+    const RunResult run = runner(assets() + " --strict-assets --seed 1 --trace - --script '" + script +
+                                 "' --shots '" + dir.string() + "'");
+    EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+    const std::string popup = std::string(" ") + GetParam().popup + "\n";
+    const auto first = run.output.find(popup);
+    EXPECT_NE(first, std::string::npos) << GetParam().script << " never reached " << GetParam().popup;
+    EXPECT_EQ(run.output.find(popup, first + 1), std::string::npos) << "the popup comes once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Activities, Playthroughs,
+                         ::testing::Values(Playthrough{"bathroom.script", "popup 1 level"},
+                                           Playthrough{"dressing.script", "popup 2 level"},
+                                           Playthrough{"breakfast.script", "popup 3 level"}),
+                         [](const auto& p) { return std::string(p.param.popup).substr(6, 1); });
