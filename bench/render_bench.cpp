@@ -40,13 +40,14 @@ void BM_DrawListBuild1000Sprites(benchmark::State& state)
 }
 BENCHMARK(BM_DrawListBuild1000Sprites)->Unit(benchmark::kMicrosecond);
 
-// The splash: full-screen background, title, girl, loading sign and its animation.
-void BM_SoftwareFrameSplash(benchmark::State& state)
+// The main menu once the girl and the kitten have walked in: the busiest screen, with its eleven
+// animated children, particles and buttons over a full-screen background.
+void BM_SoftwareFrameMainMenu(benchmark::State& state)
 {
     dayloop::RuntimeConfig config;
     config.assets = ASSET_ROOT;
     dayloop::Runtime::start(std::move(config));
-    headless::Driver::wait(2.0);
+    headless::Driver::wait(8.0);
     std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
     DrawList scratch;
     drawSceneFrame(Director::instance(), *renderer, scratch); // uploads every picture once
@@ -58,6 +59,6 @@ void BM_SoftwareFrameSplash(benchmark::State& state)
     renderer.reset();
     dayloop::Runtime::shutdown();
 }
-BENCHMARK(BM_SoftwareFrameSplash)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrameMainMenu)->Unit(benchmark::kMillisecond);
 
 } // namespace
