@@ -13,7 +13,8 @@ set(banner "{\"calling_method_name\":\"returnFromBanner\",\"calling_method_param
 set(request "{\"calling_method_name\":\"loadAdMobBanner\",\"calling_method_params\":{\"bundleid\":\"loadADMob\"}}")
 set(hide "{\"calling_method_name\":\"hideAd\"}")
 
-# The game asks for a banner when the main menu comes in; the host answers 50 on the next frame.
+# The game asks for a banner when the main menu comes in, and again every 0.2 s until 8 s after
+# the first answer; the host answers 50 on the next frame. The hand-made messages come after that.
 # Then text straight into the entry: broken JSON, a null string, an answer with a character
 # outside the BMP (it must come through UTF-16 intact, not as modified UTF-8), a message over the
 # size limit, and a last good answer that shows the library is still in order. A tap on the
@@ -28,7 +29,7 @@ execute_process(
   COMMAND ${CMAKE_COMMAND} -E env ${environment}
           "${JAVA}" -Xcheck:jni -jar "${JAR}" --lib "${LIB}" --assets "${ASSETS}" --data "${WORK}/data"
           --banner-height 50
-          "wait 5"
+          "wait 14"
           "host {not json"
           "host-null"
           "host ${banner}\"7😀\"}}"
