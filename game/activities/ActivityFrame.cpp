@@ -4,6 +4,7 @@
 #include "engine/files/TextureCache.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/common/ScreenSetup.h"
 #include "game/screens/GamePlaySceneSelection.h"
 #include "game/screens/LevelUp.h"
 
@@ -15,14 +16,6 @@ const Vec2 kHomeButton{560.27f, 893.15f};
 const Vec2 kSoundButton{500, 894.5f};
 const Vec2 kExplosion{390, 480};
 constexpr int kPopupZ = 20;
-
-void placeStopped(Node* layer, ParticleSystem* particle, Vec2 position, int z)
-{
-    particle->setPosition(position);
-    if (!particle->getParent())
-        layer->addChild(particle, z);
-    particle->stopSystem();
-}
 } // namespace
 
 ActivityFrame::ActivityFrame(std::string rootFile, int levelNumber, Ending ending)
@@ -36,25 +29,11 @@ bool ActivityFrame::init()
         return false;
     TextureCache::instance().removeAllTextures(); // the previous screen's pictures go
 
-    EventDispatcher& events = Director::instance().eventDispatcher();
-    events.addEventListenerWithSceneGraphPriority(
-        EventListenerAcceleration::create([](const Acceleration&) {}), this);
-    touchListener_ = EventListenerTouchOneByOne::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
-    touchListener_->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
-    touchListener_->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
-    touchListener_->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
-    events.addEventListenerWithSceneGraphPriority(touchListener_, this);
+    touchListener_ = listenForTouches(this);
 
     SettingsStore::instance().setInt("sceneTurn", 5);
 
-    // Lies above the design area; seen only if the screen were ever squeezed by a banner.
-    auto band = Sprite::create("black.png");
-    band->setAnchorPoint({0, 0});
-    band->setScale(9.8f, 10.0f);
-    band->setPosition(0, 960);
-    addChild(band.get(), 20);
+    addBannerBand(this);
 
     click_ = ParticleSystem::create("particles/click.plist");
     click_->setName("clickParticle");
@@ -177,6 +156,31 @@ void ActivityFrame::handOverToPopup()
     else
         popup_->showLevelEnd();
     homeButton_->setScale(0);
+}
+
+void ActivityFrame::reward()
+{
+    playEffect("sounds/completion.mp3");
+    explosion_->resetSystem();
+}
+
+void ActivityFrame::takeUp(Node* item, const char* sound)
+{
+    if (item)
+        item->stopAllActions();
+    if (sound)
+        playEffect(sound);
+}
+
+void ActivityFrame::sendHome(Node* item, Vec2 home, double seconds, std::function<void()> arrived)
+{
+    stopAllActions();
+    stopAllEffect();
+    if (item) {
+        item->stopAllActions();
+        item->runAction(act::moveTo(seconds, home));
+    }
+    runAction(act::chain({{seconds, std::move(arrived)}}));
 }
 
 void ActivityFrame::stepsTouchBegan(Touch*, Vec2) {}

@@ -11,6 +11,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
+#include <functional>
+
 class LevelUp;
 
 class ActivityFrame : public loadAd {
@@ -58,6 +60,15 @@ protected:
     virtual void stepsTouchBegan(engine::Touch* touch, engine::Vec2 point);
     virtual void stepsTouchMoved(engine::Touch* touch, engine::Vec2 point);
     virtual void stepsTouchEnded(engine::Touch* touch, engine::Vec2 point);
+
+    // A step done: the completion sound and the step burst.
+    void reward();
+    // A dragged item taken up, perhaps on its way home: the finger wins over the easing. `sound`
+    // may be null.
+    void takeUp(engine::Node* item, const char* sound);
+    // A dragged item let go: the screen's pending work (an earlier release's among it) and its
+    // sounds stop, and the item eases home over `seconds`; `arrived` runs once it is there.
+    void sendHome(engine::Node* item, engine::Vec2 home, double seconds, std::function<void()> arrived);
 
 private:
     bool homeButtonHit(engine::Vec2 point) const;

@@ -1,9 +1,7 @@
 #include "game/activities/GamePlayScene1st.h"
 
-#include "engine/nodefile/NodeReader.h"
+#include "game/activities/ActivityNodes.h"
 #include "game/screens/ScreenFactory.h"
-
-#include <string>
 
 using namespace engine;
 
@@ -11,7 +9,6 @@ namespace {
 
 // Sounds of the chain.
 const char* const kSelection = "sounds/selection.mp3";
-const char* const kCompletion = "sounds/completion.mp3";
 const char* const kPopUpOpen = "sounds/pop_up_open.mp3";
 const char* const kPopUpClose = "sounds/pop_up_close.mp3";
 const char* const kShower = "sounds/scene1/shower.mp3";
@@ -116,23 +113,6 @@ bool hit(const Node* target, Vec2 point)
     return target && target->getBoundingBox().containsPoint(point);
 }
 
-// A part missing from a damaged file (already reported) gets an empty stand-in, so that the
-// screen still runs and every timeline has a node of its own.
-Node* childOrStandIn(Node* parent, const char* name)
-{
-    if (Node* child = parent->getChildByName(name))
-        return child;
-    auto standIn = Node::create();
-    parent->addChild(standIn.get(), 0, name);
-    return standIn.get();
-}
-
-void show(Node* node, bool visible)
-{
-    if (node)
-        node->setVisible(visible);
-}
-
 } // namespace
 
 RefPtr<Scene> GamePlayScene1st::createScene()
@@ -149,36 +129,21 @@ Node* GamePlayScene1st::part2Child(const char* name) const
 
 Node* GamePlayScene1st::girl2Bone(const char* path) const
 {
-    Node* node = girl2_;
-    const std::string names = path;
-    std::size_t from = 0;
-    while (node && from <= names.size()) {
-        const std::size_t slash = names.find('/', from);
-        const std::size_t end = slash == std::string::npos ? names.size() : slash;
-        node = node->getChildByName(names.substr(from, end - from));
-        from = end + 1;
-    }
-    return node;
+    return descendant(girl2_, path);
 }
 
 void GamePlayScene1st::initActivity()
 {
     Node* part1 = rootNode();
     part2_ = childOrStandIn(part1, "2ndPart");
-    auto part2Timeline = NodeReader::createTimeline("scene1Part2.csb");
-    part2Timeline_ = part2Timeline.get();
-    part2_->runAction(part2Timeline);
+    part2Timeline_ = runTimeline(part2_, "scene1Part2.csb");
 
     girl1_ = childOrStandIn(part1, "girl");
-    auto girl1Timeline = NodeReader::createTimeline("scene1Part1girl.csb");
-    girl1Timeline_ = girl1Timeline.get();
-    girl1_->runAction(girl1Timeline);
+    girl1Timeline_ = runTimeline(girl1_, "scene1Part1girl.csb");
     girl1Timeline_->play("breathing", true);
 
     girl2_ = childOrStandIn(part2_, "girl");
-    auto girl2Timeline = NodeReader::createTimeline("scene1Part2girl.csb");
-    girl2Timeline_ = girl2Timeline.get();
-    girl2_->runAction(girl2Timeline);
+    girl2Timeline_ = runTimeline(girl2_, "scene1Part2girl.csb");
     girl2Timeline_->play("breathing", true);
 
     rect_ = part1->getChildByName("rect");
@@ -230,11 +195,6 @@ void GamePlayScene1st::onEnterTransitionDidFinish()
                                toiletOpen_ = true;
                                mainTimeline()->play("indi0", true);
                            }}}));
-}
-
-void GamePlayScene1st::restartExplosion()
-{
-    explosion()->resetSystem();
 }
 
 // --- touches ------------------------------------------------------------------------------------
@@ -293,8 +253,7 @@ void GamePlayScene1st::tapToilet()
         {3.0,
          [this] {
              playEffect("sounds/scene1/mood on smell.mp3");
-             playEffect(kCompletion);
-             restartExplosion();
+             reward();
              mainTimeline()->play("girlBck", false);
          }},
         {1.0,
@@ -320,8 +279,7 @@ void GamePlayScene1st::tapFlush()
         {3.0,
          [this] {
              girl2Timeline_->play("ani1", false);
-             playEffect(kCompletion);
-             restartExplosion();
+             reward();
              playEffect(kPopUpClose);
              mainTimeline()->play("2ndPartCome", false);
          }},
@@ -342,11 +300,11 @@ void GamePlayScene1st::tapFlush()
 void GamePlayScene1st::tapTap()
 {
     tapOpen_ = false;
-    show(handP_, false);
+    setShown(handP_, false);
     part2Timeline_->pause();
     girl2Timeline_->play("handWash", false);
-    show(particle1_, true);
-    show(particle2_, true);
+    setShown(particle1_, true);
+    setShown(particle2_, true);
     for (Node* dirty : {soap1_, soap2_, dirt1_, dirt2_})
         if (dirty)
             dirty->runAction(act::fadeTo(2.0, 0));
@@ -361,10 +319,9 @@ void GamePlayScene1st::tapTap()
              girl2Timeline_->play("ani1", false);
              stopAllEffect();
              girl2Timeline_->play("breathing", true); // replaces the nod at once
-             show(particle1_, false);
-             show(particle2_, false);
-             playEffect(kCompletion);
-             restartExplosion();
+             setShown(particle1_, false);
+             setShown(particle2_, false);
+             reward();
              armTowelOpen_ = true;
              part2Timeline_->play("towelAni", true);
          }},
@@ -377,7 +334,7 @@ void GamePlayScene1st::tapShower()
     part2Timeline_->play("shower2W", false);
     playEffect(kShower, true);
     Node* shelfShower = grid_ ? grid_->getChildByName("shower") : nullptr;
-    show(shelfShower, false);
+    setShown(shelfShower, false);
     if (faceSoap_)
         faceSoap_->runAction(act::fadeTo(3.0, 0));
     if (faceDrop_)
@@ -386,10 +343,9 @@ void GamePlayScene1st::tapShower()
         {3.0,
          [this, shelfShower] {
              stopAllEffect();
-             show(shelfShower, true);
+             setShown(shelfShower, true);
              girl2Timeline_->play("breathing", true);
-             playEffect(kCompletion);
-             restartExplosion();
+             reward();
              faceTowelOpen_ = true;
              part2Timeline_->play("towel2Ani", true);
          }},
@@ -404,8 +360,7 @@ void GamePlayScene1st::tapPaste()
     runAction(act::chain({
         {2.67,
          [this] {
-             playEffect(kCompletion);
-             restartExplosion();
+             reward();
              brushOpen_ = true;
              part2Timeline_->play("toothBrushGirlHand", true);
          }},
@@ -421,14 +376,13 @@ void GamePlayScene1st::tapBrush()
     playEffect("sounds/scene1/Brush clean.mp3", true);
     if (paste_)
         paste_->runAction(act::fadeTo(4.0, 255));
-    show(toothBrush_, false);
+    setShown(toothBrush_, false);
     runAction(act::chain({
         {4.0,
          [this] {
              stopAllEffect();
              girl2Timeline_->play("breathing", true);
-             playEffect(kCompletion);
-             restartExplosion();
+             reward();
              part2Timeline_->play("glassCome", false);
          }},
         {1.0,
@@ -464,7 +418,7 @@ void GamePlayScene1st::finish()
 {
     stopAllEffect();
     girl2Timeline_->play("breathing", true);
-    restartExplosion();
+    explosion()->resetSystem();
     handOverToPopup();
 }
 
@@ -505,12 +459,10 @@ void GamePlayScene1st::pickUp(Rub step, Vec2 point)
         return;
     dragging(step) = true;
     for (Node* pointer : nodes.pointers)
-        show(pointer, true);
-    show(nodes.shelf, false);
-    show(nodes.item, true);
-    // Picked up again while it was still easing home: the finger holds it now.
-    nodes.item->stopAllActions();
-    playEffect(kSelection);
+        setShown(pointer, true);
+    setShown(nodes.shelf, false);
+    setShown(nodes.item, true);
+    takeUp(nodes.item, kSelection);
 }
 
 void GamePlayScene1st::rubMove(Rub step, Vec2 point)
@@ -532,7 +484,7 @@ void GamePlayScene1st::rubMove(Rub step, Vec2 point)
             }
             zone.progress->setOpacity(zone.progress->getOpacity() + def.change);
         } else if (passed(zone.progress, def.pointerLimit, def.change)) {
-            show(zone.pointer, false);
+            setShown(zone.pointer, false);
         } else {
             zone.progress->setOpacity(zone.progress->getOpacity() + def.change);
         }
@@ -548,16 +500,12 @@ void GamePlayScene1st::rubMove(Rub step, Vec2 point)
 void GamePlayScene1st::letGo(Rub step)
 {
     RubNodes& nodes = rub_[step];
-    stopAllActions(); // an earlier release's put-back among them
-    stopAllEffect();
     rubCount_ = 0;
     dragging(step) = false;
+    sendHome(nodes.item, kRubStepDefs[step].home, kHomeSeconds, [this, step] { putBackOnShelf(step); });
     playEffect(kCommonPick);
     for (Node* pointer : nodes.pointers)
-        show(pointer, false);
-    nodes.item->stopAllActions();
-    nodes.item->runAction(act::moveTo(kHomeSeconds, kRubStepDefs[step].home));
-    runAction(act::chain({{kHomeSeconds, [this, step] { putBackOnShelf(step); }}}));
+        setShown(pointer, false);
 }
 
 void GamePlayScene1st::putBackOnShelf(Rub step)
@@ -565,8 +513,19 @@ void GamePlayScene1st::putBackOnShelf(Rub step)
     // Picked up again before it got home: it stays in the hand.
     if (dragging(step))
         return;
-    show(rub_[step].item, false);
-    show(rub_[step].shelf, true);
+    setShown(rub_[step].item, false);
+    setShown(rub_[step].shelf, true);
+}
+
+void GamePlayScene1st::endRub(Rub step)
+{
+    RubNodes& nodes = rub_[step];
+    rubCount_ = 0;
+    open(step) = false;
+    dragging(step) = false;
+    for (Node* pointer : nodes.pointers)
+        setShown(pointer, false);
+    nodes.item->runAction(act::moveTo(kHomeSeconds, kRubStepDefs[step].home));
 }
 
 void GamePlayScene1st::complete(Rub step)
@@ -592,16 +551,10 @@ void GamePlayScene1st::complete(Rub step)
 void GamePlayScene1st::completeArmSoap()
 {
     stopAllEffect();
-    rubCount_ = 0;
     girl2Timeline_->play("ani0", false);
     playEffect(kApplySoap);
-    armSoapOpen_ = false;
-    armSoapDragging_ = false;
-    for (Node* pointer : rub_[ArmSoap].pointers)
-        show(pointer, false);
-    playEffect(kCompletion);
-    restartExplosion();
-    rub_[ArmSoap].item->runAction(act::moveTo(kHomeSeconds, kSoapHome));
+    endRub(ArmSoap);
+    reward();
     runAction(act::chain({
         {kHomeSeconds, [this] { putBackOnShelf(ArmSoap); }},
         {1.5,
@@ -615,16 +568,10 @@ void GamePlayScene1st::completeArmSoap()
 
 void GamePlayScene1st::completeArmTowel()
 {
-    rubCount_ = 0;
     stopAllEffect();
     playEffect(kApplyTowel);
-    armTowelDragging_ = false;
-    armTowelOpen_ = false;
-    for (Node* pointer : rub_[ArmTowel].pointers)
-        show(pointer, false);
-    playEffect(kCompletion);
-    restartExplosion();
-    rub_[ArmTowel].item->runAction(act::moveTo(kHomeSeconds, kTowelHome));
+    endRub(ArmTowel);
+    reward();
     girl2Timeline_->play("ani1", false);
     girl2Timeline_->play("breathing", true);
     runAction(act::chain({
@@ -637,16 +584,11 @@ void GamePlayScene1st::completeArmTowel()
 
 void GamePlayScene1st::completeFaceSoap()
 {
-    rubCount_ = 0;
     stopAllEffect();
     playEffect(kApplySoap);
-    show(rub_[FaceSoap].pointers[0], false);
-    faceSoapOpen_ = false;
-    faceSoapDragging_ = false;
-    playEffect(kCompletion);
-    restartExplosion();
+    endRub(FaceSoap);
+    reward();
     girl2Timeline_->play("ani2", false);
-    rub_[FaceSoap].item->runAction(act::moveTo(kHomeSeconds, kSoapHome));
     runAction(act::chain({
         {kHomeSeconds, [this] { putBackOnShelf(FaceSoap); }},
         {1.5, [this] { girl2Timeline_->play("breathing", true); }},
@@ -657,15 +599,10 @@ void GamePlayScene1st::completeFaceSoap()
 
 void GamePlayScene1st::completeFaceTowel()
 {
-    rubCount_ = 0;
     stopAllEffect();
     playEffect(kApplyTowel);
-    show(rub_[FaceTowel].pointers[0], false);
-    faceTowelOpen_ = false;
-    faceTowelDragging_ = false;
-    playEffect(kCompletion);
-    restartExplosion();
-    rub_[FaceTowel].item->runAction(act::moveTo(kHomeSeconds, kTowelHome));
+    endRub(FaceTowel);
+    reward();
     girl2Timeline_->play("ani0", false);
     runAction(act::chain({
         {kHomeSeconds,

@@ -59,12 +59,13 @@ private:
     void completeArmTowel();
     void completeFaceSoap();
     void completeFaceTowel();
+    // A rubbing step done: nothing is held, its pointers go and its item eases home.
+    void endRub(Rub step);
     // Item back on the shelf after its 0.5 s move home.
     void putBackOnShelf(Rub step);
     bool& open(Rub step);
     bool& dragging(Rub step);
 
-    void restartExplosion();
     engine::Node* part2Child(const char* name) const;
     engine::Node* girl2Bone(const char* path) const;
 

@@ -1,6 +1,6 @@
 #include "game/activities/GamePlayScene2nd.h"
 
-#include "engine/nodefile/NodeReader.h"
+#include "game/activities/ActivityNodes.h"
 #include "game/screens/ScreenFactory.h"
 
 using namespace engine;
@@ -36,35 +36,12 @@ const ItemStep kItems[GamePlayScene2nd::kItemCount] = {
 };
 
 const char* const kPickSound = "scene1/common pick.mp3";
-const char* const kCompletion = "sounds/completion.mp3";
 const char* const kCombSound = "sounds/scene2/comb.mp3";
 const Vec2 kCombOutOfSight{-52.41f, 346.1f};
 constexpr int kCombedOpacity = 200; // "rectHair" fades one unit per stroke down to this
 constexpr int kCombSoundEvery = 30;
 constexpr double kHomeTime = 0.5;
 constexpr float kHop = 30;
-
-const Vec2 kBird1Start{800, 796}, kBird1End{-100, 796};
-const Vec2 kBird2Start{-100, 696}, kBird2End{790, 696};
-constexpr double kBirdFlight = 7;
-
-// A missing child is reported by the lookup; a stand-in keeps the screen usable without checks.
-Node* childOrStandIn(Node* parent, const std::string& name)
-{
-    if (Node* child = parent->getChildByName(name))
-        return child;
-    auto standIn = Node::create();
-    standIn->setName(name);
-    parent->addChild(standIn.get());
-    return standIn.get();
-}
-
-Timeline* runTimeline(Node* node, const std::string& file)
-{
-    auto timeline = NodeReader::createTimeline(file);
-    node->runAction(timeline);
-    return timeline.get();
-}
 
 // Items, targets and the bag are children of the root node, so their boxes share its space. A
 // stand-in for a missing node has no area and is never hit.
@@ -86,12 +63,6 @@ bool overlaps(const Node* a, const Node* b)
     return hasArea(boxA) && hasArea(boxB) && boxA.intersectsRect(boxB);
 }
 
-void setShown(Node* node, bool shown)
-{
-    if (node)
-        node->setVisible(shown);
-}
-
 } // namespace
 
 engine::RefPtr<engine::Scene> GamePlayScene2nd::createScene()
@@ -108,19 +79,7 @@ void GamePlayScene2nd::initActivity()
     girlTimeline_ = runTimeline(girl_, "scene2Girl.csb");
     girlTimeline_->play("breathing", true);
 
-    curtain1_ = childOrStandIn(root, "curtain1");
-    curtain2_ = childOrStandIn(root, "curtain2");
-    curtain1Timeline_ = runTimeline(curtain1_, "scene2Curtain1.csb");
-    curtain2Timeline_ = runTimeline(curtain2_, "scene2Curtain2.csb");
-    curtain1Timeline_->play("ani0", true);
-    curtain2Timeline_->play("ani0", true);
-
-    bird1_ = childOrStandIn(root, "bird1");
-    bird2_ = childOrStandIn(root, "bird2");
-    bird1Timeline_ = runTimeline(bird1_, "bird1.csb");
-    bird2Timeline_ = runTimeline(bird2_, "bird2.csb");
-    bird1Timeline_->play("ani0", true);
-    bird2Timeline_->play("ani0", true);
+    window_.setUp(root, "scene2Curtain1.csb", "scene2Curtain2.csb");
 
     indicator_ = childOrStandIn(root, "indication");
     indicatorTimeline_ = runTimeline(indicator_, "scene2Indication.csb");
@@ -139,17 +98,7 @@ void GamePlayScene2nd::onEnterTransitionDidFinish()
     mainTimeline()->play("btn1stCome", false);
     playEffect("pop_up_open.mp3");
 
-    bird1_->runAction(act::repeatForever(act::sequence({
-        act::moveTo(kBirdFlight, kBird1End),
-        act::delay(kBirdFlight),
-        act::call([bird = bird1_] { bird->setPosition(kBird1Start); }),
-    })));
-    bird2_->runAction(act::repeatForever(act::sequence({
-        act::delay(kBirdFlight),
-        act::moveTo(kBirdFlight, kBird2End),
-        act::delay(kBirdFlight),
-        act::call([bird = bird2_] { bird->setPosition(kBird2Start); }),
-    })));
+    window_.startFlights();
 
     runAction(chain({{1.0, [this] {
                           playHint(0);
@@ -166,10 +115,8 @@ void GamePlayScene2nd::stepsTouchBegan(Touch*, Vec2 point)
         if (!itemEnabled_[i] || !touches(item(i), p))
             continue;
         itemDragging_[i] = true;
-        item(i)->stopAllActions(); // taken up on its way home: the finger wins over the easing
         indicatorTimeline_->gotoFrameAndPause(0); // the hint freezes while the item is held
-        if (!kItems[i].silentPickUp)
-            playEffect(kPickSound);
+        takeUp(item(i), kItems[i].silentPickUp ? nullptr : kPickSound);
     }
     if (bagCloseOpen_ && touches(rootNode()->findChild("bag"), p))
         closeBag();
@@ -208,17 +155,13 @@ void GamePlayScene2nd::stepsTouchEnded(Touch*, Vec2)
         if (!itemDragging_[i])
             continue;
         combCount_ = 0;
-        stopAllEffect();
-        stopAllActions();
         itemDragging_[i] = false;
-        if (Node* released = item(i))
-            released->runAction(act::moveTo(kHomeTime, kItems[i].home));
         // The item stays the current step; its hint comes back once it is home, unless the child
         // has taken it up again (or dropped it) in the meantime.
-        runAction(chain({{kHomeTime, [this, i] {
-                              if (itemEnabled_[i] && !itemDragging_[i])
-                                  playHint(i);
-                          }}}));
+        sendHome(item(i), kItems[i].home, kHomeTime, [this, i] {
+            if (itemEnabled_[i] && !itemDragging_[i])
+                playHint(i);
+        });
     }
 }
 
@@ -249,8 +192,7 @@ void GamePlayScene2nd::hairCombed(Node* combNode)
     itemEnabled_[kComb] = false;
     itemDragging_[kComb] = false;
     girlTimeline_->play("ani1", false);
-    playEffect(kCompletion);
-    explosion()->resetSystem();
+    reward();
     combNode->runAction(act::moveTo(kHomeTime, kItems[kComb].home));
     runAction(chain({
         {2.0,
@@ -498,8 +440,7 @@ RefPtr<Action> GamePlayScene2nd::followUp(int item)
 void GamePlayScene2nd::react(const char* animation)
 {
     girlTimeline_->play(animation, false);
-    playEffect(kCompletion);
-    explosion()->resetSystem();
+    reward();
 }
 
 void GamePlayScene2nd::offer(int item)
@@ -521,15 +462,7 @@ Node* GamePlayScene2nd::item(int index) const
 
 Node* GamePlayScene2nd::girlPart(const std::string& path) const
 {
-    Node* node = girl_;
-    std::size_t from = 0;
-    while (node && from <= path.size()) {
-        const std::size_t slash = path.find('/', from);
-        const std::size_t end = slash == std::string::npos ? path.size() : slash;
-        node = node->getChildByName(path.substr(from, end - from));
-        from = end + 1;
-    }
-    return node;
+    return descendant(girl_, path);
 }
 
 Node* GamePlayScene2nd::bagPart(const std::string& name) const

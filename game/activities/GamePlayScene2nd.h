@@ -5,6 +5,7 @@
 // Each step opens only from the last callback of the step before, so the chain cannot be skipped.
 
 #include "game/activities/ActivityFrame.h"
+#include "game/activities/WindowScenery.h"
 
 #include <array>
 #include <functional>
@@ -58,14 +59,7 @@ private:
 
     engine::Node* girl_ = nullptr;
     engine::Timeline* girlTimeline_ = nullptr;
-    engine::Node* curtain1_ = nullptr;
-    engine::Node* curtain2_ = nullptr;
-    engine::Timeline* curtain1Timeline_ = nullptr;
-    engine::Timeline* curtain2Timeline_ = nullptr;
-    engine::Node* bird1_ = nullptr;
-    engine::Node* bird2_ = nullptr;
-    engine::Timeline* bird1Timeline_ = nullptr;
-    engine::Timeline* bird2Timeline_ = nullptr;
+    WindowScenery window_;
     engine::Node* indicator_ = nullptr;
     engine::Timeline* indicatorTimeline_ = nullptr;
     int combCount_ = 0;

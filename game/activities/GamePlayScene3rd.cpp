@@ -1,6 +1,6 @@
 #include "game/activities/GamePlayScene3rd.h"
 
-#include "engine/nodefile/NodeReader.h"
+#include "game/activities/ActivityNodes.h"
 #include "game/screens/ScreenFactory.h"
 
 using namespace engine;
@@ -62,33 +62,30 @@ const FruitStep kFruits[GamePlayScene3rd::kFruitCount] = {
 
 const char* const kPopUpOpen = "sounds/pop_up_open.mp3";
 const char* const kPopUpClose = "sounds/pop_up_close.mp3";
-const char* const kCompletion = "sounds/completion.mp3";
 const char* const kSpread = "sounds/scene3/apply butter or jam on slice.mp3";
 const char* const kPour = "sounds/scene3/liquid  pour.mp3"; // two spaces, as the file is named
 const char* const kPlatePut = "sounds/scene3/plate put 2.mp3";
 const char* const kDrink = "sounds/scene3/drink juice.mp3";
 
-const Vec2 kBird1Start{800, 796}, kBird1End{-100, 796};
-const Vec2 kBird2Start{-100, 696}, kBird2End{790, 696};
-constexpr double kBirdFlight = 7;
+// Steps 22..26: the girl eats or drinks one thing after another at the table; the last hands
+// over to the popup.
+struct EatingStep {
+    const char* tapAnimation; // main
+    const char* sound;
+    bool loopedSound; // stopped again when she reacts
+    double reactAfter;
+    const char* reaction; // girl
+    double nextAfter;
+    const char* nextHint; // main, looped; nullptr: the breakfast is done
+};
 
-// A missing child is reported by the lookup; a stand-in keeps timelines and lookups under it safe.
-Node* childOrStandIn(Node* parent, const std::string& name)
-{
-    if (Node* child = parent->getChildByName(name))
-        return child;
-    auto standIn = Node::create();
-    standIn->setName(name);
-    parent->addChild(standIn.get());
-    return standIn.get();
-}
-
-Timeline* runTimeline(Node* node, const std::string& file)
-{
-    auto timeline = NodeReader::createTimeline(file);
-    node->runAction(timeline);
-    return timeline.get();
-}
+const EatingStep kEatings[GamePlayScene3rd::kEatingCount] = {
+    {"eating1W", kPopUpClose, false, 1.0, "ani0", 1.0, "eating2Ani"},                       // slice 1
+    {"eating2W", "sounds/scene3/eating sound 2.mp3", true, 1.0, "ani1", 2.0, "eating3Ani"}, // slice 2
+    {"eating3W", kDrink, true, 2.33, "ani0", 2.0, "eating4Ani"},                            // juice
+    {"eating4W", "sounds/scene3/eating sound.mp3", true, 1.0, "ani1", 2.0, "eating5Ani"},   // egg
+    {"eating5W", kDrink, true, 3.0, "ani2", 2.0, nullptr},                                  // milk
+};
 
 void once(Timeline* timeline, const char* name)
 {
@@ -97,12 +94,6 @@ void once(Timeline* timeline, const char* name)
 void looped(Timeline* timeline, const char* name)
 {
     timeline->play(name, true);
-}
-
-void setShown(Node* node, bool shown)
-{
-    if (node)
-        node->setVisible(shown);
 }
 
 // Targets are compared in their parent's space, which is the layer's while a close-up is open.
@@ -137,19 +128,7 @@ void GamePlayScene3rd::initActivity()
     part3Timeline_ = runTimeline(part3_, "scene3Part3.csb");
     part4Timeline_ = runTimeline(part4_, "scene3Part4.csb");
 
-    Node* curtain1 = childOrStandIn(root, "curtain1");
-    Node* curtain2 = childOrStandIn(root, "curtain2");
-    curtain1Timeline_ = runTimeline(curtain1, "scene3Curtain1.csb");
-    curtain2Timeline_ = runTimeline(curtain2, "scene3Curtain2.csb");
-    looped(curtain1Timeline_, "ani0");
-    looped(curtain2Timeline_, "ani0");
-
-    bird1_ = childOrStandIn(root, "bird1");
-    bird2_ = childOrStandIn(root, "bird2");
-    bird1Timeline_ = runTimeline(bird1_, "bird1.csb");
-    bird2Timeline_ = runTimeline(bird2_, "bird2.csb");
-    looped(bird1Timeline_, "ani0");
-    looped(bird2Timeline_, "ani0");
+    window_.setUp(root, "scene3Curtain1.csb", "scene3Curtain2.csb");
 
     const Node* parents[] = {root, part2_, part3_, part4_};
     for (int step = 1; step <= kStepCount; ++step)
@@ -170,13 +149,7 @@ void GamePlayScene3rd::onEnterTransitionDidFinish()
     once(mainTimeline(), "breadZoomCome");
     playEffect(kPopUpOpen);
 
-    // Two birds cross the window for as long as the screen lives, the second half a lap behind.
-    bird1_->runAction(
-        act::repeatForever(act::sequence({act::moveTo(kBirdFlight, kBird1End), act::delay(kBirdFlight),
-                                          act::call([this] { bird1_->setPosition(kBird1Start); })})));
-    bird2_->runAction(act::repeatForever(
-        act::sequence({act::delay(kBirdFlight), act::moveTo(kBirdFlight, kBird2End), act::delay(kBirdFlight),
-                       act::call([this] { bird2_->setPosition(kBird2Start); })})));
+    window_.startFlights();
 
     sequence({{1.0, [this] {
                    open(1);
@@ -202,12 +175,6 @@ void GamePlayScene3rd::stepsTouchBegan(Touch*, Vec2 point)
     }
 }
 
-void GamePlayScene3rd::reward()
-{
-    playEffect(kCompletion);
-    explosion()->resetSystem();
-}
-
 void GamePlayScene3rd::sequence(std::initializer_list<act::Step> steps)
 {
     runAction(act::chain(steps));
@@ -219,10 +186,13 @@ void GamePlayScene3rd::tapped(int step)
     Timeline* p2 = part2Timeline_;
     Timeline* p3 = part3Timeline_;
     Timeline* p4 = part4Timeline_;
-    Timeline* girl = girlTimeline_;
 
     if (step >= kFirstFruitStep && step < kFirstFruitStep + kFruitCount) {
         tappedFruit(step - kFirstFruitStep);
+        return;
+    }
+    if (step >= kFirstEatingStep && step < kFirstEatingStep + kEatingCount) {
+        tappedEating(step - kFirstEatingStep);
         return;
     }
     switch (step) {
@@ -420,81 +390,6 @@ void GamePlayScene3rd::tapped(int step)
                        looped(main, "eating1Ani");
                    }}});
         break;
-    case 22: // the first slice
-        once(main, "eating1W");
-        once(girl, "eating");
-        playEffect(kPopUpClose);
-        sequence({{1.0,
-                   [=, this] {
-                       once(girl, "ani0");
-                       reward();
-                   }},
-                  {1.0, [=, this] {
-                       looped(girl, "breathing");
-                       open(23);
-                       looped(main, "eating2Ani");
-                   }}});
-        break;
-    case 23: // the second slice
-        once(main, "eating2W");
-        once(girl, "eating");
-        playEffect("sounds/scene3/eating sound 2.mp3", true);
-        sequence({{1.0,
-                   [=, this] {
-                       stopAllEffect();
-                       once(girl, "ani1");
-                       reward();
-                   }},
-                  {2.0, [=, this] {
-                       looped(girl, "breathing");
-                       open(24);
-                       looped(main, "eating3Ani");
-                   }}});
-        break;
-    case 24: // the juice
-        once(main, "eating3W");
-        once(girl, "eating");
-        playEffect(kDrink, true);
-        sequence({{2.33,
-                   [=, this] {
-                       stopAllEffect();
-                       once(girl, "ani0");
-                       reward();
-                   }},
-                  {2.0, [=, this] {
-                       looped(girl, "breathing");
-                       open(25);
-                       looped(main, "eating4Ani");
-                   }}});
-        break;
-    case 25: // the egg
-        once(main, "eating4W");
-        once(girl, "eating");
-        playEffect("sounds/scene3/eating sound.mp3", true);
-        sequence({{1.0,
-                   [=, this] {
-                       stopAllEffect();
-                       once(girl, "ani1");
-                       reward();
-                   }},
-                  {2.0, [=, this] {
-                       looped(girl, "breathing");
-                       open(26);
-                       looped(main, "eating5Ani");
-                   }}});
-        break;
-    case 26: // the milk, and the breakfast is done
-        once(main, "eating5W");
-        once(girl, "eating");
-        playEffect(kDrink, true);
-        sequence({{3.0,
-                   [=, this] {
-                       stopAllEffect();
-                       once(girl, "ani2");
-                       reward();
-                   }},
-                  {2.0, [this] { finish(); }}});
-        break;
     default:
         break;
     }
@@ -511,6 +406,32 @@ void GamePlayScene3rd::tappedFruit(int fruit)
                    reward();
                    looped(p3, row.nextHint);
                    open(kFirstFruitStep + fruit + 1);
+               }}});
+}
+
+void GamePlayScene3rd::tappedEating(int eating)
+{
+    const EatingStep& row = kEatings[eating];
+    Timeline* main = mainTimeline();
+    Timeline* girl = girlTimeline_;
+    once(main, row.tapAnimation);
+    once(girl, "eating");
+    playEffect(row.sound, row.loopedSound);
+    sequence({{row.reactAfter,
+               [=, this] {
+                   if (row.loopedSound)
+                       stopAllEffect();
+                   once(girl, row.reaction);
+                   reward();
+               }},
+              {row.nextAfter, [=, this] {
+                   if (!row.nextHint) {
+                       finish();
+                       return;
+                   }
+                   looped(girl, "breathing");
+                   open(kFirstEatingStep + eating + 1);
+                   looped(main, row.nextHint);
                }}});
 }
 

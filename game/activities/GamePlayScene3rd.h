@@ -6,6 +6,7 @@
 // opens only from the last callback of the step before, so at most one is open at a time.
 
 #include "game/activities/ActivityFrame.h"
+#include "game/activities/WindowScenery.h"
 
 #include <array>
 
@@ -20,6 +21,8 @@ public:
     static constexpr int kStepCount = 26;
     static constexpr int kFirstFruitStep = 11;
     static constexpr int kFruitCount = 8;
+    static constexpr int kFirstEatingStep = 22;
+    static constexpr int kEatingCount = 5;
 
     // The step that is open now, 0 while none is (a sequence is playing, or the chain is done).
     int openStep() const;
@@ -32,11 +35,10 @@ private:
     // The work at the tap and the sequence that follows, one case per row of the step table.
     void tapped(int step);
     void tappedFruit(int fruit);
+    void tappedEating(int eating);
     void finish();
 
     void open(int step) { stepOpen_[step] = true; }
-    // R: the completion sound and the step burst.
-    void reward();
     void sequence(std::initializer_list<engine::act::Step> steps);
     engine::Node* target(int step) const { return targets_[step]; }
 
@@ -47,12 +49,7 @@ private:
     engine::Node* girl_ = nullptr;
     engine::Timeline* girlTimeline_ = nullptr;
     engine::Timeline* part2Timeline_ = nullptr;
-    engine::Timeline* curtain1Timeline_ = nullptr;
-    engine::Timeline* curtain2Timeline_ = nullptr;
-    engine::Node* bird1_ = nullptr;
-    engine::Node* bird2_ = nullptr;
-    engine::Timeline* bird1Timeline_ = nullptr;
-    engine::Timeline* bird2Timeline_ = nullptr;
+    WindowScenery window_;
     engine::Node* part3_ = nullptr;
     engine::Node* part4_ = nullptr;
     engine::Timeline* part3Timeline_ = nullptr;

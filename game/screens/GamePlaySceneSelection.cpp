@@ -5,6 +5,7 @@
 #include "engine/nodefile/NodeReader.h"
 #include "game/activities/ActivityScenes.h"
 #include "game/bridge/NDKHelper.h"
+#include "game/common/ScreenSetup.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/ScreenFactory.h"
 
@@ -35,23 +36,9 @@ bool GamePlaySceneSelection::init()
         return false;
     TextureCache::instance().removeAllTextures();
 
-    EventDispatcher& events = Director::instance().eventDispatcher();
-    events.addEventListenerWithSceneGraphPriority(
-        EventListenerAcceleration::create([](const Acceleration&) {}), this);
-    touchListener_ = EventListenerTouchOneByOne::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
-    touchListener_->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
-    touchListener_->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
-    touchListener_->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
-    events.addEventListenerWithSceneGraphPriority(touchListener_, this);
+    touchListener_ = listenForTouches(this);
 
-    // Lies above the design area; seen only if the screen were ever squeezed by a banner.
-    auto band = Sprite::create("black.png");
-    band->setAnchorPoint({0, 0});
-    band->setScale(9.8f, 10.0f);
-    band->setPosition(0, 960);
-    addChild(band.get(), 20);
+    addBannerBand(this);
 
     for (std::size_t i = 0; i < particles_.size(); ++i)
         particles_[i] = ParticleSystem::create(kParticleFiles[i]);
@@ -85,12 +72,8 @@ void GamePlaySceneSelection::onEnter()
     }
     if (!soundItem())
         addSoundButton(33, 820, this);
-    for (auto& particle : particles_) {
-        particle->setPosition(320, 480);
-        if (!particle->getParent())
-            addChild(particle.get(), 6);
-        particle->stopSystem();
-    }
+    for (auto& particle : particles_)
+        placeStopped(this, particle.get(), {320, 480}, 6);
     if (!root_->getParent())
         addChild(root_.get(), 0);
     setSceneScale(this);

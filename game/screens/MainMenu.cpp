@@ -5,8 +5,8 @@
 #include "engine/nodefile/NodeReader.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Url.h"
-#include "engine/scene/Sprite.h"
 #include "game/bridge/NDKHelper.h"
+#include "game/common/ScreenSetup.h"
 #include "game/screens/GamePlaySceneSelection.h"
 #include "game/screens/ScreenFactory.h"
 #include "game/screens/StoreLink.h"
@@ -39,9 +39,7 @@ bool MainMenu::init()
     clickParticle_->setName("clickParticle");
     trailParticle_ = ParticleSystem::create("particles/moveParticle.plist");
     trailParticle_->setName("trailParticle");
-    trailParticle_->setPosition(320, 480);
-    addChild(trailParticle_.get(), 6);
-    trailParticle_->stopSystem();
+    placeStopped(this, trailParticle_.get(), {320, 480}, 6);
 
     root_ = NodeReader::createNode("mainPage.csb");
     if (!root_)
@@ -52,16 +50,7 @@ bool MainMenu::init()
 
 void MainMenu::addListeners()
 {
-    EventDispatcher& events = Director::instance().eventDispatcher();
-    events.addEventListenerWithSceneGraphPriority(
-        EventListenerAcceleration::create([](const Acceleration&) {}), this);
-    touchListener_ = EventListenerTouchOneByOne::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
-    touchListener_->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
-    touchListener_->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
-    touchListener_->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
-    events.addEventListenerWithSceneGraphPriority(touchListener_, this);
+    touchListener_ = listenForTouches(this);
 }
 
 void MainMenu::onEnter()
@@ -74,10 +63,7 @@ void MainMenu::onEnter()
     stopbackGroundMusic();
     playbackGroundMusic("sounds/bg.mp3");
 
-    clickParticle_->setPosition(320, 480);
-    if (!clickParticle_->getParent())
-        addChild(clickParticle_.get(), 6);
-    clickParticle_->stopSystem();
+    placeStopped(this, clickParticle_.get(), {320, 480}, 6);
 
     if (!root_->getParent()) {
         addChild(root_.get(), 0);
@@ -91,12 +77,7 @@ void MainMenu::onEnter()
                 children_[i]->runAction(timeline);
         }
 
-        // Lies above the design area; seen only if the screen were ever squeezed by a banner.
-        auto band = Sprite::create("black.png");
-        band->setAnchorPoint({0, 0});
-        band->setScale(9.8f, 10.0f);
-        band->setPosition(0, 960);
-        addChild(band.get(), 20);
+        addBannerBand(this);
     }
 
     SettingsStore& settings = SettingsStore::instance();
