@@ -2,7 +2,7 @@
 """Writes the node files of the dressing and school-bag activity into assets/scenes/:
 scene2.csb (the room, the item panel, the bag, the hint hands), scene2Girl.csb (the girl's
 skeleton), scene2Indication.csb (the item hints), scene2Curtain1.csb and scene2Curtain2.csb. The birds
-are the main menu's bird1.csb and bird2.csb (art/nodes/make_menu_nodes.py). Positions are design
+are the main menu's bird1.csb and bird2.csb (art/nodes/mainMenu.py). Positions are design
 points; frames are at 60 fps.
 
     art/nodes/scene2.py           # write them

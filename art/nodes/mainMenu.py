@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the node files of the main menu and its overlay into assets/scenes/.
 
-    art/nodes/make_menu_nodes.py           # write them
-    art/nodes/make_menu_nodes.py --check   # fail if a committed file differs from what this makes
+    art/nodes/mainMenu.py           # write them
+    art/nodes/mainMenu.py --check   # fail if a committed file differs from what this makes
 
 The layout follows art/pictures/README.md (picture sizes are design points). Every tap target is
 at least 70 by 70; the exit dialog and the privacy notice rest outside the screen, so that no touch
