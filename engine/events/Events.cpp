@@ -253,46 +253,44 @@ void EventDispatcher::finishTouch(int id, Vec2 location,
 
 void EventDispatcher::forgetTouch() { activeTouch_ = -1; }
 
-void EventDispatcher::keyPressed(KeyCode key)
+template <class Listener, class Fn>
+void EventDispatcher::deliverToAll(EventListener::Kind kind, Fn&& fn)
 {
     if (!enabled_)
         return;
     ++dispatching_;
-    for (auto& listener : ordered(EventListener::Kind::Keyboard)) {
-        auto& keys = static_cast<EventListenerKeyboard&>(*listener);
-        if (!keys.removed_ && deliverable(keys, keys.node_) && keys.onKeyPressed)
-            keys.onKeyPressed(key);
+    for (auto& listener : ordered(kind)) {
+        auto& typed = static_cast<Listener&>(*listener);
+        if (!typed.removed_ && deliverable(typed, typed.node_))
+            fn(typed);
     }
     --dispatching_;
     sweep();
+}
+
+void EventDispatcher::keyPressed(KeyCode key)
+{
+    deliverToAll<EventListenerKeyboard>(EventListener::Kind::Keyboard, [key](EventListenerKeyboard& l) {
+        if (l.onKeyPressed)
+            l.onKeyPressed(key);
+    });
 }
 
 void EventDispatcher::keyReleased(KeyCode key)
 {
-    if (!enabled_)
-        return;
-    ++dispatching_;
-    for (auto& listener : ordered(EventListener::Kind::Keyboard)) {
-        auto& keys = static_cast<EventListenerKeyboard&>(*listener);
-        if (!keys.removed_ && deliverable(keys, keys.node_) && keys.onKeyReleased)
-            keys.onKeyReleased(key);
-    }
-    --dispatching_;
-    sweep();
+    deliverToAll<EventListenerKeyboard>(EventListener::Kind::Keyboard, [key](EventListenerKeyboard& l) {
+        if (l.onKeyReleased)
+            l.onKeyReleased(key);
+    });
 }
 
 void EventDispatcher::acceleration(const Acceleration& value)
 {
-    if (!enabled_)
-        return;
-    ++dispatching_;
-    for (auto& listener : ordered(EventListener::Kind::Acceleration)) {
-        auto& accel = static_cast<EventListenerAcceleration&>(*listener);
-        if (!accel.removed_ && deliverable(accel, accel.node_) && accel.onAcceleration)
-            accel.onAcceleration(value);
-    }
-    --dispatching_;
-    sweep();
+    deliverToAll<EventListenerAcceleration>(EventListener::Kind::Acceleration,
+                                            [&value](EventListenerAcceleration& l) {
+                                                if (l.onAcceleration)
+                                                    l.onAcceleration(value);
+                                            });
 }
 
 } // namespace engine

@@ -129,6 +129,9 @@ private:
     void sweep();
     template <class Fn>
     void deliverTouch(Fn&& fn);
+    // Key and acceleration events: every live listener of the kind, in order.
+    template <class Listener, class Fn>
+    void deliverToAll(EventListener::Kind kind, Fn&& fn);
     // Up and cancel: the touch ends for every listener that claimed it.
     void finishTouch(int id, Vec2 location, EventListenerTouchOneByOne::TouchHandler EventListenerTouchOneByOne::*handler);
 

@@ -275,6 +275,8 @@ JsonPtr parseJsonAsset(const std::string& text, const std::string& file)
     return document;
 }
 
+namespace {
+
 double readNumber(const JsonValue* value, const Path& path, const std::string& file)
 {
     if (!value->IsNumber())
@@ -285,24 +287,36 @@ double readNumber(const JsonValue* value, const Path& path, const std::string& f
     return number;
 }
 
-Vec2 readVec2(const JsonValue* value, const Path& path, const std::string& file)
+// Casting a double beyond the float range is undefined, so the range is checked first.
+float readFloat(const JsonValue* value, const Path& path, const std::string& file, double limit)
+{
+    const double number = readNumber(value, path, file);
+    if (std::fabs(number) > limit)
+        failAt(path, file,
+               numberText(number) + " is out of range " + numberText(-limit) + ".." + numberText(limit));
+    return static_cast<float>(number);
+}
+
+Vec2 readVec2(const JsonValue* value, const Path& path, const std::string& file, double limit)
 {
     if (!value->IsArray() || value->Size() != 2 || !(*value)[0].IsNumber() || !(*value)[1].IsNumber())
         failAt(path, file, value->IsArray() ? "expected [x, y], two numbers" : expected("[x, y]", value));
-    return {static_cast<float>(readNumber(&(*value)[0], path.index(0), file)),
-            static_cast<float>(readNumber(&(*value)[1], path.index(1), file))};
+    return {readFloat(&(*value)[0], path.index(0), file, limit),
+            readFloat(&(*value)[1], path.index(1), file, limit)};
 }
 
-Vec2 readScale(const JsonValue* value, const Path& path, const std::string& file)
+Vec2 readScale(const JsonValue* value, const Path& path, const std::string& file, double limit)
 {
     if (value->IsNumber()) {
-        const float s = static_cast<float>(readNumber(value, path, file));
+        const float s = readFloat(value, path, file, limit);
         return {s, s};
     }
     if (!value->IsArray())
         failAt(path, file, expected("a number or [sx, sy]", value));
-    return readVec2(value, path, file);
+    return readVec2(value, path, file, limit);
 }
+
+} // namespace
 
 ObjectReader::ObjectReader(const JsonValue* value, const Path& path, const std::string& file)
     : object_(value), path_(path), file_(file)
@@ -385,16 +399,16 @@ bool ObjectReader::boolean(const char* key, bool fallback) const
     return value->IsTrue();
 }
 
-Vec2 ObjectReader::vec2(const char* key, Vec2 fallback) const
+Vec2 ObjectReader::vec2(const char* key, Vec2 fallback, double limit) const
 {
     const JsonValue* value = get(key);
-    return value ? readVec2(value, path_.member(key), file_) : fallback;
+    return value ? readVec2(value, path_.member(key), file_, limit) : fallback;
 }
 
-Vec2 ObjectReader::scale(const char* key, Vec2 fallback) const
+Vec2 ObjectReader::scale(const char* key, Vec2 fallback, double limit) const
 {
     const JsonValue* value = get(key);
-    return value ? readScale(value, path_.member(key), file_) : fallback;
+    return value ? readScale(value, path_.member(key), file_, limit) : fallback;
 }
 
 namespace {

@@ -16,6 +16,7 @@
 
 #include <rapidjson/document.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -25,6 +26,9 @@
 namespace engine::json {
 
 using JsonValue = rapidjson::Value;
+
+// The widest a coordinate may be: the scene graph works in floats.
+inline constexpr double kFloatLimit = std::numeric_limits<float>::max();
 
 // A parsed document, made only by parseJsonAsset. Not movable: the document points at its own
 // pool and text.
@@ -100,9 +104,10 @@ public:
     int integer(const char* key, int fallback) const;
     int integerIn(const char* key, int fallback, int min, int max) const;
     bool boolean(const char* key, bool fallback) const;
-    Vec2 vec2(const char* key, Vec2 fallback) const;
-    // A number s (as [s, s]) or [sx, sy].
-    Vec2 scale(const char* key, Vec2 fallback) const;
+    // [x, y], each part within -limit..limit.
+    Vec2 vec2(const char* key, Vec2 fallback, double limit = kFloatLimit) const;
+    // A number s (as [s, s]) or [sx, sy], each part within -limit..limit.
+    Vec2 scale(const char* key, Vec2 fallback, double limit = kFloatLimit) const;
     Color3 color3(const char* key, Color3 fallback) const;
     // [r, g, b, a], each 0..255 in the file; the result is 0..1 like every Color4.
     Color4 color4(const char* key, Color4 fallback) const;
@@ -117,10 +122,5 @@ private:
     const Path& path_;
     const std::string& file_;
 };
-
-// Readers of a bare value (an array element or a key's "value"), with the same errors.
-Vec2 readVec2(const JsonValue* value, const Path& path, const std::string& file);
-Vec2 readScale(const JsonValue* value, const Path& path, const std::string& file);
-double readNumber(const JsonValue* value, const Path& path, const std::string& file);
 
 } // namespace engine::json

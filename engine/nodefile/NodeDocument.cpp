@@ -84,14 +84,6 @@ public:
     }
 
 private:
-    Vec2 coordinates(const ObjectReader& node, const char* key, Vec2 fallback) const
-    {
-        const Vec2 value = node.vec2(key, fallback);
-        if (std::fabs(value.x) > kMaxCoordinate || std::fabs(value.y) > kMaxCoordinate)
-            node.fail(key, "is out of range");
-        return value;
-    }
-
     static NodeDef::Type nodeType(const ObjectReader& node)
     {
         const std::string type = node.string("type", "node");
@@ -130,13 +122,13 @@ private:
 
         const bool plain = def.type == NodeDef::Type::Node || def.type == NodeDef::Type::Bone;
         def.name = node.string("name");
-        def.position = coordinates(node, "position", {});
-        def.anchor = node.vec2("anchor", plain ? Vec2{0, 0} : Vec2{0.5f, 0.5f});
-        const Vec2 size = coordinates(node, "size", {});
+        def.position = node.vec2("position", {}, kMaxCoordinate);
+        def.anchor = node.vec2("anchor", plain ? Vec2{0, 0} : Vec2{0.5f, 0.5f}, kMaxCoordinate);
+        const Vec2 size = node.vec2("size", {}, kMaxCoordinate);
         if (size.x < 0 || size.y < 0)
             node.fail("size", "must not be negative");
         def.size = {size.x, size.y};
-        def.scale = node.scale("scale", {1, 1});
+        def.scale = node.scale("scale", {1, 1}, kMaxCoordinate);
         def.rotation = static_cast<float>(node.numberIn("rotation", 0, -kMaxCoordinate, kMaxCoordinate));
         def.opacity = static_cast<int>(std::lround(node.numberIn("opacity", 255, 0, 255)));
         def.visible = node.boolean("visible", true);
@@ -237,9 +229,8 @@ private:
         switch (prop) {
         case Property::Position:
         case Property::Scale: {
-            const Vec2 v = prop == Property::Position ? key.vec2("value", {}) : key.scale("value", {});
-            if (std::fabs(v.x) > kMaxCoordinate || std::fabs(v.y) > kMaxCoordinate)
-                key.fail("value", "is out of range");
+            const Vec2 v = prop == Property::Position ? key.vec2("value", {}, kMaxCoordinate)
+                                                      : key.scale("value", {}, kMaxCoordinate);
             out.x = v.x;
             out.y = v.y;
             break;

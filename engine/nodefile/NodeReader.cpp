@@ -33,9 +33,14 @@ public:
 // so that a file that includes itself (directly or not) is caught instead of recursing forever.
 std::shared_ptr<const NodeDocument> load(const std::string& file, std::vector<std::string>& chain)
 {
-    if (auto found = cache().find(file); found != cache().end())
+    // Keyed by where the file is: the same name under another asset root is another file.
+    const auto path = Files::instance().fullPath(file); // a miss is reported there
+    if (!path)
+        return nullptr;
+    const std::string key = path->string();
+    if (auto found = cache().find(key); found != cache().end())
         return found->second;
-    auto text = Files::instance().readText(file); // a miss is reported there
+    auto text = Files::instance().readText(file);
     if (!text)
         return nullptr;
 
@@ -65,7 +70,7 @@ std::shared_ptr<const NodeDocument> load(const std::string& file, std::vector<st
         ~PopOnExit() { chain.pop_back(); }
     } popOnExit{chain};
     auto document = parseNodeDocument(*text, file, loadNested);
-    cache().emplace(file, document);
+    cache().emplace(key, document);
     return document;
 }
 

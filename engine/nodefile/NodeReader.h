@@ -3,8 +3,8 @@
 // timelines.
 //
 // Ownership: the caller owns what it gets (RefPtr); the reader keeps only parsed documents, cached
-// per file for the life of the process or until clearCache(), so loading a file again skips the
-// file system and the parser.
+// per full path for the life of the process or until clearCache(), so loading a file again only
+// looks it up and skips the parser.
 //
 // Errors. A file that is missing is reported through Files (log::missing). A file that is damaged
 // (not JSON, a member of the wrong type or out of range, an unknown "type", a sprite without a

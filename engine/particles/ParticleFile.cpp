@@ -4,6 +4,7 @@
 #include "engine/nodefile/JsonReader.h"
 #include "engine/platform/Log.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace engine::particle_file {
@@ -25,15 +26,6 @@ float numberIn(const json::ObjectReader& object, const char* key, float fallback
     return static_cast<float>(object.numberIn(key, fallback, min, max));
 }
 
-Vec2 vec2In(const json::ObjectReader& object, const char* key, double limit)
-{
-    const Vec2 value = object.vec2(key, {});
-    if (std::abs(value.x) > limit || std::abs(value.y) > limit)
-        object.fail(key, "each part must lie within -" + std::to_string(int(limit)) + ".." +
-                             std::to_string(int(limit)));
-    return value;
-}
-
 } // namespace
 
 ParticleEffect parse(const std::string& text, const std::string& file)
@@ -53,14 +45,16 @@ ParticleEffect parse(const std::string& text, const std::string& file)
         object.fail("duration", "must be -1 (until stopped) or at least 0");
     effect.life = numberIn(object, "life", 1, 0, kMaxSeconds);
     effect.lifeVariance = numberIn(object, "lifeVariance", 0, 0, kMaxSeconds);
-    const float defaultRate = effect.life > 0 ? effect.maxParticles / effect.life : effect.maxParticles;
+    // By default the pool refills once a life; a very short life must not push that past the limit.
+    const float defaultRate = static_cast<float>(
+        std::min<double>(effect.life > 0 ? effect.maxParticles / effect.life : effect.maxParticles, kMaxRate));
     effect.emissionRate = numberIn(object, "emissionRate", defaultRate, 0, kMaxRate);
     effect.angle = numberIn(object, "angle", 90, -kMaxDistance, kMaxDistance);
     effect.angleVariance = numberIn(object, "angleVariance", 0, 0, 360);
     effect.speed = numberIn(object, "speed", 100, -kMaxDistance, kMaxDistance);
     effect.speedVariance = numberIn(object, "speedVariance", 0, 0, kMaxDistance);
-    effect.gravity = vec2In(object, "gravity", kMaxDistance);
-    effect.positionVariance = vec2In(object, "positionVariance", kMaxDistance);
+    effect.gravity = object.vec2("gravity", {}, kMaxDistance);
+    effect.positionVariance = object.vec2("positionVariance", {}, kMaxDistance);
     if (effect.positionVariance.x < 0 || effect.positionVariance.y < 0)
         object.fail("positionVariance", "must not be negative");
     effect.startSize = numberIn(object, "startSize", 16, 0, kMaxDistance);

@@ -33,8 +33,8 @@ void DrawList::build(const Node* root, float fade, Size area)
 {
     if (root)
         visit(root, AffineTransform::identity(), 1.0f, 0.0f, *this);
-    // Scene-graph order within the same global z.
-    // Most frames use one global z: the list is already in order and needs no sort.
+    // Stable, so scene-graph order holds within one global z; most frames use a single global z
+    // and are already in order.
     const auto byGlobalZ = [](const DrawQuad& a, const DrawQuad& b) { return a.globalZ < b.globalZ; };
     if (!std::is_sorted(quads_.begin(), quads_.end(), byGlobalZ))
         std::stable_sort(quads_.begin(), quads_.end(), byGlobalZ);

@@ -101,6 +101,14 @@ int Node::getDisplayedOpacity() const
     return displayed;
 }
 
+float Node::effectiveGlobalZOrder() const
+{
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->globalZ_ != 0)
+            return n->globalZ_;
+    return 0;
+}
+
 void Node::setLocalZOrder(int z)
 {
     if (z == localZ_)
@@ -231,6 +239,8 @@ void Node::cleanup()
         child->cleanup();
 }
 
+void Node::draw(DrawList&, const AffineTransform&, float) const {}
+
 Action* Node::runAction(RefPtr<Action> action)
 {
     if (!action)
@@ -268,16 +278,4 @@ const char* Scene::className() const
     return getChildren().empty() ? "Scene" : getChildren().front()->className();
 }
 
-} // namespace engine
-
-namespace engine {
-void Node::draw(DrawList&, const AffineTransform&, float) const {}
-
-float Node::effectiveGlobalZOrder() const
-{
-    for (const Node* n = this; n; n = n->parent_)
-        if (n->globalZ_ != 0)
-            return n->globalZ_;
-    return 0;
-}
 } // namespace engine

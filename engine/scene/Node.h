@@ -88,9 +88,9 @@ public:
     Node* getParent() const { return parent_; }
     // Ordered for drawing: by local z, then by order of insertion.
     const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
-    // Direct children only. A miss is reported through log::missing unless `quiet`.
+    // Direct children only. A miss is reported through log::missing.
     Node* getChildByName(const std::string& name) const;
-    Node* findChild(const std::string& name) const; // quiet lookup, direct children
+    Node* findChild(const std::string& name) const; // the same without the report, for probing
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& getName() const { return name_; }
     unsigned orderOfArrival() const { return arrival_; }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -244,9 +245,10 @@ void SettingsStore::open(const std::filesystem::path& folder)
             continue;
         }
         case JSON_REAL: {
-            float f = static_cast<float>(json_real_value(value));
-            if (std::isfinite(f)) {
-                values_[name] = f;
+            // Checked before the cast: a double beyond the float range does not convert.
+            const double d = json_real_value(value);
+            if (std::fabs(d) <= FLT_MAX) {
+                values_[name] = static_cast<float>(d);
                 continue;
             }
             skipped.push_back("key \"" + printable(name) + "\": number is out of range");

@@ -78,6 +78,22 @@ TEST_F(Director_, FadeEntersAtOnceFinishesAfterHalfASecondAndDestroysTheOldScene
     EXPECT_FALSE(d.inTransition());
 }
 
+TEST_F(Director_, ChangeRequestedDuringAFadeWaitsForItsEnd)
+{
+    Director& d = Director::instance();
+    d.runWithScene(scene("a"));
+    log.clear();
+    d.replaceScene(scene("b"), 0.5);
+    frames(1);
+    d.replaceScene(scene("c"));
+    frames(14);
+    EXPECT_EQ(log, (std::vector<std::string>{"b enter"})) << "the fade must not be cut short";
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b enter", "a exit", "a destroyed", "b finished", "b exit",
+                                             "b destroyed", "c enter", "c finished"}));
+    EXPECT_FALSE(d.inTransition());
+}
+
 TEST_F(Director_, TouchesAreDroppedDuringTheFade)
 {
     Director& d = Director::instance();

@@ -59,10 +59,9 @@ TEST_F(Events, FrontMostListenerGetsTheTouchFirst)
 
 TEST_F(Events, GlobalZOrderBeatsTreeOrder)
 {
-    Node* low = listening("low", 5, false, false);
+    listening("low", 5, false, false);
     Node* high = listening("high", 0, false, false);
     high->setGlobalZOrder(20);
-    (void)low;
     Director::instance().touchBegan({1, 1});
     EXPECT_EQ(log, (std::vector<std::string>{"high:down", "low:down"}));
 }
@@ -145,6 +144,39 @@ TEST_F(Events, KeyReleaseReachesKeyListeners)
     Director::instance().keyReleased(KeyCode::Back);
     Director::instance().keyReleased(KeyCode::Backspace);
     EXPECT_EQ(keys, (std::vector<KeyCode>{KeyCode::Back, KeyCode::Backspace}));
+}
+
+TEST_F(Events, KeyAndAccelerationEventsReachEveryLiveListenerInOrder)
+{
+    // Per kind: a fixed listener after the scene graph, one on a node in the scene, one that is
+    // disabled and one on a node outside the scene; only the first two may hear anything.
+    auto outside = Node::create();
+    auto addAll = [&](auto makeListener) {
+        auto after = makeListener("fixed");
+        dispatcher().addEventListenerWithFixedPriority(after, 3);
+        dispatcher().addEventListenerWithSceneGraphPriority(makeListener("graph"), layer);
+        auto disabled = makeListener("disabled");
+        disabled->setEnabled(false);
+        dispatcher().addEventListenerWithSceneGraphPriority(disabled, layer);
+        dispatcher().addEventListenerWithSceneGraphPriority(makeListener("outside"), outside.get());
+    };
+    addAll([this](std::string name) {
+        auto keys = EventListenerKeyboard::create();
+        keys->onKeyPressed = [this, name](KeyCode) { log.push_back(name + ":press"); };
+        keys->onKeyReleased = [this, name](KeyCode) { log.push_back(name + ":release"); };
+        return keys;
+    });
+    addAll([this](std::string name) {
+        return EventListenerAcceleration::create([this, name](const Acceleration& a) {
+            log.push_back(name + ":tilt" + std::to_string(static_cast<int>(a.x)));
+        });
+    });
+
+    dispatcher().keyPressed(KeyCode::Back);
+    dispatcher().keyReleased(KeyCode::Back);
+    dispatcher().acceleration({2, 0, 0, 0});
+    EXPECT_EQ(log, (std::vector<std::string>{"graph:press", "fixed:press", "graph:release", "fixed:release",
+                                             "graph:tilt2", "fixed:tilt2"}));
 }
 
 TEST_F(Events, ListenersOfADestroyedNodeAreGone)

@@ -128,6 +128,21 @@ TEST_F(NodeReaderTest, ADocumentIsReadOnceUntilTheCacheIsCleared)
     EXPECT_EQ(log.errors.size(), 2u); // so each attempt reports again
 }
 
+TEST_F(NodeReaderTest, TheSameNameUnderAnotherRootIsAnotherFile)
+{
+    test::TempDir first, second;
+    test::writeFile(first / "a.csb", R"({"root": {"name": "first"}})");
+    test::writeFile(second / "a.csb", R"({"root": {"name": "second"}})");
+    Files::instance().setRoot(first.path());
+    ASSERT_TRUE(NodeReader::createNode("a.csb"));
+
+    Files::instance().setRoot(second.path());
+    RefPtr<Node> node = NodeReader::createNode("a.csb");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->getName(), "second");
+    EXPECT_EQ(NodeReader::cachedDocuments(), 2u);
+}
+
 TEST_F(NodeReaderTest, KeysAreOrderedByFrameKeepingFileOrderOnTheSameFrame)
 {
     test::TempDir dir;
@@ -238,6 +253,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "bad.csb: root.name: expected a string, got a number"},
         DamagedCase{"opacity out of range", R"({"root": {"opacity": 300}})",
                     "bad.csb: root.opacity: 300 is out of range 0..255"},
+        // Beyond the float range too: such a number must be refused before it is narrowed.
+        DamagedCase{"position out of range", R"({"root": {"position": [0, 1e300]}})",
+                    "bad.csb: root.position[1]: 1e+300 is out of range -1e+06..1e+06"},
+        DamagedCase{"scale out of range", R"({"root": {"scale": -2e6}})",
+                    "bad.csb: root.scale: -2e+06 is out of range -1e+06..1e+06"},
+        DamagedCase{"key value out of range",
+                    R"({"root": {}, "tracks": [{"node": "a", "property": "scale",
+                        "keys": [{"frame": 0, "value": [1, 1e39]}]}]})",
+                    "bad.csb: tracks[0].keys[0].value[1]: 1e+39 is out of range -1e+06..1e+06"},
         DamagedCase{"unknown type", R"({"root": {"children": [{"type": "spirte"}]}})",
                     "bad.csb: root.children[0].type: unknown type \"spirte\""},
         DamagedCase{"sprite without picture", R"({"root": {"children": [{"type": "sprite", "name": "s"}]}})",

@@ -50,6 +50,16 @@ TEST(ParticleFileDefaults, EndValuesAndRateFollowWhatTheFileGives)
     EXPECT_EQ(e.endColor, (Color4{1, 0, 0.2f, 1}));
 }
 
+TEST(ParticleFileDefaults, AVeryShortLifeGivesTheGreatestRateAFileMayName)
+{
+    const std::string greatest = "\"emissionRate\": 100000";
+    const float cap = particle_file::parse(document(greatest), "fx.plist").emissionRate;
+    EXPECT_THROW(particle_file::parse(document("\"emissionRate\": 100001"), "fx.plist"), json::DataError);
+
+    const ParticleEffect brief = particle_file::parse(document("\"maxParticles\": 2000, \"life\": 0.001"), "fx.plist");
+    EXPECT_FLOAT_EQ(brief.emissionRate, cap) << "2000 / 0.001 would be refused as if the file had named it";
+}
+
 TEST(ParticleFileDefaults, ReadsEveryMember)
 {
     const ParticleEffect e = particle_file::parse(document(R"(
@@ -129,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedParticleFile,
                                            DamagedCase{"broken/negative-duration.plist", "duration: "},
                                            DamagedCase{"broken/text-rate.plist", "emissionRate: "},
                                            DamagedCase{"broken/short-gravity.plist", "gravity"},
+                                           DamagedCase{"broken/far-gravity.plist", "gravity[1]: 1e+300 is out of range"},
                                            DamagedCase{"broken/short-colour.plist", "startColor"},
                                            DamagedCase{"broken/bad-blend.plist", "blend: "}));
 

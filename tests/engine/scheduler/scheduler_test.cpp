@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -23,6 +25,21 @@ TEST_F(Timers, FiresEveryIntervalAndStopsWhenUnscheduled)
     layer->unschedule("check");
     frames(30);
     EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(Timers, ALongFrameCatchesUpAndKeepsTheRemainder)
+{
+    Layer* layer = runningLayer();
+    std::vector<float> ticks;
+    layer->schedule([&](float dt) { ticks.push_back(dt); }, 0.1f, "k");
+    Director::instance().mainLoop(0.35);
+    EXPECT_EQ(ticks.size(), 3u) << "0.35 s holds three intervals of 0.1 s";
+    Director::instance().mainLoop(0.04);
+    EXPECT_EQ(ticks.size(), 3u);
+    Director::instance().mainLoop(0.01);
+    EXPECT_EQ(ticks.size(), 4u) << "the 0.05 s left over counts towards the next interval";
+    for (float dt : ticks)
+        EXPECT_FLOAT_EQ(dt, 0.1f) << "each call is given its interval, not the frame";
 }
 
 TEST_F(Timers, TimerMayUnscheduleItselfAndSameKeyReplaces)

@@ -236,11 +236,14 @@ TEST_F(SettingsStoreTest, MembersOfAnUnusableTypeAreSkippedAndTheRestKept)
 
 TEST_F(SettingsStoreTest, OutOfRangeNumbersAreSkipped)
 {
-    writeFile(file(), R"({"big": 3000000000, "far": 1e300, "level": 3})");
+    // Reals are floats in the store: just past the float range is skipped, just inside it kept.
+    writeFile(file(), R"({"big": 3000000000, "far": 1e300, "past": -3.5e38, "edge": -3.4e38, "level": 3})");
     store.open(dir.path());
-    EXPECT_EQ(log.errors.size(), 2u);
+    EXPECT_EQ(log.errors.size(), 3u);
     EXPECT_FALSE(store.has("big"));
     EXPECT_FALSE(store.has("far"));
+    EXPECT_FALSE(store.has("past"));
+    EXPECT_FLOAT_EQ(store.getFloat("edge"), -3.4e38f);
     EXPECT_EQ(store.getInt("level"), 3);
 }
 
