@@ -158,6 +158,11 @@ void ActivityFrame::handOverToPopup()
     homeButton_->setScale(0);
 }
 
+void ActivityFrame::runSequence(std::initializer_list<act::Step> steps)
+{
+    runAction(act::chain(steps));
+}
+
 void ActivityFrame::reward()
 {
     playEffect("sounds/completion.mp3");
@@ -180,7 +185,7 @@ void ActivityFrame::sendHome(Node* item, Vec2 home, double seconds, std::functio
         item->stopAllActions();
         item->runAction(act::moveTo(seconds, home));
     }
-    runAction(act::chain({{seconds, std::move(arrived)}}));
+    runSequence({{seconds, std::move(arrived)}});
 }
 
 void ActivityFrame::stepsTouchBegan(Touch*, Vec2) {}

@@ -6,12 +6,14 @@
 
 #include "game/common/loadAd.h"
 
+#include "engine/actions/Action.h"
 #include "engine/events/Events.h"
 #include "engine/nodefile/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
 #include <functional>
+#include <initializer_list>
 
 class LevelUp;
 
@@ -61,6 +63,8 @@ protected:
     virtual void stepsTouchMoved(engine::Touch* touch, engine::Vec2 point);
     virtual void stepsTouchEnded(engine::Touch* touch, engine::Vec2 point);
 
+    // "wait; [work]; wait; [work]" run on the screen, so that a home tap stops what is still due.
+    void runSequence(std::initializer_list<engine::act::Step> steps);
     // A step done: the completion sound and the step burst.
     void reward();
     // A dragged item taken up, perhaps on its way home: the finger wins over the easing. `sound`

@@ -4,6 +4,13 @@
 
 using namespace engine;
 
+namespace {
+bool hasArea(const Rect& box)
+{
+    return box.size.width > 0 && box.size.height > 0;
+}
+} // namespace
+
 Node* childOrStandIn(Node* parent, const std::string& name)
 {
     if (Node* child = parent->getChildByName(name))
@@ -37,4 +44,20 @@ void setShown(Node* node, bool shown)
 {
     if (node)
         node->setVisible(shown);
+}
+
+bool touches(const Node* node, Vec2 point)
+{
+    if (!node)
+        return false;
+    const Rect box = node->getBoundingBox();
+    return hasArea(box) && box.containsPoint(point);
+}
+
+bool overlaps(const Node* a, const Node* b)
+{
+    if (!a || !b)
+        return false;
+    const Rect boxA = a->getBoundingBox(), boxB = b->getBoundingBox();
+    return hasArea(boxA) && hasArea(boxB) && boxA.intersectsRect(boxB);
 }

@@ -16,3 +16,8 @@ engine::Timeline* runTimeline(engine::Node* node, const std::string& file);
 // missing.
 engine::Node* descendant(engine::Node* from, const std::string& path);
 void setShown(engine::Node* node, bool shown);
+
+// Hit tests on bounding boxes, in the node's parent space. A missing node, or a stand-in with no
+// area, is never hit.
+bool touches(const engine::Node* node, engine::Vec2 point);
+bool overlaps(const engine::Node* a, const engine::Node* b);

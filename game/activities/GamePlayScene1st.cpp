@@ -61,56 +61,51 @@ const Vec2 kSoapHome{51.85f, 715.51f};
 const Vec2 kTowelHome{76.2f, 472.94f};
 
 const RubStepDef kRubStepDefs[GamePlayScene1st::kRubStepCount] = {
-    {"soapW",
-     "soap",
-     {"handP1", "handP2"},
-     {{"rect1", kSoap1, "handP1"}, {"rect2", kSoap2, "handP2"}},
-     +1,
-     249,
-     240,
-     false,
-     kRubbingSoap,
-     kSoapHome},
-    {"towelW",
-     "towel",
-     {"handP1", "handP2"},
-     {{"rect1", kHandDrop1, "handP1"}, {"rect2", kHandDrop2, "handP2"}},
-     -1,
-     10,
-     19,
-     false,
-     kRubbingTowel,
-     kTowelHome},
-    {"soapW",
-     "soap",
-     {"handPFace", nullptr},
-     {{"rectFace", kFaceSoap, nullptr}, {}},
-     +1,
-     0,
-     249,
-     true,
-     kRubbingSoap,
-     kSoapHome},
-    {"towelW",
-     "towel",
-     {"handPFace", nullptr},
-     {{"rectFace", kFaceDrop, nullptr}, {}},
-     -1,
-     0,
-     20,
-     true,
-     kRubbingTowel,
-     kTowelHome},
+    {.item = "soapW",
+     .shelf = "soap",
+     .pointers = {"handP1", "handP2"},
+     .zones = {{"rect1", kSoap1, "handP1"}, {"rect2", kSoap2, "handP2"}},
+     .change = +1,
+     .pointerLimit = 249,
+     .doneLimit = 240,
+     .face = false,
+     .sound = kRubbingSoap,
+     .home = kSoapHome},
+    {.item = "towelW",
+     .shelf = "towel",
+     .pointers = {"handP1", "handP2"},
+     .zones = {{"rect1", kHandDrop1, "handP1"}, {"rect2", kHandDrop2, "handP2"}},
+     .change = -1,
+     .pointerLimit = 10,
+     .doneLimit = 19,
+     .face = false,
+     .sound = kRubbingTowel,
+     .home = kTowelHome},
+    {.item = "soapW",
+     .shelf = "soap",
+     .pointers = {"handPFace", nullptr},
+     .zones = {{"rectFace", kFaceSoap, nullptr}, {}},
+     .change = +1,
+     .pointerLimit = 0,
+     .doneLimit = 249,
+     .face = true,
+     .sound = kRubbingSoap,
+     .home = kSoapHome},
+    {.item = "towelW",
+     .shelf = "towel",
+     .pointers = {"handPFace", nullptr},
+     .zones = {{"rectFace", kFaceDrop, nullptr}, {}},
+     .change = -1,
+     .pointerLimit = 0,
+     .doneLimit = 20,
+     .face = true,
+     .sound = kRubbingTowel,
+     .home = kTowelHome},
 };
 
 bool passed(const Node* progress, int limit, int change)
 {
     return change > 0 ? progress->getOpacity() > limit : progress->getOpacity() <= limit;
-}
-
-bool hit(const Node* target, Vec2 point)
-{
-    return target && target->getBoundingBox().containsPoint(point);
 }
 
 } // namespace
@@ -191,10 +186,10 @@ void GamePlayScene1st::onEnterTransitionDidFinish()
         shakeNode(part2_->getChildByName(pointer), kShakeDx, kShakeDy, kShakeSeconds);
     playEffect(kPopUpOpen);
     mainTimeline()->play("girlCome", false);
-    runAction(act::chain({{1.0, [this] {
-                               toiletOpen_ = true;
-                               mainTimeline()->play("indi0", true);
-                           }}}));
+    runSequence({{1.0, [this] {
+                      toiletOpen_ = true;
+                      mainTimeline()->play("indi0", true);
+                  }}});
 }
 
 // --- touches ------------------------------------------------------------------------------------
@@ -202,23 +197,23 @@ void GamePlayScene1st::onEnterTransitionDidFinish()
 void GamePlayScene1st::stepsTouchBegan(Touch*, Vec2 point)
 {
     // Each step on its own, in chain order; only one is ever open.
-    if (toiletOpen_ && hit(rect_, point))
+    if (toiletOpen_ && touches(rect_, point))
         tapToilet();
-    if (flushOpen_ && hit(cumondButton_, point))
+    if (flushOpen_ && touches(cumondButton_, point))
         tapFlush();
     pickUp(ArmSoap, point);
-    if (tapOpen_ && hit(rect3_, point))
+    if (tapOpen_ && touches(rect3_, point))
         tapTap();
     pickUp(ArmTowel, point);
     pickUp(FaceSoap, point);
-    if (showerOpen_ && hit(showerRect_, point))
+    if (showerOpen_ && touches(showerRect_, point))
         tapShower();
     pickUp(FaceTowel, point);
-    if (pasteOpen_ && hit(tube_, point))
+    if (pasteOpen_ && touches(tube_, point))
         tapPaste();
-    if (brushOpen_ && hit(toothBrush_, point))
+    if (brushOpen_ && touches(toothBrush_, point))
         tapBrush();
-    if (glassOpen_ && hit(glass_, point))
+    if (glassOpen_ && touches(glass_, point))
         tapGlass();
 }
 
@@ -243,7 +238,7 @@ void GamePlayScene1st::tapToilet()
     toiletOpen_ = false;
     mainTimeline()->play("girlSitOnCumond", false);
     playEffect(kSelection);
-    runAction(act::chain({
+    runSequence({
         {1.0,
          [this] {
              playEffect("sounds/scene1/mood on_Bath_Touch.mp3");
@@ -262,7 +257,7 @@ void GamePlayScene1st::tapToilet()
              flushOpen_ = true;
              mainTimeline()->play("indi1", true);
          }},
-    }));
+    });
 }
 
 void GamePlayScene1st::tapFlush()
@@ -270,7 +265,7 @@ void GamePlayScene1st::tapFlush()
     flushOpen_ = false;
     mainTimeline()->play("flashW", false);
     playEffect("sounds/scene1/toilet flush out.mp3");
-    runAction(act::chain({
+    runSequence({
         {1.0,
          [this] {
              playEffect("sounds/scene1/mood on_Water.mp3");
@@ -294,7 +289,7 @@ void GamePlayScene1st::tapFlush()
              armSoapOpen_ = true;
              part2Timeline_->play("soapAni", true);
          }},
-    }));
+    });
 }
 
 void GamePlayScene1st::tapTap()
@@ -313,7 +308,7 @@ void GamePlayScene1st::tapTap()
             wet->runAction(act::fadeTo(2.0, 255));
     playEffect(kShower, true);
     playEffect("sounds/scene1/mood on_Happy.mp3");
-    runAction(act::chain({
+    runSequence({
         {2.0,
          [this] {
              girl2Timeline_->play("ani1", false);
@@ -325,7 +320,7 @@ void GamePlayScene1st::tapTap()
              armTowelOpen_ = true;
              part2Timeline_->play("towelAni", true);
          }},
-    }));
+    });
 }
 
 void GamePlayScene1st::tapShower()
@@ -339,7 +334,7 @@ void GamePlayScene1st::tapShower()
         faceSoap_->runAction(act::fadeTo(3.0, 0));
     if (faceDrop_)
         faceDrop_->runAction(act::fadeTo(3.0, 255));
-    runAction(act::chain({
+    runSequence({
         {3.0,
          [this, shelfShower] {
              stopAllEffect();
@@ -349,7 +344,7 @@ void GamePlayScene1st::tapShower()
              faceTowelOpen_ = true;
              part2Timeline_->play("towel2Ani", true);
          }},
-    }));
+    });
 }
 
 void GamePlayScene1st::tapPaste()
@@ -357,14 +352,14 @@ void GamePlayScene1st::tapPaste()
     pasteOpen_ = false;
     part2Timeline_->play("toothBrushW", false);
     playEffect("sounds/scene1/tooth paste apply.mp3");
-    runAction(act::chain({
+    runSequence({
         {2.67,
          [this] {
              reward();
              brushOpen_ = true;
              part2Timeline_->play("toothBrushGirlHand", true);
          }},
-    }));
+    });
 }
 
 void GamePlayScene1st::tapBrush()
@@ -377,7 +372,7 @@ void GamePlayScene1st::tapBrush()
     if (paste_)
         paste_->runAction(act::fadeTo(4.0, 255));
     setShown(toothBrush_, false);
-    runAction(act::chain({
+    runSequence({
         {4.0,
          [this] {
              stopAllEffect();
@@ -390,7 +385,7 @@ void GamePlayScene1st::tapBrush()
              glassOpen_ = true;
              part2Timeline_->play("glassAni", true);
          }},
-    }));
+    });
 }
 
 void GamePlayScene1st::tapGlass()
@@ -398,7 +393,7 @@ void GamePlayScene1st::tapGlass()
     glassOpen_ = false;
     part2Timeline_->play("glassW", false);
     playEffect("sounds/drink_juice.mp3", true);
-    runAction(act::chain({
+    runSequence({
         {0.5,
          [this] {
              if (paste_)
@@ -411,7 +406,7 @@ void GamePlayScene1st::tapGlass()
          }},
         {0.4, [this] { playEffect("sounds/scene1/Gargle.mp3"); }},
         {3.3, [this] { finish(); }},
-    }));
+    });
 }
 
 void GamePlayScene1st::finish()
@@ -455,7 +450,7 @@ bool& GamePlayScene1st::dragging(Rub step)
 void GamePlayScene1st::pickUp(Rub step, Vec2 point)
 {
     RubNodes& nodes = rub_[step];
-    if (!open(step) || !hit(nodes.item, point))
+    if (!open(step) || !touches(nodes.item, point))
         return;
     dragging(step) = true;
     for (Node* pointer : nodes.pointers)
@@ -470,10 +465,9 @@ void GamePlayScene1st::rubMove(Rub step, Vec2 point)
     const RubStepDef& def = kRubStepDefs[step];
     RubNodes& nodes = rub_[step];
     nodes.item->setPosition(point);
-    const Rect itemBox = nodes.item->getBoundingBox();
     for (int z = 0; z < nodes.zoneCount; ++z) {
         const RubZoneNodes& zone = nodes.zones[z];
-        if (!zone.zone || !zone.progress || !itemBox.intersectsRect(zone.zone->getBoundingBox()))
+        if (!zone.progress || !overlaps(nodes.item, zone.zone))
             continue;
         if (++rubCount_ % kRubSoundEvery == 0)
             playEffect(def.sound);
@@ -555,7 +549,7 @@ void GamePlayScene1st::completeArmSoap()
     playEffect(kApplySoap);
     endRub(ArmSoap);
     reward();
-    runAction(act::chain({
+    runSequence({
         {kHomeSeconds, [this] { putBackOnShelf(ArmSoap); }},
         {1.5,
          [this] {
@@ -563,7 +557,7 @@ void GamePlayScene1st::completeArmSoap()
              part2Timeline_->play("nullAni", true);
              tapOpen_ = true;
          }},
-    }));
+    });
 }
 
 void GamePlayScene1st::completeArmTowel()
@@ -574,10 +568,10 @@ void GamePlayScene1st::completeArmTowel()
     reward();
     girl2Timeline_->play("ani1", false);
     girl2Timeline_->play("breathing", true);
-    runAction(act::chain({
+    runSequence({
         {kHomeSeconds, [this] { putBackOnShelf(ArmTowel); }},
         {1.5, [this] { girl2Timeline_->play("breathing", true); }},
-    }));
+    });
     part2Timeline_->play("soap2Ani", true);
     faceSoapOpen_ = true;
 }
@@ -589,10 +583,10 @@ void GamePlayScene1st::completeFaceSoap()
     endRub(FaceSoap);
     reward();
     girl2Timeline_->play("ani2", false);
-    runAction(act::chain({
+    runSequence({
         {kHomeSeconds, [this] { putBackOnShelf(FaceSoap); }},
         {1.5, [this] { girl2Timeline_->play("breathing", true); }},
-    }));
+    });
     part2Timeline_->play("shower2Ani", true);
     showerOpen_ = true;
 }
@@ -604,7 +598,7 @@ void GamePlayScene1st::completeFaceTowel()
     endRub(FaceTowel);
     reward();
     girl2Timeline_->play("ani0", false);
-    runAction(act::chain({
+    runSequence({
         {kHomeSeconds,
          [this] {
              putBackOnShelf(FaceTowel);
@@ -617,5 +611,5 @@ void GamePlayScene1st::completeFaceTowel()
              part2Timeline_->play("toothBrushAni", true);
          }},
         {0.5, [this] { girl2Timeline_->play("breathing", true); }},
-    }));
+    });
 }

@@ -4,7 +4,6 @@
 #include "game/screens/ScreenFactory.h"
 
 using namespace engine;
-using act::chain;
 
 namespace {
 
@@ -43,26 +42,6 @@ constexpr int kCombSoundEvery = 30;
 constexpr double kHomeTime = 0.5;
 constexpr float kHop = 30;
 
-// Items, targets and the bag are children of the root node, so their boxes share its space. A
-// stand-in for a missing node has no area and is never hit.
-bool hasArea(const Rect& box)
-{
-    return box.size.width > 0 && box.size.height > 0;
-}
-
-bool touches(const Node* node, Vec2 point)
-{
-    return node && hasArea(node->getBoundingBox()) && node->getBoundingBox().containsPoint(point);
-}
-
-bool overlaps(const Node* a, const Node* b)
-{
-    if (!a || !b)
-        return false;
-    const Rect boxA = a->getBoundingBox(), boxB = b->getBoundingBox();
-    return hasArea(boxA) && hasArea(boxB) && boxA.intersectsRect(boxB);
-}
-
 } // namespace
 
 engine::RefPtr<engine::Scene> GamePlayScene2nd::createScene()
@@ -85,11 +64,14 @@ void GamePlayScene2nd::initActivity()
     indicatorTimeline_ = runTimeline(indicator_, "scene2Indication.csb");
 
     // Taken once here so that every name the steps need is checked when the screen is made.
-    for (const ItemStep& step : kItems) {
-        childOrStandIn(root, step.node);
-        childOrStandIn(root, step.target);
+    // Items, targets and the bag are children of the root node, which lies at the origin unscaled:
+    // touch points in the layer's space compare with their boxes directly.
+    for (int i = 0; i < kItemCount; ++i) {
+        items_[i] = childOrStandIn(root, kItems[i].node);
+        targets_[i] = childOrStandIn(root, kItems[i].target);
     }
-    childOrStandIn(root, "handP");
+    bag_ = childOrStandIn(root, "bag");
+    hand_ = childOrStandIn(root, "handP");
 }
 
 void GamePlayScene2nd::onEnterTransitionDidFinish()
@@ -100,52 +82,48 @@ void GamePlayScene2nd::onEnterTransitionDidFinish()
 
     window_.startFlights();
 
-    runAction(chain({{1.0, [this] {
-                          playHint(0);
-                          itemEnabled_[0] = true;
-                      }}}));
+    runSequence({{1.0, [this] {
+                      playHint(0);
+                      itemEnabled_[0] = true;
+                  }}});
 }
 
 // --- touches ---------------------------------------------------------------------------------
 
 void GamePlayScene2nd::stepsTouchBegan(Touch*, Vec2 point)
 {
-    const Vec2 p = rootNode()->convertToNodeSpace(convertToWorldSpace(point));
     for (int i = 0; i < kItemCount; ++i) {
-        if (!itemEnabled_[i] || !touches(item(i), p))
+        if (!itemEnabled_[i] || !touches(items_[i], point))
             continue;
         itemDragging_[i] = true;
         indicatorTimeline_->gotoFrameAndPause(0); // the hint freezes while the item is held
-        takeUp(item(i), kItems[i].silentPickUp ? nullptr : kPickSound);
+        takeUp(items_[i], kItems[i].silentPickUp ? nullptr : kPickSound);
     }
-    if (bagCloseOpen_ && touches(rootNode()->findChild("bag"), p))
+    if (bagCloseOpen_ && touches(bag_, point))
         closeBag();
-    if (bagWearOpen_ && touches(rootNode()->findChild("bag"), p))
+    if (bagWearOpen_ && touches(bag_, point))
         wearBag();
 }
 
 void GamePlayScene2nd::stepsTouchMoved(Touch*, Vec2 point)
 {
-    const Vec2 p = rootNode()->convertToNodeSpace(convertToWorldSpace(point));
     for (int i = 0; i < kItemCount; ++i) {
         if (!itemDragging_[i])
             continue;
-        Node* held = item(i);
-        if (!held)
-            continue;
-        held->setPosition(p);
+        Node* held = items_[i];
+        held->setPosition(point);
         if (i == kComb) {
-            comb(held);
+            comb();
             continue;
         }
-        if (!overlaps(held, rootNode()->findChild(kItems[i].target)))
+        if (!overlaps(held, targets_[i]))
             continue;
         itemEnabled_[i] = false;
         itemDragging_[i] = false;
         if (kItems[i].dropSound)
             playEffect(kItems[i].dropSound);
         held->runAction(act::sequence({act::moveBy(0.25, {0, kHop}), act::moveBy(0.25, {0, -kHop})}));
-        runAction(followUp(i));
+        runFollowUp(i);
     }
 }
 
@@ -158,7 +136,7 @@ void GamePlayScene2nd::stepsTouchEnded(Touch*, Vec2)
         itemDragging_[i] = false;
         // The item stays the current step; its hint comes back once it is home, unless the child
         // has taken it up again (or dropped it) in the meantime.
-        sendHome(item(i), kItems[i].home, kHomeTime, [this, i] {
+        sendHome(items_[i], kItems[i].home, kHomeTime, [this, i] {
             if (itemEnabled_[i] && !itemDragging_[i])
                 playHint(i);
         });
@@ -167,10 +145,10 @@ void GamePlayScene2nd::stepsTouchEnded(Touch*, Vec2)
 
 // --- combing ---------------------------------------------------------------------------------
 
-void GamePlayScene2nd::comb(Node* combNode)
+void GamePlayScene2nd::comb()
 {
-    Node* hair = rootNode()->findChild("rectHair");
-    if (!hair || !overlaps(combNode, hair))
+    Node* hair = targets_[kComb];
+    if (!overlaps(items_[kComb], hair))
         return;
     ++combCount_;
     if (combCount_ % kCombSoundEvery == 0)
@@ -178,11 +156,12 @@ void GamePlayScene2nd::comb(Node* combNode)
     if (hair->getOpacity() > kCombedOpacity)
         hair->setOpacity(hair->getOpacity() - 1);
     else
-        hairCombed(combNode);
+        hairCombed();
 }
 
-void GamePlayScene2nd::hairCombed(Node* combNode)
+void GamePlayScene2nd::hairCombed()
 {
+    Node* combNode = items_[kComb];
     stopAllEffect();
     combCount_ = 0;
     showGirlPart("mainBone/faceBone/rightHairBone/hair", true);
@@ -194,7 +173,7 @@ void GamePlayScene2nd::hairCombed(Node* combNode)
     girlTimeline_->play("ani1", false);
     reward();
     combNode->runAction(act::moveTo(kHomeTime, kItems[kComb].home));
-    runAction(chain({
+    runSequence({
         {2.0,
          [this, combNode] {
              combNode->runAction(act::moveTo(kHomeTime, kCombOutOfSight));
@@ -206,7 +185,7 @@ void GamePlayScene2nd::hairCombed(Node* combNode)
              playHint(8);
              itemEnabled_[8] = true;
          }},
-    }));
+    });
 }
 
 // --- the bag ---------------------------------------------------------------------------------
@@ -214,10 +193,8 @@ void GamePlayScene2nd::hairCombed(Node* combNode)
 void GamePlayScene2nd::closeBag()
 {
     bagCloseOpen_ = false;
-    Node* hand = rootNode()->findChild("handP");
-    if (hand)
-        hand->setOpacity(0);
-    runAction(chain({
+    hand_->setOpacity(0);
+    runSequence({
         {0.25,
          [this] {
              playEffect("speaking/10.mp3");
@@ -226,33 +203,31 @@ void GamePlayScene2nd::closeBag()
              react("ani0");
          }},
         {2.0,
-         [this, hand] {
+         [this] {
              girlTimeline_->play("breathing", true);
              mainTimeline()->play("bagWearIndi", true);
              bagWearOpen_ = true;
-             if (hand)
-                 hand->setOpacity(255);
+             hand_->setOpacity(255);
          }},
-    }));
+    });
 }
 
 void GamePlayScene2nd::wearBag()
 {
     bagWearOpen_ = false;
-    if (Node* hand = rootNode()->findChild("handP"))
-        hand->setOpacity(0);
-    runAction(chain({
+    hand_->setOpacity(0);
+    runSequence({
         {0.25,
          [this] {
              playEffect("speaking/9.mp3");
-             setShown(rootNode()->findChild("bag"), false);
+             setShown(bag_, false);
              showGirlPart("mainBone/bagBone", true);
              showGirlPart("mainBone/rightBagFrontBone", true);
              showGirlPart("mainBone/leftBagFrontBone", true);
              react("ani1");
          }},
         {3.0, [this] { finish(); }},
-    }));
+    });
 }
 
 void GamePlayScene2nd::finish()
@@ -264,11 +239,11 @@ void GamePlayScene2nd::finish()
 
 // --- what follows each drop ------------------------------------------------------------------
 
-RefPtr<Action> GamePlayScene2nd::followUp(int item)
+void GamePlayScene2nd::runFollowUp(int item)
 {
     switch (item) {
     case 0:
-        return chain({
+        runSequence({
             {0.25,
              [this] {
                  playEffect("scene2/Dressup_Goggles_Action.mp3");
@@ -282,8 +257,9 @@ RefPtr<Action> GamePlayScene2nd::followUp(int item)
              }},
             {2.0, [this] { offer(1); }},
         });
+        break;
     case 1:
-        return chain({
+        runSequence({
             {0.25,
              [this] {
                  hideItem(1);
@@ -293,8 +269,9 @@ RefPtr<Action> GamePlayScene2nd::followUp(int item)
              }},
             {2.0, [this] { offer(2); }},
         });
+        break;
     case 2:
-        return chain({
+        runSequence({
             {0.25,
              [this] {
                  playEffect("scene2/Dressup_Shoes.mp3");
@@ -305,8 +282,9 @@ RefPtr<Action> GamePlayScene2nd::followUp(int item)
             {0.25, [this] { react("ani1"); }},
             {2.0, [this] { offer(3); }},
         });
+        break;
     case 3:
-        return chain({
+        runSequence({
             {0.25,
              [this] {
                  playEffect("scene2/Dressup_Dress_Up_2.mp3");
@@ -325,8 +303,9 @@ RefPtr<Action> GamePlayScene2nd::followUp(int item)
                  itemEnabled_[4] = true;
              }},
         });
+        break;
     case 4:
-        return chain({
+        runSequence({
             {0.25,
              [this] {
                  playEffect("scene2/Dressup_Goggles.mp3");
@@ -336,8 +315,9 @@ RefPtr<Action> GamePlayScene2nd::followUp(int item)
              }},
             {2.0, [this] { offer(5); }},
         });
+        break;
     case 5:
-        return chain({
+        runSequence({
             {0.25,
              [this] {
                  hideItem(5);
@@ -346,8 +326,9 @@ RefPtr<Action> GamePlayScene2nd::followUp(int item)
              }},
             {2.0, [this] { offer(6); }},
         });
+        break;
     case 6:
-        return chain({
+        runSequence({
             {0.25,
              [this] {
                  playEffect("scene2/Dressup_Hair.mp3");
@@ -358,8 +339,9 @@ RefPtr<Action> GamePlayScene2nd::followUp(int item)
              }},
             {2.0, [this] { offer(7); }},
         });
+        break;
     case 8:
-        return chain({
+        runSequence({
             {0.25,
              [this] {
                  playEffect("sounds/scene2/Dressup_Down.mp3");
@@ -369,8 +351,9 @@ RefPtr<Action> GamePlayScene2nd::followUp(int item)
              }},
             {2.0, [this] { offer(9); }},
         });
+        break;
     case 9:
-        return chain({
+        runSequence({
             {0.25,
              [this] {
                  playEffect("sounds/scene2/Dressup_Dress_Up_2.mp3");
@@ -380,8 +363,9 @@ RefPtr<Action> GamePlayScene2nd::followUp(int item)
              }},
             {2.0, [this] { offer(10); }},
         });
+        break;
     case 10:
-        return chain({
+        runSequence({
             {0.25,
              [this] {
                  playEffect("sounds/speaking/10.mp3");
@@ -391,8 +375,9 @@ RefPtr<Action> GamePlayScene2nd::followUp(int item)
              }},
             {2.0, [this] { offer(11); }},
         });
+        break;
     case 11:
-        return chain({
+        runSequence({
             {0.25,
              [this] {
                  playEffect("sounds/speaking/11.mp3");
@@ -403,8 +388,9 @@ RefPtr<Action> GamePlayScene2nd::followUp(int item)
              }},
             {2.0, [this] { offer(12); }},
         });
+        break;
     case 12:
-        return chain({
+        runSequence({
             {0.25,
              [this] {
                  playEffect("sounds/speaking/12.mp3");
@@ -414,8 +400,9 @@ RefPtr<Action> GamePlayScene2nd::followUp(int item)
              }},
             {2.0, [this] { offer(13); }},
         });
+        break;
     case 13:
-        return chain({
+        runSequence({
             {0.25,
              [this] {
                  playEffect("sounds/speaking/13.mp3");
@@ -430,8 +417,9 @@ RefPtr<Action> GamePlayScene2nd::followUp(int item)
                  bagCloseOpen_ = true;
              }},
         });
+        break;
     default:
-        return act::delay(0); // the comb has no drop: combing finishes it
+        break; // the comb has no drop: combing finishes it
     }
 }
 
@@ -455,11 +443,6 @@ void GamePlayScene2nd::playHint(int item)
     indicatorTimeline_->play(kItems[item].hint, true);
 }
 
-Node* GamePlayScene2nd::item(int index) const
-{
-    return rootNode()->findChild(kItems[index].node);
-}
-
 Node* GamePlayScene2nd::girlPart(const std::string& path) const
 {
     return descendant(girl_, path);
@@ -467,8 +450,7 @@ Node* GamePlayScene2nd::girlPart(const std::string& path) const
 
 Node* GamePlayScene2nd::bagPart(const std::string& name) const
 {
-    Node* bag = rootNode()->findChild("bag");
-    return bag ? bag->getChildByName(name) : nullptr;
+    return bag_->getChildByName(name);
 }
 
 void GamePlayScene2nd::showGirlPart(const std::string& path, bool shown) const
@@ -484,7 +466,7 @@ void GamePlayScene2nd::setGirlPicture(const std::string& path, const std::string
 
 void GamePlayScene2nd::hideItem(int index) const
 {
-    setShown(item(index), false);
+    setShown(items_[index], false);
 }
 
 void GamePlayScene2nd::showInBag(const std::string& slot) const

@@ -8,7 +8,6 @@
 #include "game/activities/WindowScenery.h"
 
 #include <array>
-#include <functional>
 #include <string>
 
 class GamePlayScene2nd : public ActivityFrame {
@@ -29,10 +28,10 @@ protected:
     void stepsTouchEnded(engine::Touch* touch, engine::Vec2 point) override;
 
 private:
-    // Follow-up sequences, run on the screen once an item has landed.
-    engine::RefPtr<engine::Action> followUp(int item);
-    void comb(engine::Node* combNode);
-    void hairCombed(engine::Node* combNode);
+    // The follow-up sequence of an item that has landed, one case per row of the step table.
+    void runFollowUp(int item);
+    void comb();
+    void hairCombed();
     void closeBag();
     void wearBag();
     void finish();
@@ -43,7 +42,6 @@ private:
     void offer(int item);
     void playHint(int item);
 
-    engine::Node* item(int index) const;
     // A node under the girl by a path of child names ("mainBone/faceBone/glasses").
     engine::Node* girlPart(const std::string& path) const;
     engine::Node* bagPart(const std::string& name) const;
@@ -63,4 +61,10 @@ private:
     engine::Node* indicator_ = nullptr;
     engine::Timeline* indicatorTimeline_ = nullptr;
     int combCount_ = 0;
+
+    // Handles taken once, by name, from the root node file.
+    std::array<engine::Node*, kItemCount> items_{};
+    std::array<engine::Node*, kItemCount> targets_{};
+    engine::Node* bag_ = nullptr;
+    engine::Node* hand_ = nullptr; // "handP", the bag's pointer
 };

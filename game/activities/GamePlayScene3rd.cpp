@@ -96,15 +96,6 @@ void looped(Timeline* timeline, const char* name)
     timeline->play(name, true);
 }
 
-// Targets are compared in their parent's space, which is the layer's while a close-up is open.
-bool contains(const Node* node, Vec2 point)
-{
-    if (!node)
-        return false;
-    const Rect box = node->getBoundingBox();
-    return box.size.width > 0 && box.size.height > 0 && box.containsPoint(point);
-}
-
 } // namespace
 
 engine::RefPtr<engine::Scene> GamePlayScene3rd::createScene()
@@ -151,10 +142,10 @@ void GamePlayScene3rd::onEnterTransitionDidFinish()
 
     window_.startFlights();
 
-    sequence({{1.0, [this] {
-                   open(1);
-                   looped(mainTimeline(), "bread1Indi");
-               }}});
+    runSequence({{1.0, [this] {
+                      open(1);
+                      looped(mainTimeline(), "bread1Indi");
+                  }}});
 }
 
 int GamePlayScene3rd::openStep() const
@@ -167,17 +158,13 @@ int GamePlayScene3rd::openStep() const
 
 void GamePlayScene3rd::stepsTouchBegan(Touch*, Vec2 point)
 {
+    // Targets are compared in their parent's space, which is the layer's while a close-up is open.
     for (int step = 1; step <= kStepCount; ++step) {
-        if (stepOpen_[step] && contains(target(step), point)) {
+        if (stepOpen_[step] && touches(target(step), point)) {
             stepOpen_[step] = false;
             tapped(step);
         }
     }
-}
-
-void GamePlayScene3rd::sequence(std::initializer_list<act::Step> steps)
-{
-    runAction(act::chain(steps));
 }
 
 void GamePlayScene3rd::tapped(int step)
@@ -199,196 +186,196 @@ void GamePlayScene3rd::tapped(int step)
     case 1: // a slice onto the plate
         once(main, "bread1InPlate");
         playEffect("sounds/speaking/0.mp3");
-        sequence({{1.0,
-                   [=, this] {
-                       reward();
-                       once(main, "knife1Come");
-                   }},
-                  {1.0, [=, this] {
-                       open(2);
-                       looped(main, "knife1Ani");
-                   }}});
+        runSequence({{1.0,
+                      [=, this] {
+                          reward();
+                          once(main, "knife1Come");
+                      }},
+                     {1.0, [=, this] {
+                          open(2);
+                          looped(main, "knife1Ani");
+                      }}});
         break;
     case 2: // jam on the first slice
         once(main, "knifeW1");
         playEffect(kSpread);
-        sequence({{3.5, [=, this] {
-                       playEffect("sounds/speaking/2.mp3");
-                       reward();
-                       open(3);
-                       looped(main, "bread2Indi");
-                   }}});
+        runSequence({{3.5, [=, this] {
+                          playEffect("sounds/speaking/2.mp3");
+                          reward();
+                          open(3);
+                          looped(main, "bread2Indi");
+                      }}});
         break;
     case 3: // the second slice
         once(main, "bread2InPlate");
         playEffect("sounds/speaking/1.mp3");
-        sequence({{1.0, [=, this] {
-                       reward();
-                       open(4);
-                       looped(main, "knife2Ani");
-                   }}});
+        runSequence({{1.0, [=, this] {
+                          reward();
+                          open(4);
+                          looped(main, "knife2Ani");
+                      }}});
         break;
     case 4: // jam on the second slice; off to the stove
         once(main, "knifeW2");
         playEffect(kSpread);
-        sequence({{2.67,
-                   [=, this] {
-                       playEffect("sounds/speaking/3.mp3");
-                       reward();
-                       once(main, "breadZoomBack");
-                   }},
-                  {1.0,
-                   [=, this] {
-                       playEffect(kPopUpOpen);
-                       once(main, "part2Come");
-                   }},
-                  {1.0, [=, this] {
-                       open(5);
-                       looped(p2, "oilAni");
-                   }}});
+        runSequence({{2.67,
+                      [=, this] {
+                          playEffect("sounds/speaking/3.mp3");
+                          reward();
+                          once(main, "breadZoomBack");
+                      }},
+                     {1.0,
+                      [=, this] {
+                          playEffect(kPopUpOpen);
+                          once(main, "part2Come");
+                      }},
+                     {1.0, [=, this] {
+                          open(5);
+                          looped(p2, "oilAni");
+                      }}});
         break;
     case 5: // oil into the pan
         once(p2, "oilW");
         playEffect(kPour, true);
-        sequence({{2.0, [=, this] {
-                       stopAllEffect();
-                       reward();
-                       open(6);
-                       looped(p2, "burnerOnIndi");
-                   }}});
+        runSequence({{2.0, [=, this] {
+                          stopAllEffect();
+                          reward();
+                          open(6);
+                          looped(p2, "burnerOnIndi");
+                      }}});
         break;
     case 6: // the burner
         setShown(fire_, true);
         if (part2Hand_)
             part2Hand_->setOpacity(0);
         playEffect("sounds/scene3/turn on the burner.mp3");
-        sequence({{2.0,
-                   [=, this] {
-                       reward();
-                       once(p2, "eggCome");
-                       playEffect(kPopUpOpen);
-                   }},
-                  {1.0, [=, this] {
-                       if (part2Hand_)
-                           part2Hand_->setOpacity(255);
-                       open(7);
-                       looped(p2, "eggAni");
-                   }}});
+        runSequence({{2.0,
+                      [=, this] {
+                          reward();
+                          once(p2, "eggCome");
+                          playEffect(kPopUpOpen);
+                      }},
+                     {1.0, [=, this] {
+                          if (part2Hand_)
+                              part2Hand_->setOpacity(255);
+                          open(7);
+                          looped(p2, "eggAni");
+                      }}});
         break;
     case 7: // crack the egg
         once(p2, "eggW");
         playEffect("sounds/scene3/egg cracking.mp3");
-        sequence({{2.0,
-                   [=, this] {
-                       stopAllEffect();
-                       reward();
-                       playEffect(kPopUpOpen);
-                       once(p2, "spoonCome");
-                   }},
-                  {1.0, [=, this] {
-                       open(8);
-                       looped(p2, "spoonAni");
-                   }}});
+        runSequence({{2.0,
+                      [=, this] {
+                          stopAllEffect();
+                          reward();
+                          playEffect(kPopUpOpen);
+                          once(p2, "spoonCome");
+                      }},
+                     {1.0, [=, this] {
+                          open(8);
+                          looped(p2, "spoonAni");
+                      }}});
         break;
     case 8: // fry it
         once(p2, "spoonW");
         playEffect("sounds/scene3/frying egg.mp3");
-        sequence({{2.0,
-                   [=, this] {
-                       reward();
-                       once(p2, "plateCome");
-                       playEffect(kPopUpOpen);
-                   }},
-                  {1.0, [=, this] {
-                       open(9);
-                       looped(p2, "eggInPlateAni");
-                   }}});
+        runSequence({{2.0,
+                      [=, this] {
+                          reward();
+                          once(p2, "plateCome");
+                          playEffect(kPopUpOpen);
+                      }},
+                     {1.0, [=, this] {
+                          open(9);
+                          looped(p2, "eggInPlateAni");
+                      }}});
         break;
     case 9: // onto the plate
         once(p2, "eggInPlateW");
         playEffect(kPlatePut);
-        sequence({{1.5, [=, this] {
-                       reward();
-                       open(10);
-                       looped(p2, "saltAni");
-                   }}});
+        runSequence({{1.5, [=, this] {
+                          reward();
+                          open(10);
+                          looped(p2, "saltAni");
+                      }}});
         break;
     case 10: // salt; off to the blender
         once(p2, "saltW");
         playEffect("sounds/scene2/comb.mp3", true);
-        sequence({{1.5,
-                   [=, this] {
-                       stopAllEffect();
-                       reward();
-                       once(main, "part2Back");
-                   }},
-                  {1.0,
-                   [=, this] {
-                       playEffect(kPopUpOpen);
-                       once(main, "part3Come");
-                   }},
-                  {1.0, [=, this] {
-                       looped(p3, "ani0");
-                       open(kFirstFruitStep);
-                   }}});
+        runSequence({{1.5,
+                      [=, this] {
+                          stopAllEffect();
+                          reward();
+                          once(main, "part2Back");
+                      }},
+                     {1.0,
+                      [=, this] {
+                          playEffect(kPopUpOpen);
+                          once(main, "part3Come");
+                      }},
+                     {1.0, [=, this] {
+                          looped(p3, "ani0");
+                          open(kFirstFruitStep);
+                      }}});
         break;
     case 19: // run the blender: its button turns green while it runs
         once(p3, "machineW");
         setShown(btnRed_, false);
         setShown(btnGreen_, true);
         playEffect("sounds/scene3/blender.mp3", true);
-        sequence({{2.0,
-                   [=, this] {
-                       stopAllEffect();
-                       playEffect("sounds/speaking/14.mp3");
-                       reward();
-                       setShown(btnRed_, true);
-                       setShown(btnGreen_, false);
-                       once(p3, "glassCome");
-                       playEffect(kPopUpOpen);
-                   }},
-                  {2.0, [=, this] {
-                       open(20);
-                       looped(p3, "glassAni");
-                   }}});
+        runSequence({{2.0,
+                      [=, this] {
+                          stopAllEffect();
+                          playEffect("sounds/speaking/14.mp3");
+                          reward();
+                          setShown(btnRed_, true);
+                          setShown(btnGreen_, false);
+                          once(p3, "glassCome");
+                          playEffect(kPopUpOpen);
+                      }},
+                     {2.0, [=, this] {
+                          open(20);
+                          looped(p3, "glassAni");
+                      }}});
         break;
     case 20: // fill the glass; off to the milk
         once(p3, "fillGlass");
         playEffect(kPour, true);
-        sequence({{2.0,
-                   [=, this] {
-                       stopAllEffect();
-                       reward();
-                   }},
-                  {1.0, [=] { once(main, "part3Back"); }},
-                  {1.0, [=] { once(main, "part4Come"); }},
-                  {1.0, [=, this] {
-                       open(21);
-                       looped(p4, "ani0");
-                   }}});
+        runSequence({{2.0,
+                      [=, this] {
+                          stopAllEffect();
+                          reward();
+                      }},
+                     {1.0, [=] { once(main, "part3Back"); }},
+                     {1.0, [=] { once(main, "part4Come"); }},
+                     {1.0, [=, this] {
+                          open(21);
+                          looped(p4, "ani0");
+                      }}});
         break;
     case 21: // pour the milk; the girl comes to the table
         once(p4, "milkPouring");
         playEffect("sounds/scene3/pour_water.mp3", true);
-        sequence({{2.0,
-                   [=, this] {
-                       stopAllEffect();
-                       reward();
-                   }},
-                  {1.0,
-                   [=, this] {
-                       playEffect(kPopUpClose);
-                       once(main, "part4Back");
-                   }},
-                  {1.0,
-                   [=, this] {
-                       playEffect(kPopUpOpen);
-                       once(main, "girlCome");
-                   }},
-                  {1.0, [=, this] {
-                       open(22);
-                       looped(main, "eating1Ani");
-                   }}});
+        runSequence({{2.0,
+                      [=, this] {
+                          stopAllEffect();
+                          reward();
+                      }},
+                     {1.0,
+                      [=, this] {
+                          playEffect(kPopUpClose);
+                          once(main, "part4Back");
+                      }},
+                     {1.0,
+                      [=, this] {
+                          playEffect(kPopUpOpen);
+                          once(main, "girlCome");
+                      }},
+                     {1.0, [=, this] {
+                          open(22);
+                          looped(main, "eating1Ani");
+                      }}});
         break;
     default:
         break;
@@ -401,12 +388,12 @@ void GamePlayScene3rd::tappedFruit(int fruit)
     Timeline* p3 = part3Timeline_;
     once(p3, row.tapAnimation);
     playEffect(kPlatePut);
-    sequence({{1.0, [=, this] {
-                   playEffect(row.praise);
-                   reward();
-                   looped(p3, row.nextHint);
-                   open(kFirstFruitStep + fruit + 1);
-               }}});
+    runSequence({{1.0, [=, this] {
+                      playEffect(row.praise);
+                      reward();
+                      looped(p3, row.nextHint);
+                      open(kFirstFruitStep + fruit + 1);
+                  }}});
 }
 
 void GamePlayScene3rd::tappedEating(int eating)
@@ -417,22 +404,22 @@ void GamePlayScene3rd::tappedEating(int eating)
     once(main, row.tapAnimation);
     once(girl, "eating");
     playEffect(row.sound, row.loopedSound);
-    sequence({{row.reactAfter,
-               [=, this] {
-                   if (row.loopedSound)
-                       stopAllEffect();
-                   once(girl, row.reaction);
-                   reward();
-               }},
-              {row.nextAfter, [=, this] {
-                   if (!row.nextHint) {
-                       finish();
-                       return;
-                   }
-                   looped(girl, "breathing");
-                   open(kFirstEatingStep + eating + 1);
-                   looped(main, row.nextHint);
-               }}});
+    runSequence({{row.reactAfter,
+                  [=, this] {
+                      if (row.loopedSound)
+                          stopAllEffect();
+                      once(girl, row.reaction);
+                      reward();
+                  }},
+                 {row.nextAfter, [=, this] {
+                      if (!row.nextHint) {
+                          finish();
+                          return;
+                      }
+                      looped(girl, "breathing");
+                      open(kFirstEatingStep + eating + 1);
+                      looped(main, row.nextHint);
+                  }}});
 }
 
 void GamePlayScene3rd::finish()

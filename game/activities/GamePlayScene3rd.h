@@ -39,7 +39,6 @@ private:
     void finish();
 
     void open(int step) { stepOpen_[step] = true; }
-    void sequence(std::initializer_list<engine::act::Step> steps);
     engine::Node* target(int step) const { return targets_[step]; }
 
     std::array<bool, kStepCount + 1> stepOpen_{}; // 1-based, as the step table counts

@@ -228,7 +228,7 @@ TEST_F(Frame, AfterTheHandOverTheFramesHomeButtonNoLongerReacts)
     EXPECT_FALSE(saw("set HandPointerPosition 2"));
 }
 
-// An activity with one step target right under the home button, recording what reaches its steps.
+// An activity whose steps would take any touch, the home button's too, recording what reaches them.
 class ProbeActivity : public ActivityFrame {
 public:
     ProbeActivity() : ActivityFrame("scene2.csb", 2, Ending::LevelEnd) {}

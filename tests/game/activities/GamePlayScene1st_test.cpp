@@ -520,15 +520,17 @@ TEST_P(SecondTaps, AreIgnored)
     EXPECT_EQ(count(c.once), 1) << c.target;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bathroom, SecondTaps,
-                         ::testing::Values(SecondTap{Toilet, "rect", anim("part1", "girlSitOnCumond"), 5},
-                                           SecondTap{Flush, "cumondButton",
-                                                     effect("sounds/scene1/toilet flush out.mp3"), 6},
-                                           SecondTap{Tap, "rect3", anim("girl", "handWash"), 2},
-                                           SecondTap{Shower, "showerRect", anim("2ndPart", "shower2W"), 3},
-                                           SecondTap{Paste, "tube", anim("2ndPart", "toothBrushW"), 2.67},
-                                           SecondTap{Glass, "glass", anim("2ndPart", "glassW"), 6}),
-                         [](const auto& p) { return std::string(p.param.target); });
+INSTANTIATE_TEST_SUITE_P(
+    Bathroom, SecondTaps,
+    ::testing::Values(SecondTap{Toilet, "rect", anim("part1", "girlSitOnCumond"), 5},
+                      SecondTap{Flush, "cumondButton", effect("sounds/scene1/toilet flush out.mp3"), 6},
+                      SecondTap{Tap, "rect3", anim("girl", "handWash"), 2},
+                      SecondTap{Shower, "showerRect", anim("2ndPart", "shower2W"), 3},
+                      SecondTap{Paste, "tube", anim("2ndPart", "toothBrushW"), 2.67},
+                      // hidden at the tap, but its box still lies under the finger
+                      SecondTap{Brush, "toothBrush", anim("girl", "toothBrush", true), 5},
+                      SecondTap{Glass, "glass", anim("2ndPart", "glassW"), 6}),
+    [](const auto& p) { return std::string(p.param.target); });
 
 TEST_F(Bathroom, HomeInTheMiddleOfAStepStopsItsPendingCallbacks)
 {
