@@ -10,6 +10,7 @@
 
 #include <jni.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -123,6 +124,15 @@ JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeTouch(JNI
                                                                              jfloat x, jfloat y)
 {
     guarded("touch", [=] {
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            // No place to hit-test; an end still goes in, so that a claimed touch does not stay down.
+            const bool ends = phase == Ended || phase == Cancelled;
+            engine::log::error("touch at " + std::to_string(x) + ", " + std::to_string(y) +
+                               " is not a place on the screen; " + (ends ? "taken as a cancel" : "ignored"));
+            if (ends)
+                dayloop::Runtime::touchCancel(0, 0);
+            return;
+        }
         switch (phase) {
         case Began:
             dayloop::Runtime::touchBegin(x, y);

@@ -3,12 +3,16 @@
 #include "engine/director/Director.h"
 #include "engine/files/Files.h"
 #include "engine/files/TextureCache.h"
+#include "engine/nodefile/NodeReader.h"
+#include "engine/particles/ParticleFile.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/view/View.h"
 #include "game/app/GameApplication.h"
+
+#include <string>
 
 using namespace engine;
 
@@ -45,6 +49,9 @@ void Runtime::shutdown()
     Director::instance().reset();
     SettingsStore::instance().close();
     TextureCache::instance().removeAllTextures();
+    // Parsed files too: the next start may read another asset folder, or files changed since.
+    NodeReader::clearCache();
+    particle_file::clearCache();
     appShutdown();
 }
 
@@ -73,8 +80,12 @@ void Runtime::key(HostKey key)
 
 void Runtime::resize(int frameWidth, int frameHeight)
 {
-    if (frameWidth > 0 && frameHeight > 0)
-        View::instance().setFrameSize({float(frameWidth), float(frameHeight)});
+    if (frameWidth <= 0 || frameHeight <= 0) {
+        log::error("window size " + std::to_string(frameWidth) + "x" + std::to_string(frameHeight) +
+                   " has no area; the last size is kept");
+        return;
+    }
+    View::instance().setFrameSize({float(frameWidth), float(frameHeight)});
 }
 
 void Runtime::enterBackground()

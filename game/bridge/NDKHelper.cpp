@@ -64,6 +64,17 @@ void bannerAnswered(json_t* params)
     engine::log::debug("banner answer handled");
 }
 
+template <class Match> void removeRecordsWhere(Match matches)
+{
+    auto& records = registry();
+    for (std::size_t i = 0; i < records.size();) {
+        if (matches(records[i]))
+            NDKHelper::RemoveAtIndex(i); // the last record moved here: look at this place again
+        else
+            ++i;
+    }
+}
+
 json_t* jsonFromString(const std::string& text)
 {
     return json_stringn(text.data(), text.size()); // null when not valid UTF-8
@@ -79,13 +90,14 @@ void NDKHelper::AddSelector(const std::string& group, const std::string& name, N
 
 void NDKHelper::RemoveSelectorsInGroup(const std::string& group)
 {
-    auto& records = registry();
-    for (std::size_t i = 0; i < records.size();) {
-        if (records[i].getGroup() == group)
-            RemoveAtIndex(i); // the last record moved here: look at this place again
-        else
-            ++i;
-    }
+    removeRecordsWhere([&](const NDKCallbackNode& record) { return record.getGroup() == group; });
+}
+
+void NDKHelper::RemoveSelectorsOfTarget(const std::string& group, const engine::Node* target)
+{
+    removeRecordsWhere([&](const NDKCallbackNode& record) {
+        return record.getGroup() == group && record.getTarget() == target;
+    });
 }
 
 void NDKHelper::RemoveAtIndex(std::size_t index)

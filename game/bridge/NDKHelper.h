@@ -56,6 +56,8 @@ public:
                             engine::Node* target);
     // Removes every record of `group` (the order of the others is not kept).
     static void RemoveSelectorsInGroup(const std::string& group);
+    // Removes the records of `group` whose target is `target`, the same way.
+    static void RemoveSelectorsOfTarget(const std::string& group, const engine::Node* target);
     // Moves the last record into `index` and drops the last place. `index` must be in range.
     static void RemoveAtIndex(std::size_t index);
     static const std::vector<NDKCallbackNode>& GetSelectors();

@@ -3,20 +3,16 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/bridge/NDKHelper.h"
 
+namespace {
+constexpr const char* kBannerGroup = "bannerSel";
+}
+
 loadBanner::~loadBanner()
 {
     // The bridge must never call into a screen that is gone. Only our own record goes: the next
     // screen enters (and registers) before this one is destroyed at the end of the fade.
-    if (bannerTarget_) {
-        const auto& records = NDKHelper::GetSelectors();
-        for (std::size_t i = 0; i < records.size();) {
-            if (records[i].getGroup() == "bannerSel" && records[i].getTarget() == bannerTarget_)
-                NDKHelper::RemoveAtIndex(i); // the last record moved here: look at this place again
-            else
-                ++i;
-        }
-    }
-    bannerTarget_ = nullptr;
+    if (bannerTarget_)
+        NDKHelper::RemoveSelectorsOfTarget(kBannerGroup, bannerTarget_);
 }
 
 void loadBanner::setSceneScale(engine::Layer* layer)
@@ -32,8 +28,8 @@ void loadBanner::setSceneScale(engine::Layer* layer)
 void loadBanner::setScale()
 {
     SendMessageWithParams("loadAdMobBanner", engine::Value(engine::ValueMap{{"bundleid", "loadADMob"}}));
-    NDKHelper::RemoveSelectorsInGroup("bannerSel");
-    NDKHelper::AddSelector("bannerSel", "returnFromBanner", ndkSelector(&loadBanner::returnFromBanner),
+    NDKHelper::RemoveSelectorsInGroup(kBannerGroup);
+    NDKHelper::AddSelector(kBannerGroup, "returnFromBanner", ndkSelector(&loadBanner::returnFromBanner),
                            bannerTarget_);
 }
 

@@ -48,17 +48,12 @@ bool MainMenu::init()
     return true;
 }
 
-void MainMenu::addListeners()
-{
-    touchListener_ = listenForTouches(this);
-}
-
 void MainMenu::onEnter()
 {
     // Registered on entry, not at creation: a screen that leaves for the menu may make the menu
     // first and then remove every listener there is.
     if (!touchListener_)
-        addListeners();
+        touchListener_ = listenForTouches(this);
 
     stopbackGroundMusic();
     playbackGroundMusic("sounds/bg.mp3");
@@ -71,10 +66,9 @@ void MainMenu::onEnter()
         addSoundButton(550, 46.17f, this);
         for (int i = 0; i < kChildren; ++i) {
             children_[i] = root_->getChildByName(kChildNames[i]);
-            auto timeline = NodeReader::createTimeline(std::string(kChildNames[i]) + ".csb");
-            childTimelines_[i] = timeline.get();
+            childTimelines_[i] = NodeReader::createTimeline(std::string(kChildNames[i]) + ".csb");
             if (children_[i])
-                children_[i]->runAction(timeline);
+                children_[i]->runAction(childTimelines_[i]);
         }
 
         addBannerBand(this);
@@ -124,10 +118,10 @@ void MainMenu::startIntro()
          }},
     }));
 
-    startIdleLoop(children_[Girl], childTimelines_[Girl]);
-    startIdleLoop(children_[Kitty], childTimelines_[Kitty]);
+    startIdleLoop(children_[Girl], childTimelines_[Girl].get());
+    startIdleLoop(children_[Kitty], childTimelines_[Kitty].get());
 
-    Timeline* title = childTimelines_[Title];
+    Timeline* title = childTimelines_[Title].get();
     runAction(
         act::repeatForever(act::chain({{1.5, [title] { title->play("ani1", false); }}, {2.33, nullptr}})));
 

@@ -52,7 +52,6 @@ public:
     };
 
 private:
-    void addListeners();
     void startIntro();
     void startIdleLoop(engine::Node* node, engine::Timeline* timeline);
     void pressPlay();
@@ -66,9 +65,10 @@ private:
     engine::RefPtr<engine::ParticleSystem> clickParticle_;
     engine::RefPtr<engine::ParticleSystem> trailParticle_;
 
-    std::array<engine::Node*, kChildren> children_{};           // in the root node
-    std::array<engine::Timeline*, kChildren> childTimelines_{}; // run by their child
-    mainAd* overlay_ = nullptr;                                 // a child of the screen
+    std::array<engine::Node*, kChildren> children_{}; // in the root node
+    // Owned here too: a child missing from the file runs no timeline, yet the intro plays them all.
+    std::array<engine::RefPtr<engine::Timeline>, kChildren> childTimelines_{};
+    mainAd* overlay_ = nullptr; // a child of the screen
     bool noticeShowing_ = false;
     int bannerChecks_ = 0;
 };

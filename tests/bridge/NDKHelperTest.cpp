@@ -148,6 +148,19 @@ INSTANTIATE_TEST_SUITE_P(
                         {"banner:3", "bannerSelX:2"}}),
     bridge::testing::caseName<RemoveGroupCase>);
 
+TEST_F(BridgeTest, RemoveSelectorsOfTargetKeepsOtherTargetsAndOtherGroups)
+{
+    auto leaving = engine::Node::create();
+    auto staying = engine::Node::create();
+    NDKHelper::AddSelector("bannerSel", "leaving", ndkSelector(&Target::first), leaving.get());
+    NDKHelper::AddSelector("other", "leaving", ndkSelector(&Target::first), leaving.get());
+    NDKHelper::AddSelector("bannerSel", "staying", ndkSelector(&Target::first), staying.get());
+    NDKHelper::AddSelector("bannerSel", "leaving again", ndkSelector(&Target::first), leaving.get());
+
+    NDKHelper::RemoveSelectorsOfTarget("bannerSel", leaving.get());
+    EXPECT_EQ(registryNow(), (std::vector<std::string>{"bannerSel:staying", "other:leaving"}));
+}
+
 struct RemoveIndexCase {
     std::vector<std::string> before;
     std::size_t index;

@@ -5,6 +5,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/view/View.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,12 +38,20 @@ TEST_F(StartUp, AStaleParentSceneFlagFromAnEarlierRunIsCleared)
     EXPECT_FALSE(engine::SettingsStore::instance().getBool("touchStateParentScene", true));
 }
 
-TEST_F(StartUp, TheDesignAreaIsStretchedOverAnyWindow)
+TEST_F(StartUp, TheDesignAreaIsStretchedOverAnyWindowAndAWindowWithNoAreaChangesNothing)
 {
     dayloop::Runtime::resize(500, 600); // not 2:3
     const engine::Vec2 centre = engine::View::instance().toDesign({250, 300});
     EXPECT_FLOAT_EQ(centre.x, 320);
     EXPECT_FLOAT_EQ(centre.y, 480);
+
+    for (const auto& [width, height] : {std::pair{0, 600}, std::pair{500, -1}}) {
+        trace().clear();
+        dayloop::Runtime::resize(width, height);
+        EXPECT_EQ(trace().errors().size(), 1u) << width << "x" << height;
+        EXPECT_EQ(engine::View::instance().getFrameSize().width, 500) << width << "x" << height;
+        EXPECT_EQ(engine::View::instance().getFrameSize().height, 600) << width << "x" << height;
+    }
 }
 
 TEST_F(StartUp, TheBackgroundFreezesTimeAndTheForegroundGoesOnWhereItWas)

@@ -38,7 +38,7 @@ protected:
         frame->handOverToPopup();
         return frame->popup();
     }
-    // Waits until just before (`early`) or just after the buttons come alive.
+    // Waits until `seconds` after the hand-over.
     void waitUntil(double seconds) { wait(seconds - (now() - start_)); }
     double start_ = 0;
 };

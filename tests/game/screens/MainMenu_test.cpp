@@ -12,7 +12,12 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/StoreLink.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -265,6 +270,71 @@ TEST_F(MainMenuBanner, WhileTheHostReportsABannerTheCheckAsksEveryFifthOfASecond
             R"(host-in {"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"100"}})"),
         static_cast<int>(asks.size()) + 1)
         << "every request is answered";
+}
+
+// A menu file that lost one of its animated children (in a copy of the assets).
+class MainMenuMissingChild : public MainMenuTest {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        copy = fs::temp_directory_path() / ("dayloop-assets-" + std::to_string(::getpid()));
+        fs::remove_all(copy);
+        fs::copy(ASSET_DIR, copy, fs::copy_options::recursive);
+        assetRoot = copy;
+        allowMissing = true;
+        GameHarness::SetUp();
+    }
+    void TearDown() override
+    {
+        MainMenuTest::TearDown();
+        std::filesystem::remove_all(copy);
+    }
+    void loseBird1()
+    {
+        const std::filesystem::path menuFile = copy / "scenes" / "mainPage.csb";
+        std::ifstream in(menuFile);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const std::string named = R"("name": "bird1")";
+        const std::size_t at = text.find(named);
+        ASSERT_NE(at, std::string::npos) << "the menu file no longer names bird1";
+        text.replace(at, named.size(), R"("name": "lostBird")");
+        std::ofstream(menuFile) << text;
+    }
+    // From the entry on: every other child animates on time and the loops go round.
+    void expectTheMenuPlaysWithoutBird1()
+    {
+        wait(9);
+        EXPECT_EQ(runningClass(), "MainMenu");
+        EXPECT_FALSE(saw("anim bird1 *"));
+        const std::pair<const char*, double> dues[] = {{"anim bird2 ani0 loop=1", 4.5},
+                                                       {"anim butterFly2 ani0 loop=1", 4.5},
+                                                       {"anim girl ani2 loop=0", 6.33}};
+        for (const auto& [event, after] : dues)
+            EXPECT_NEAR(timeOf(event, entered - 1e-6) - entered, after, kFrame + 1e-6) << event;
+        EXPECT_GE(count("anim title ani1 loop=0"), 2) << "the title keeps waving";
+    }
+    std::filesystem::path copy;
+};
+
+TEST_F(MainMenuMissingChild, TheIntroStillPlaysEveryOtherChildAndTheLoopsGoOn)
+{
+    loseBird1();
+    boot();
+    reachMenu();
+    expectTheMenuPlaysWithoutBird1();
+}
+
+TEST_F(MainMenuMissingChild, ARestartReadsTheFileAsItIsNow)
+{
+    reachMenu();
+    wait(5);
+    ASSERT_TRUE(saw("anim bird1 ani0 loop=1"));
+    loseBird1();
+    boot();
+    reachMenu();
+    expectTheMenuPlaysWithoutBird1();
 }
 
 // --- the link itself ------------------------------------------------------------------------------

@@ -37,7 +37,7 @@ void GameHarness::boot(std::optional<int> bannerHeight, bool freshData)
     headless::Driver::setFrameHook([this] { host_->pump(); });
 
     dayloop::RuntimeConfig config;
-    config.assets = ASSET_DIR;
+    config.assets = assetRoot;
     config.data = data_;
     config.audio = std::make_unique<engine::TraceAudio>();
     dayloop::Runtime::start(std::move(config));

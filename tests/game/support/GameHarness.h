@@ -74,6 +74,8 @@ protected:
 
     // Expected missing assets (e.g. a test of bad input) can be excused.
     bool allowMissing = false;
+    // What boot() loads from; a test of damaged files points it at a changed copy.
+    std::filesystem::path assetRoot = ASSET_DIR;
 
 private:
     std::filesystem::path data_;
