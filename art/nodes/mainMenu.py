@@ -9,12 +9,7 @@ at least 70 by 70; the exit dialog and the privacy notice rest outside the scree
 on the main menu can reach their buttons while they are not shown.
 """
 
-import json
-import pathlib
-import sys
-
-FPS = 60
-OUT = pathlib.Path(__file__).resolve().parents[2] / "assets" / "scenes"
+import nodefile
 
 
 def sprite(name, picture, position, **extra):
@@ -41,13 +36,7 @@ def track(node, prop, *keys, ease=None):
 
 
 def document(root, animations=(), tracks=()):
-    return {
-        "format": "dayloop-node/1",
-        "fps": FPS,
-        "root": root,
-        "animations": [{"name": n, "start": s, "end": e} for n, s, e in animations],
-        "tracks": list(tracks),
-    }
+    return nodefile.document(root, [{"name": n, "start": s, "end": e} for n, s, e in animations], tracks)
 
 
 def file_root(name, size, children, anchor=(0.5, 0.5)):
@@ -278,22 +267,7 @@ FILES = {
 }
 
 
-def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
-    for name, make in FILES.items():
-        text = json.dumps(merged(make()), indent=1) + "\n"
-        path = OUT / name
-        if check:
-            if not path.exists() or path.read_text() != text:
-                stale.append(name)
-        else:
-            path.write_text(text)
-    if stale:
-        print("stale or missing: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    for name, make in FILES.items():
+        nodefile.write(name, merged(make()))
+    nodefile.finish()

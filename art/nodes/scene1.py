@@ -5,14 +5,7 @@ Positions are design points (origin bottom left); timelines run at 60 frames a s
     art/nodes/scene1.py           # write them
     art/nodes/scene1.py --check   # fail if a committed file differs from what this makes
 """
-import json
-import os
-import sys
-
-CHECK = "--check" in sys.argv[1:]
-stale = []
-
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "scenes") + os.sep
+import nodefile
 
 def sprite(name, pic, pos, **kw):
     d = {"type": "sprite", "name": name, "picture": pic, "position": list(pos)}
@@ -42,19 +35,7 @@ class TL:
                             for (n, p), ks in self.tracks.items()]
 
 def write(file, root, tl):
-    anims, tracks = tl.out()
-    doc = {"format": "dayloop-node/1", "fps": 60, "root": root, "animations": anims, "tracks": tracks}
-    text = json.dumps(doc, indent=1) + "\n"
-    if CHECK:
-        try:
-            with open(OUT + file) as f:
-                if f.read() != text:
-                    stale.append(file)
-        except OSError:
-            stale.append(file)
-        return
-    with open(OUT + file, "w") as f:
-        f.write(text)
+    nodefile.write(file, nodefile.document(root, *tl.out()))
 
 HEAD, BODY, ARM = "mainMenu/girlHead.png", "mainMenu/girlBody.png", "mainMenu/girlArm.png"
 ARM_ANCHOR = [0.5, 0.88]
@@ -272,5 +253,4 @@ t.keys("glass", "position", [(1110, GLASS_AT), (1140, [470, 445]), (1220, [470, 
 t.keys("glass", "rotation", [(1110, 0), (1150, -35), (1215, -35), (1255, 0)], "inOut")
 write("scene1Part2.csb", p2, t)
 
-if stale:
-    sys.exit("stale: " + ", ".join(stale) + " (run art/nodes/scene1.py)")
+nodefile.finish()

@@ -7,12 +7,7 @@ points; frames are at 60 fps.
 
     art/nodes/scene2.py           # write them
     art/nodes/scene2.py --check   # fail if a committed file differs from what this makes"""
-import json
-import pathlib
-import sys
-
-OUT = pathlib.Path(__file__).resolve().parents[2] / "assets" / "scenes"
-FPS = 60
+import nodefile
 
 
 def node(name, kind="node", **kw):
@@ -35,20 +30,9 @@ def track(node_name, prop, keys):
     return {"node": node_name, "property": prop, "keys": out}
 
 
-CHECK = "--check" in sys.argv[1:]
-STALE = []
-
-
 def write(file, root, animations, tracks):
-    doc = {"format": "dayloop-node/1", "fps": FPS, "root": root,
-           "animations": [{"name": n, "start": s, "end": e} for n, s, e in animations],
-           "tracks": tracks}
-    text = json.dumps(doc, indent=1) + "\n"
-    path = OUT / file
-    if not CHECK:
-        path.write_text(text)
-    elif not path.exists() or path.read_text() != text:
-        STALE.append(file)
+    nodefile.write(file, nodefile.document(
+        root, [{"name": n, "start": s, "end": e} for n, s, e in animations], tracks))
 
 
 # --- the item table: node, picture, home (where it rests on the panel) -----------------------
@@ -239,6 +223,4 @@ if __name__ == "__main__":
     girl()
     curtain("scene2Curtain1.csb", [(0, 0, "inOut"), (90, 2.5, "inOut"), (180, 0)])
     curtain("scene2Curtain2.csb", [(0, 0, "inOut"), (60, -2, "inOut"), (130, 1.5, "inOut"), (180, 0)])
-    if STALE:
-        print("stale or missing: " + ", ".join(STALE), file=sys.stderr)
-        sys.exit(1)
+    nodefile.finish()

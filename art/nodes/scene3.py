@@ -10,15 +10,9 @@ Conventions of these files: each tracked node gets a key at frame 0 with its sta
 "go to frame 0 and pause" shows the starting pose, and every animation starts with keys for what
 it moves, so it never inherits a pose from an animation that was cut short.
 """
-import json
-import os
-import sys
+import nodefile
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "scenes")
-FPS = 60
 GAP = 10  # frames between animations
-CHECK = "--check" in sys.argv[1:]
-STALE = []
 
 
 def sprite(name, picture, pos, **extra):
@@ -80,16 +74,7 @@ class Doc:
             if 0 not in keys:
                 keys[0] = {"frame": 0, "value": self.start_value(name, prop)}
             tracks.append({"node": name, "property": prop, "keys": [keys[f] for f in sorted(keys)]})
-        doc = {"format": "dayloop-node/1", "fps": FPS, "root": self.root,
-               "animations": self.animations, "tracks": tracks}
-        text = json.dumps(doc, indent=1) + "\n"
-        path = os.path.join(ROOT, file)
-        if CHECK:
-            if not os.path.exists(path) or open(path).read() != text:
-                STALE.append(file)
-            return
-        with open(path, "w") as out:
-            out.write(text)
+        nodefile.write(file, nodefile.document(self.root, self.animations, tracks))
 
 
 class Anim:
@@ -509,6 +494,4 @@ if __name__ == "__main__":
     part3()
     part4()
     main()
-    if STALE:
-        print("stale or missing: " + ", ".join(STALE), file=sys.stderr)
-        sys.exit(1)
+    nodefile.finish()
