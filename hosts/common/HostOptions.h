@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,11 +24,14 @@ struct HostOptions {
 // The usage text of the shared options, for a host's own usage line.
 inline constexpr std::string_view kHostOptionsUsage = "[--assets DIR] [--data DIR] [--seed N] [--banner-height N|none]";
 
-enum class OptionResult { NotShared, Taken, Bad };
+// A host's own option: `value` is null for the host's flags, which take none. Returns "" when
+// taken, else why not ("--size takes WIDTHxHEIGHT", "unknown option --x").
+using OwnOption = std::function<std::string(std::string_view name, const char* value)>;
 
-// Takes the shared option at argv[i] with its value, advancing i past the value. On Bad, `error`
-// says why ("--seed takes a whole number").
-OptionResult takeHostOption(HostOptions& options, int argc, char** argv, int& i, std::string& error);
+// Walks the command line: the shared options go into `shared`, every other one to `own`.
+// Returns the first error ("--seed takes a whole number", "--trace needs a value"), or "".
+std::string readCommandLine(int argc, char** argv, HostOptions& shared,
+                            std::initializer_list<std::string_view> flags, const OwnOption& own);
 
 // Whole text as a number of type T, nothing left over.
 template <class T>

@@ -74,33 +74,28 @@ int main(int argc, char** argv)
 {
     Options options;
     options.host.assets = DAYLOOP_DEFAULT_ASSETS;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        std::string error;
-        switch (hosts::takeHostOption(options.host, argc, argv, i, error)) {
-        case hosts::OptionResult::Taken:
-            continue;
-        case hosts::OptionResult::Bad:
-            return usage(error);
-        case hosts::OptionResult::NotShared:
-            break;
-        }
-        if (arg == "--help" || arg == "-h") {
-            usage("plays the game in a window");
-            return 0;
-        }
-        if (i + 1 >= argc)
-            return usage(arg.starts_with("--") ? arg + " needs a value" : "unexpected argument " + arg);
-        const std::string value = argv[++i];
-        if (arg == "--seconds") {
-            if (!hosts::parseNumber(value, options.seconds) || options.seconds < 0)
-                return usage("--seconds takes a number of seconds");
-        } else if (arg == "--size") {
-            if (!parseSize(value, options.width, options.height))
-                return usage("--size takes WIDTHxHEIGHT in pixels, e.g. 427x640");
-        } else {
-            return usage("unknown option " + arg);
-        }
+    bool help = false;
+    const std::string badOption = hosts::readCommandLine(
+        argc, argv, options.host, {"--help", "-h"}, [&](std::string_view arg, const char* value) -> std::string {
+            if (!value) { // --help
+                help = true;
+                return "";
+            }
+            if (arg == "--seconds")
+                return hosts::parseNumber(value, options.seconds) && options.seconds >= 0
+                           ? ""
+                           : "--seconds takes a number of seconds";
+            if (arg == "--size")
+                return parseSize(value, options.width, options.height)
+                           ? ""
+                           : "--size takes WIDTHxHEIGHT in pixels, e.g. 427x640";
+            return "unknown option " + std::string(arg);
+        });
+    if (!badOption.empty())
+        return usage(badOption);
+    if (help) {
+        usage("plays the game in a window");
+        return 0;
     }
     if (!fs::is_directory(options.host.assets))
         return usage("no asset folder at " + options.host.assets.string());

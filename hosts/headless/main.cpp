@@ -148,43 +148,33 @@ int main(int argc, char** argv)
 {
     Options options;
     options.host.assets = DAYLOOP_DEFAULT_ASSETS;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        std::string error;
-        switch (hosts::takeHostOption(options.host, argc, argv, i, error)) {
-        case hosts::OptionResult::Taken:
-            continue;
-        case hosts::OptionResult::Bad:
-            return usage(error);
-        case hosts::OptionResult::NotShared:
-            break;
-        }
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc)
-                return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--strict-assets") {
-            options.strict = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        } else if (!value(v)) {
-            return usage(arg.starts_with("--") ? arg + " needs a value" : "unexpected argument " + arg);
-        } else if (arg == "--script") {
-            options.script = v;
-        } else if (arg == "--seconds") {
-            if (!hosts::parseNumber(v, options.seconds) || options.seconds < 0 || options.seconds > 1e6)
-                return usage("--seconds takes a number of seconds");
-        } else if (arg == "--trace") {
-            options.trace = v;
-        } else if (arg == "--shots") {
-            options.shots = v;
-        } else {
-            return usage("unknown option " + arg);
-        }
+    bool help = false;
+    const std::string badOption = hosts::readCommandLine(
+        argc, argv, options.host, {"--strict-assets", "--help", "-h"},
+        [&](std::string_view arg, const char* value) -> std::string {
+            if (arg == "--strict-assets") {
+                options.strict = true;
+            } else if (!value) { // --help
+                help = true;
+            } else if (arg == "--script") {
+                options.script = value;
+            } else if (arg == "--seconds") {
+                if (!hosts::parseNumber(value, options.seconds) || options.seconds < 0 || options.seconds > 1e6)
+                    return "--seconds takes a number of seconds";
+            } else if (arg == "--trace") {
+                options.trace = value;
+            } else if (arg == "--shots") {
+                options.shots = value;
+            } else {
+                return "unknown option " + std::string(arg);
+            }
+            return "";
+        });
+    if (!badOption.empty())
+        return usage(badOption);
+    if (help) {
+        std::cout << kUsage;
+        return 0;
     }
     if (!fs::is_directory(options.host.assets))
         return usage("no asset folder at " + options.host.assets.string());
