@@ -34,6 +34,7 @@ bool MainMenu::init()
         return false;
     TextureCache::instance().removeAllTextures();
     SettingsStore::instance().setInt("sceneTurn", 0);
+    touchListener_ = listenForTouches(this);
 
     clickParticle_ = ParticleSystem::create("particles/click.plist");
     clickParticle_->setName("clickParticle");
@@ -50,11 +51,6 @@ bool MainMenu::init()
 
 void MainMenu::onEnter()
 {
-    // Registered on entry, not at creation: a screen that leaves for the menu may make the menu
-    // first and then remove every listener there is.
-    if (!touchListener_)
-        touchListener_ = listenForTouches(this);
-
     stopbackGroundMusic();
     playbackGroundMusic("sounds/bg.mp3");
 
