@@ -3,14 +3,18 @@
 #include "engine/platform/Log.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <system_error>
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// No picture, sound or document of the game comes near this.
+constexpr std::size_t kMaxAssetSize = 64u << 20;
 
 // Asset names come from node files and game tables; none may reach outside the asset folders.
 bool escapesRoot(const std::string& name)
@@ -74,19 +78,46 @@ std::optional<std::filesystem::path> Files::fullPath(const std::string& name) co
     return found;
 }
 
+std::optional<std::string> readWholeFile(const fs::path& path, std::size_t maxBytes, std::string& why)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        why = "not a regular file";
+        return std::nullopt;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        why = std::string("cannot open: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string data;
+    char buffer[65536];
+    std::size_t n;
+    // One byte past the limit is enough to know the file is too large.
+    while (data.size() <= maxBytes && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        data.append(buffer, n);
+    const bool failed = std::ferror(file);
+    std::fclose(file);
+    if (failed) {
+        why = "read error";
+        return std::nullopt;
+    }
+    if (data.size() > maxBytes) {
+        why = "larger than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    }
+    return data;
+}
+
 std::optional<std::string> Files::readText(const std::string& name) const
 {
     auto path = fullPath(name);
     if (!path)
         return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    std::string text;
-    if (in)
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        log::error("asset " + name + ": cannot read " + path->string());
-        return std::nullopt;
-    }
+    std::string why;
+    auto text = readWholeFile(*path, kMaxAssetSize, why);
+    if (!text)
+        log::error("asset " + name + ": cannot read " + path->string() + ": " + why);
     return text;
 }
 

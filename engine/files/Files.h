@@ -2,12 +2,18 @@
 // Asset lookup. Names are relative to the asset root: a bare name or a name with a folder is tried
 // under the root first and then under each search path in the order they were added.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// The whole regular file at `path`, read in large blocks. A file over `maxBytes` fails, so a huge
+// or endless one cannot eat the memory. On failure `why` says what went wrong.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                         std::string& why);
 
 class Files {
 public:

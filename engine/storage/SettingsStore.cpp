@@ -1,5 +1,7 @@
 #include "engine/storage/SettingsStore.h"
 
+#include "engine/files/Files.h"
+
 #include "engine/platform/Log.h"
 
 #include <algorithm>
@@ -102,40 +104,6 @@ const char* typeName(const json_t* value)
     return "unknown";
 }
 
-// Reads at most kMaxFileSize + 1 bytes so an endless or huge file cannot eat the memory.
-bool readFile(const fs::path& path, std::string& data, std::string& why)
-{
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        why = "not a regular file";
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        why = std::string("cannot open: ") + std::strerror(errno);
-        return false;
-    }
-    data.clear();
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        data.append(buffer, n);
-        if (data.size() > kMaxFileSize)
-            break;
-    }
-    bool failed = std::ferror(file);
-    std::fclose(file);
-    if (failed) {
-        why = "read error";
-        return false;
-    }
-    if (data.size() > kMaxFileSize) {
-        why = "larger than " + std::to_string(kMaxFileSize) + " bytes";
-        return false;
-    }
-    return true;
-}
-
 bool writeAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
@@ -202,11 +170,13 @@ void SettingsStore::open(const std::filesystem::path& folder)
                    ", starting from defaults");
     };
 
-    std::string data, why;
-    if (!readFile(file, data, why)) {
+    std::string why;
+    const std::optional<std::string> read = readWholeFile(file, kMaxFileSize, why);
+    if (!read) {
         reportDamaged(why);
         return;
     }
+    const std::string& data = *read;
     // Text never holds a raw NUL; the parser would stop reading there and take a partial file.
     if (auto nul = data.find('\0'); nul != std::string::npos) {
         const auto line = 1 + std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(nul), '\n');

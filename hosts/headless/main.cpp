@@ -3,6 +3,7 @@
 // game's own status when it ends the process.
 
 #include "engine/audio/Audio.h"
+#include "engine/files/Files.h"
 #include "game/app/Runtime.h"
 #include "game/bridge/HostBridge.h"
 #include "hosts/common/HostOptions.h"
@@ -51,19 +52,17 @@ int usage(const std::string& why)
     return kBadUsage;
 }
 
-std::optional<std::string> readAll(const std::string& path)
+// A script of a million lines is already absurd.
+constexpr std::size_t kMaxScriptSize = 16u << 20;
+
+std::optional<std::string> readScript(const std::string& path, std::string& why)
 {
     if (path == "-") {
         std::ostringstream in;
         in << std::cin.rdbuf();
         return in.str();
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::ostringstream in;
-    in << file.rdbuf();
-    return in.str();
+    return engine::readWholeFile(path, kMaxScriptSize, why);
 }
 
 // Runs one command; returns an error text for a script error.
@@ -181,9 +180,10 @@ int main(int argc, char** argv)
 
     headless::ParseResult script;
     if (!options.script.empty()) {
-        auto text = readAll(options.script);
+        std::string why;
+        auto text = readScript(options.script, why);
         if (!text)
-            return usage("cannot read the script " + options.script);
+            return usage("cannot read the script " + options.script + ": " + why);
         script = headless::parseScript(*text);
         if (!script.ok()) {
             std::cerr << "dayloop-headless: " << options.script << ": " << script.error << '\n';
