@@ -1,5 +1,6 @@
 #include "engine/storage/SettingsStore.h"
 
+#include "engine/base/Jansson.h"
 #include "engine/files/Files.h"
 
 #include "engine/platform/Log.h"
@@ -31,10 +32,6 @@ constexpr std::size_t kMaxFileSize = 16u << 20;
 constexpr const char* kDamagedSuffix = ".damaged";
 constexpr const char* kTempSuffix = ".tmp";
 
-struct JsonDeleter {
-    void operator()(json_t* json) const { json_decref(json); }
-};
-using JsonPtr = std::unique_ptr<json_t, JsonDeleter>;
 
 std::string floatText(float value)
 {
@@ -85,7 +82,7 @@ std::string printable(std::string_view text)
 
 bool isUtf8(const std::string& text)
 {
-    JsonPtr probe(json_stringn(text.data(), text.size()));
+    JanssonPtr probe(json_stringn(text.data(), text.size()));
     return probe != nullptr;
 }
 
@@ -184,7 +181,7 @@ void SettingsStore::open(const std::filesystem::path& folder)
         return;
     }
     json_error_t error;
-    JsonPtr root(json_loadb(data.data(), data.size(), JSON_DECODE_ANY | JSON_ALLOW_NUL, &error));
+    JanssonPtr root(json_loadb(data.data(), data.size(), JSON_DECODE_ANY | JSON_ALLOW_NUL, &error));
     if (!root) {
         reportDamaged("line " + std::to_string(error.line) + ", column " + std::to_string(error.column) +
                       ": " + error.text);
@@ -376,7 +373,7 @@ bool SettingsStore::flush()
     if (folder_.empty() || !dirty_)
         return true;
 
-    JsonPtr root(json_object());
+    JanssonPtr root(json_object());
     for (const auto& [key, entry] : values_) {
         json_t* value = nullptr;
         if (auto* b = std::get_if<bool>(&entry))
@@ -389,8 +386,7 @@ bool SettingsStore::flush()
             value = json_stringn(s->data(), s->size());
         json_object_setn_new(root.get(), key.data(), key.size(), value);
     }
-    std::unique_ptr<char, decltype(&std::free)> text(
-        json_dumps(root.get(), JSON_INDENT(2) | JSON_REAL_PRECISION(9)), &std::free);
+    const JanssonText text(json_dumps(root.get(), JSON_INDENT(2) | JSON_REAL_PRECISION(9)));
 
     const fs::path file = filePath();
     const fs::path temp = fs::path(file.string() + kTempSuffix);

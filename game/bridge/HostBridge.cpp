@@ -2,7 +2,7 @@
 
 #include "game/bridge/Detail.h"
 #include "game/bridge/HostText.h"
-#include "game/bridge/JsonPtr.h"
+#include "engine/base/Jansson.h"
 #include "game/bridge/NDKHelper.h"
 
 #include "engine/platform/Log.h"
@@ -12,6 +12,9 @@
 
 namespace bridge {
 namespace {
+
+using engine::JanssonPtr;
+using engine::JanssonText;
 
 // How much of a text too long to take still goes into the trace.
 constexpr std::size_t kTracedPrefixBytes = 200;
@@ -47,7 +50,7 @@ void receiveFromHost(std::string_view utf8)
 
     // json_loadb reads exactly the bytes given: a NUL inside is an error, not the end.
     json_error_t error;
-    JsonPtr message(json_loadb(utf8.data(), utf8.size(), 0, &error));
+    JanssonPtr message(json_loadb(utf8.data(), utf8.size(), 0, &error));
     if (!message) {
         std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
         return;
@@ -73,15 +76,15 @@ void BuiltInHostLayer::install()
 
 bool BuiltInHostLayer::send(std::string_view text)
 {
-    JsonPtr message(json_loadb(text.data(), text.size(), 0, nullptr));
+    JanssonPtr message(json_loadb(text.data(), text.size(), 0, nullptr));
     const char* name = json_string_value(json_object_get(message.get(), "calling_method_name"));
     if (!name || std::string_view(name) != "loadAdMobBanner" || !bannerHeight_)
         return true; // "hideAd" and anything else: taken, nothing to answer
 
-    JsonPtr params(json_pack("{s:s}", "bundleid", std::to_string(*bannerHeight_).c_str()));
-    JsonPtr answer(json_pack("{s:s,s:O}", "calling_method_name", "returnFromBanner", "calling_method_params",
+    JanssonPtr params(json_pack("{s:s}", "bundleid", std::to_string(*bannerHeight_).c_str()));
+    JanssonPtr answer(json_pack("{s:s,s:O}", "calling_method_name", "returnFromBanner", "calling_method_params",
                              params.get()));
-    const JsonText encoded(json_dumps(answer.get(), JSON_COMPACT | JSON_ENSURE_ASCII | JSON_PRESERVE_ORDER));
+    const JanssonText encoded(json_dumps(answer.get(), JSON_COMPACT | JSON_ENSURE_ASCII | JSON_PRESERVE_ORDER));
     if (encoded)
         answers_.emplace_back(encoded.get());
     return true;

@@ -2,7 +2,7 @@
 
 #include "game/bridge/Detail.h"
 #include "game/bridge/HostText.h"
-#include "game/bridge/JsonPtr.h"
+#include "engine/base/Jansson.h"
 
 #include "engine/platform/HostChannel.h"
 #include "engine/platform/Log.h"
@@ -13,7 +13,8 @@
 #include <climits>
 #include <string_view>
 
-using bridge::JsonPtr;
+using engine::JanssonPtr;
+using engine::JanssonText;
 
 namespace {
 
@@ -159,7 +160,7 @@ void SendMessageWithParams(const std::string& name, const engine::Value& params)
 {
     if (name.empty())
         return;
-    JsonPtr envelope(json_object());
+    JanssonPtr envelope(json_object());
     json_t* nameValue = jsonFromString(name);
     // json_object_set_new releases the value when it fails, also for a null object.
     if (!nameValue || json_object_set_new(envelope.get(), "calling_method_name", nameValue) != 0) {
@@ -169,7 +170,7 @@ void SendMessageWithParams(const std::string& name, const engine::Value& params)
     if (json_t* converted = NDKHelper::GetJsonFromObject(params))
         json_object_set_new(envelope.get(), "calling_method_params", converted);
 
-    const bridge::JsonText text(
+    const JanssonText text(
         json_dumps(envelope.get(), JSON_COMPACT | JSON_ENSURE_ASCII | JSON_PRESERVE_ORDER));
     if (!text)
         return;
