@@ -5,6 +5,8 @@
 #include "engine/nodefile/NodeReader.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/common/ScreenSetup.h"
+#include "game/common/SettingsKeys.h"
+#include "game/common/Sounds.h"
 #include "game/screens/GamePlaySceneSelection.h"
 #include "game/screens/LevelUp.h"
 
@@ -31,7 +33,7 @@ bool ActivityFrame::init()
 
     touchListener_ = listenForTouches(this);
 
-    SettingsStore::instance().setInt("sceneTurn", 5);
+    SettingsStore::instance().setInt(keys::sceneTurn, 5);
 
     addBannerBand(this);
 
@@ -88,7 +90,7 @@ void ActivityFrame::onEnter()
 
 bool ActivityFrame::onTouchBegan(Touch* touch)
 {
-    if (!isSceneTouchEnable() || SettingsStore::instance().getBool("touchStateParentScene", false))
+    if (!isSceneTouchEnable() || SettingsStore::instance().getBool(keys::touchStateParentScene, false))
         return false;
 
     const Vec2 point = convertToNodeSpace(touch->getLocation());
@@ -134,8 +136,8 @@ void ActivityFrame::goHome()
     Director::instance().eventDispatcher().removeAllEventListeners();
     stopAllActions(); // pending step callbacks go with them
     stopAllEffect();
-    playEffect("sounds/selection.mp3");
-    SettingsStore::instance().setInt("HandPointerPosition", 2);
+    playEffect(sounds::selection);
+    SettingsStore::instance().setInt(keys::handPointerPosition, 2);
     runScene(GamePlaySceneSelection::createScene());
 }
 
@@ -143,9 +145,9 @@ void ActivityFrame::handOverToPopup()
 {
     if (popup_)
         return; // one popup per visit; a second would stack its buttons on the first
-    playEffect("when-finalized.mp3");
-    playEffect("congratulation2.mp3");
-    playEffect("completion.mp3");
+    playEffect(sounds::whenFinalized);
+    playEffect(sounds::congratulation);
+    playEffect(sounds::finale);
     auto popup = LevelUp::createLevelUp(nullptr, this, levelNumber_);
     if (!popup)
         return;
@@ -165,7 +167,7 @@ void ActivityFrame::runSequence(std::initializer_list<act::Step> steps)
 
 void ActivityFrame::reward()
 {
-    playEffect("sounds/completion.mp3");
+    playEffect(sounds::completion);
     explosion_->resetSystem();
 }
 
@@ -186,6 +188,26 @@ void ActivityFrame::sendHome(Node* item, Vec2 home, double seconds, std::functio
         item->runAction(act::moveTo(seconds, home));
     }
     runSequence({{seconds, std::move(arrived)}});
+}
+
+void ActivityFrame::sendHome(DragItem& item, double seconds, std::function<void()> arrived)
+{
+    stopAllActions();
+    stopAllEffect();
+    item.easeHome(seconds);
+    runSequence({{seconds, std::move(arrived)}});
+}
+
+void ActivityFrame::react(const GirlRig& girl, const char* animation)
+{
+    girl.play(animation);
+    reward();
+}
+
+const StepFlags& ActivityFrame::stepFlags() const
+{
+    static const StepFlags none(0, StepFlags::Rule::StrictChain);
+    return none;
 }
 
 void ActivityFrame::stepsTouchBegan(Touch*, Vec2) {}

@@ -11,6 +11,9 @@
 #include "engine/nodefile/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "game/activities/DragItem.h"
+#include "game/activities/GirlRig.h"
+#include "game/activities/StepChain.h"
 
 #include <functional>
 #include <initializer_list>
@@ -40,6 +43,8 @@ public:
     engine::Timeline* mainTimeline() const { return mainTimeline_; }
     engine::Sprite* homeButton() const { return homeButton_.get(); }
     LevelUp* popup() const { return popup_; }
+    // Which steps are open now: for tests and the monkey, which check the chain from outside.
+    virtual const StepFlags& stepFlags() const;
 
     engine::ParticleSystem* clickParticle() const { return click_.get(); }
     engine::ParticleSystem* trailParticle() const { return trail_.get(); }
@@ -73,6 +78,9 @@ protected:
     // A dragged item let go: the screen's pending work (an earlier release's among it) and its
     // sounds stop, and the item eases home over `seconds`; `arrived` runs once it is there.
     void sendHome(engine::Node* item, engine::Vec2 home, double seconds, std::function<void()> arrived);
+    void sendHome(DragItem& item, double seconds, std::function<void()> arrived);
+    // The girl's reaction to a step done: her animation, the completion sound and the burst.
+    void react(const GirlRig& girl, const char* animation);
 
 private:
     bool homeButtonHit(engine::Vec2 point) const;

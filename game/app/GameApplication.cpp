@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/view/View.h"
+#include "game/common/SettingsKeys.h"
 #include "game/screens/Policy.h"
 
 #include <memory>
@@ -43,8 +44,8 @@ bool GameApplication::applicationDidFinishLaunching()
 
     auto scene = Policy::createScene();
     SettingsStore& settings = SettingsStore::instance();
-    settings.setBool("isAdLoaded", false);
-    settings.setBool("touchStateParentScene", false);
+    settings.setBool(keys::isAdLoaded, false);
+    settings.setBool(keys::touchStateParentScene, false);
     director.runWithScene(scene);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/view/View.h"
+#include "game/common/SettingsKeys.h"
 
 #include <cassert>
 #include <climits>
@@ -52,8 +53,8 @@ void bannerAnswered(json_t* params)
     }
     const int bannerHeight = bridge::leadingInt(stringOf(bundleId));
     auto& settings = engine::SettingsStore::instance();
-    settings.setInt("adData", bannerHeight);
-    settings.setBool("scaleY", true);
+    settings.setInt(keys::adData, bannerHeight);
+    settings.setBool(keys::scaleY, true);
 
     const int sceneHeight = sceneHeightPixels();
     const float rest =

@@ -3,14 +3,15 @@
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/common/SettingsKeys.h"
 
 using namespace engine;
 
 Animations::Animations() { enableSceneTouch(); }
 
-void Animations::enableSceneTouch() { SettingsStore::instance().setBool("touchState", true); }
-void Animations::disableSceneTouch() { SettingsStore::instance().setBool("touchState", false); }
-bool Animations::isSceneTouchEnable() const { return SettingsStore::instance().getBool("touchState", true); }
+void Animations::enableSceneTouch() { SettingsStore::instance().setBool(keys::touchState, true); }
+void Animations::disableSceneTouch() { SettingsStore::instance().setBool(keys::touchState, false); }
+bool Animations::isSceneTouchEnable() const { return SettingsStore::instance().getBool(keys::touchState, true); }
 
 void Animations::shakeNode(Node* node, float dx, float dy, float duration)
 {

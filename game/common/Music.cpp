@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/audio/Audio.h"
+#include "game/common/SettingsKeys.h"
 
 using engine::act::easeInOut;
 using engine::act::scaleTo;
@@ -14,8 +15,8 @@ constexpr const char* kSoundOff = "soundOff.png";
 
 Music::Music() : settings_(engine::SettingsStore::instance())
 {
-    musicOn_ = settings_.getBool("soundState", false);
-    effectsOn_ = settings_.getBool("effectState", false);
+    musicOn_ = settings_.getBool(keys::soundState, false);
+    effectsOn_ = settings_.getBool(keys::effectState, false);
     setbackGroundMusicVolume(musicOn_ ? 1.0f : 0.0f);
 }
 
@@ -64,13 +65,13 @@ void Music::menuSoundCallback(engine::Node* sender)
 
 void Music::toggleSound()
 {
-    const bool touchOpen = settings_.getBool("touchState", true);
+    const bool touchOpen = settings_.getBool(keys::touchState, true);
     if (soundItem_)
         soundItem_->runAction(sequence({easeInOut(scaleTo(0.2, 0.8f)), easeInOut(scaleTo(0.2, 1.0f))}));
     if (!touchOpen)
         return;
     musicOn_ = !musicOn_;
-    settings_.setBool("soundState", musicOn_);
+    settings_.setBool(keys::soundState, musicOn_);
     setbackGroundMusicVolume(musicOn_ ? 1.0f : 0.0f);
     showSoundPicture(musicOn_ ? kSoundOn : kSoundOff);
 }

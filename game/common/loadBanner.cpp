@@ -2,6 +2,7 @@
 
 #include "engine/storage/SettingsStore.h"
 #include "game/bridge/NDKHelper.h"
+#include "game/common/SettingsKeys.h"
 
 namespace {
 constexpr const char* kBannerGroup = "bannerSel";
@@ -17,7 +18,7 @@ loadBanner::~loadBanner()
 
 void loadBanner::setSceneScale(engine::Layer* layer)
 {
-    if (!engine::SettingsStore::instance().getBool("bannerAllowed", false))
+    if (!engine::SettingsStore::instance().getBool(keys::bannerAllowed, false))
         return;
     if (!layer)
         return;

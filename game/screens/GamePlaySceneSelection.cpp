@@ -6,6 +6,8 @@
 #include "game/activities/ActivityScenes.h"
 #include "game/bridge/NDKHelper.h"
 #include "game/common/ScreenSetup.h"
+#include "game/common/SettingsKeys.h"
+#include "game/common/Sounds.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/ScreenFactory.h"
 
@@ -89,14 +91,14 @@ void GamePlaySceneSelection::onEnterTransitionDidFinish()
 void GamePlaySceneSelection::collectData()
 {
     SendMessageWithParams("hideAd");
-    SettingsStore::instance().setBool("scaleY", false);
+    SettingsStore::instance().setBool(keys::scaleY, false);
     stretchBack(this);
     unschedule(kBannerTimer);
 }
 
 bool GamePlaySceneSelection::onTouchBegan(Touch* touch)
 {
-    if (!isSceneTouchEnable() || SettingsStore::instance().getBool("touchStateParentScene", false))
+    if (!isSceneTouchEnable() || SettingsStore::instance().getBool(keys::touchStateParentScene, false))
         return false;
 
     const Vec2 point = convertToNodeSpace(touch->getLocation());
@@ -134,7 +136,7 @@ void GamePlaySceneSelection::leaveFor(const std::function<RefPtr<Scene>()>& make
     if (withSound) {
         stopAllActions();
         stopAllEffect();
-        playEffect("sounds/selection.mp3");
+        playEffect(sounds::selection);
     }
     runScene(makeScene());
 }

@@ -6,6 +6,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Log.h"
 #include "game/activities/ActivityScenes.h"
+#include "game/common/Sounds.h"
 #include "game/screens/GamePlaySceneSelection.h"
 
 #include <string>
@@ -57,7 +58,7 @@ bool LevelUp::init(Node*, Layer* layer, int levelNumber)
 
 void LevelUp::showLevelEnd()
 {
-    playEffect("sounds/completion.mp3");
+    playEffect(sounds::completion);
     celebrate("level", kLevelEndSeconds, [this] {
         if (auto* done = dynamic_cast<ParticleSystem*>(root_->getChildByName("ParticleDone")))
             done->resetSystem();
@@ -89,7 +90,7 @@ bool LevelUp::onTouchBegan(Touch* touch)
         return false;
     const Vec2 world = touch->getLocation();
     stopAllEffect();
-    playEffect("sounds/selection.mp3");
+    playEffect(sounds::selection);
     if (!home_ || !replay_)
         return false;
 

@@ -7,6 +7,8 @@
 #include "engine/platform/Url.h"
 #include "game/bridge/NDKHelper.h"
 #include "game/common/ScreenSetup.h"
+#include "game/common/SettingsKeys.h"
+#include "game/common/Sounds.h"
 #include "game/screens/GamePlaySceneSelection.h"
 #include "game/screens/ScreenFactory.h"
 #include "game/screens/StoreLink.h"
@@ -33,7 +35,7 @@ bool MainMenu::init()
     if (!Layer::init())
         return false;
     TextureCache::instance().removeAllTextures();
-    SettingsStore::instance().setInt("sceneTurn", 0);
+    SettingsStore::instance().setInt(keys::sceneTurn, 0);
     touchListener_ = listenForTouches(this);
 
     clickParticle_ = ParticleSystem::create("particles/click.plist");
@@ -71,10 +73,10 @@ void MainMenu::onEnter()
     }
 
     SettingsStore& settings = SettingsStore::instance();
-    settings.setBool("bannerAllowed", true);
+    settings.setBool(keys::bannerAllowed, true);
     auto overlay = mainAd::createmainAd(nullptr, this);
-    settings.setBool("isAdShowing", false);
-    settings.setBool("isOnMain", true);
+    settings.setBool(keys::isAdShowing, false);
+    settings.setBool(keys::isOnMain, true);
     SendMessageWithParams("hideAd");
     setScaleY(1.0f);
     if (overlay) {
@@ -141,7 +143,7 @@ void MainMenu::startIdleLoop(Node* node, Timeline* timeline)
 
 void MainMenu::collectAdsStatus(float)
 {
-    if (!SettingsStore::instance().getBool("scaleY", false))
+    if (!SettingsStore::instance().getBool(keys::scaleY, false))
         return;
     ++bannerChecks_;
     log::debugf("main menu banner check %d found a banner", bannerChecks_);
@@ -151,7 +153,7 @@ void MainMenu::collectAdsStatus(float)
 
 bool MainMenu::onTouchBegan(Touch* touch)
 {
-    noticeShowing_ = SettingsStore::instance().getBool("isAdShowing", false);
+    noticeShowing_ = SettingsStore::instance().getBool(keys::isAdShowing, false);
     if (!isSceneTouchEnable() || noticeShowing_)
         return false;
 
@@ -200,7 +202,7 @@ void MainMenu::pressPlay()
 void MainMenu::pressMore()
 {
     stopAllEffect();
-    playEffect("sounds/selection.mp3");
+    playEffect(sounds::selection);
     stopTouchParticles();
     const std::string url = StoreLink::current().url();
     log::event("store-link " + url);

@@ -4,6 +4,7 @@
 #include "engine/director/Director.h"
 #include "engine/files/TextureCache.h"
 #include "engine/platform/Log.h"
+#include "game/common/SettingsKeys.h"
 #include "game/screens/Splash.h"
 #include "game/screens/ScreenFactory.h"
 
@@ -17,16 +18,16 @@ bool Policy::init()
         return false;
     TextureCache::instance().removeAllTextures();
     SettingsStore& settings = SettingsStore::instance();
-    settings.setBool("scaleY", false);
-    settings.setInt("adData", 0);
-    settings.setBool("soundState", true);
-    settings.setBool("effectState", true);
-    settings.setBool("firstStart", true);
-    settings.setBool("touchState", true);
-    settings.setBool("bannerAllowed", false);
-    settings.setInt("useCase", 2);
-    settings.setInt("load", 5);
-    settings.setInt("show", 1);
+    settings.setBool(keys::scaleY, false);
+    settings.setInt(keys::adData, 0);
+    settings.setBool(keys::soundState, true);
+    settings.setBool(keys::effectState, true);
+    settings.setBool(keys::firstStart, true);
+    settings.setBool(keys::touchState, true);
+    settings.setBool(keys::bannerAllowed, false);
+    settings.setInt(keys::useCase, 2);
+    settings.setInt(keys::load, 5);
+    settings.setInt(keys::show, 1);
     unused_ = false;
     return true;
 }

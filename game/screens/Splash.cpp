@@ -4,6 +4,7 @@
 #include "engine/director/Director.h"
 #include "engine/files/TextureCache.h"
 #include "engine/platform/Log.h"
+#include "game/common/SettingsKeys.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/ScreenFactory.h"
 
@@ -20,7 +21,7 @@ bool Splash::init()
     for (const char* key : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath", "adImagePath",
                             "newImagePath"})
         settings.setString(key, "NULL");
-    settings.setBool("laodingImages", true);
+    settings.setBool(keys::laodingImages, true);
     for (const char* key : {"downloadAdImageComplete", "downloadExitImageComplete", "downloadThumbImageComplete"})
         settings.setBool(key, false);
     log::debug("Splash init");

@@ -5,6 +5,7 @@
 #include "engine/nodefile/NodeReader.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/bridge/NDKHelper.h"
+#include "game/common/SettingsKeys.h"
 
 using namespace engine;
 
@@ -67,14 +68,14 @@ bool mainAd::init(Menu* menu, Layer* layer)
     menu_ = menu;
     layer_ = layer;
     SettingsStore& settings = SettingsStore::instance();
-    onMain_ = settings.getBool("isOnMain", false);
+    onMain_ = settings.getBool(keys::isOnMain, false);
 
     auto touch = EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
     touch->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
     Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(touch, this);
 
-    settings.setBool("isAdShowing", false);
+    settings.setBool(keys::isAdShowing, false);
 
     auto& standIns = standIns_;
     root_ = addCentredFile(this, kOverlayFile, overlayTimeline_);
@@ -168,7 +169,7 @@ void mainAd::openNotice()
     privacyBtn_->setVisible(false);
     link_->setVisible(true);
     overlayTimeline_->play("policyInComing", false);
-    SettingsStore::instance().setBool("isAdShowing", true);
+    SettingsStore::instance().setBool(keys::isAdShowing, true);
     noticeOpen_ = true;
     runAction(act::chain({{kSettleSeconds, [this] {
                                enableSceneTouch();
@@ -185,7 +186,7 @@ void mainAd::closeNoticeByTouch()
     overlayTimeline_->play("policyOutGoing", false);
     runAction(act::chain({{kSettleSeconds, [this] {
                                enableSceneTouch();
-                               SettingsStore::instance().setBool("isAdShowing", false);
+                               SettingsStore::instance().setBool(keys::isAdShowing, false);
                                enableMenu(true);
                            }}}));
 }
@@ -213,7 +214,7 @@ void mainAd::bringDialogIn()
 void mainAd::takeDialogOutByBack()
 {
     dialogShown_ = false;
-    loading_ = SettingsStore::instance().getBool("isOnLoading", false);
+    loading_ = SettingsStore::instance().getBool(keys::isOnLoading, false);
     if (onMain_ || loading_)
         SendMessageWithParams("hideAd");
     releaseTouchLater();
@@ -223,7 +224,7 @@ void mainAd::takeDialogOutByBack()
 void mainAd::takeDialogOutByNo()
 {
     dialogShown_ = false;
-    loading_ = SettingsStore::instance().getBool("isOnLoading", false);
+    loading_ = SettingsStore::instance().getBool(keys::isOnLoading, false);
     SendMessageWithParams("hideAd");
     releaseTouchLater();
     dialogTimeline_->play("exitOut", false);
