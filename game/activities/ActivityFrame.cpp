@@ -160,7 +160,7 @@ void ActivityFrame::handOverToPopup()
     homeButton_->setScale(0);
 }
 
-void ActivityFrame::runSequence(std::initializer_list<act::Step> steps)
+void ActivityFrame::runSequence(const std::vector<act::Step>& steps)
 {
     runAction(act::chain(steps));
 }

@@ -16,7 +16,7 @@
 #include "game/activities/StepChain.h"
 
 #include <functional>
-#include <initializer_list>
+#include <vector>
 
 class LevelUp;
 
@@ -69,7 +69,7 @@ protected:
     virtual void stepsTouchEnded(engine::Touch* touch, engine::Vec2 point);
 
     // "wait; [work]; wait; [work]" run on the screen, so that a home tap stops what is still due.
-    void runSequence(std::initializer_list<engine::act::Step> steps);
+    void runSequence(const std::vector<engine::act::Step>& steps);
     // A step done: the completion sound and the step burst.
     void reward();
     // A dragged item taken up, perhaps on its way home: the finger wins over the easing. `sound`
