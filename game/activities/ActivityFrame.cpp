@@ -171,25 +171,6 @@ void ActivityFrame::reward()
     explosion_->resetSystem();
 }
 
-void ActivityFrame::takeUp(Node* item, const char* sound)
-{
-    if (item)
-        item->stopAllActions();
-    if (sound)
-        playEffect(sound);
-}
-
-void ActivityFrame::sendHome(Node* item, Vec2 home, double seconds, std::function<void()> arrived)
-{
-    stopAllActions();
-    stopAllEffect();
-    if (item) {
-        item->stopAllActions();
-        item->runAction(act::moveTo(seconds, home));
-    }
-    runSequence({{seconds, std::move(arrived)}});
-}
-
 void ActivityFrame::sendHome(DragItem& item, double seconds, std::function<void()> arrived)
 {
     stopAllActions();
