@@ -1,14 +1,23 @@
 #include "hosts/headless/Shots.h"
 
-#include "engine/director/Director.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SceneFrame.h"
 #include "engine/scene/DrawList.h"
 
+#if DAYLOOP_SHOTS
+#include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneFrame.h"
+
 #include <system_error>
+#else
+namespace engine {
+class Renderer {}; // only destroyed: there is nothing to draw with
+} // namespace engine
+#endif
 
 namespace headless {
+
+#if DAYLOOP_SHOTS
 
 Shots::Shots() : scratch_(std::make_unique<engine::DrawList>()) {}
 Shots::~Shots() = default;
@@ -33,5 +42,18 @@ bool Shots::write(const std::filesystem::path& file)
     engine::drawSceneFrame(engine::Director::instance(), *renderer_, *scratch_);
     return renderer_->writePng(file);
 }
+
+#else
+
+Shots::Shots() = default;
+Shots::~Shots() = default;
+
+bool Shots::write(const std::filesystem::path& file)
+{
+    engine::log::error(file.string() + ": this runner was built without SDL's renderer and takes no screenshots");
+    return false;
+}
+
+#endif
 
 } // namespace headless

@@ -8,6 +8,7 @@
 #include "game/bridge/HostBridge.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/headless/Driver.h"
+#include "hosts/headless/FrameDigest.h"
 #include "hosts/headless/Script.h"
 #include "hosts/headless/Shots.h"
 #include "hosts/headless/Trace.h"
@@ -38,13 +39,15 @@ struct Options {
     std::string script;
     double seconds = 0;
     std::string trace;
-    fs::path shots = ".";
+    std::string frames; // --frame-digests FILE
+    fs::path shots; // empty: `shot` writes nothing
     bool strict = false;
 };
 
 const char* kUsage =
     "usage: dayloop-headless [--assets DIR] [--data DIR] [--seed N] [--script FILE|-] [--seconds S]\n"
-    "                        [--trace FILE|-] [--shots DIR] [--banner-height N|none] [--strict-assets]\n";
+    "                        [--trace FILE|-] [--shots DIR] [--banner-height N|none] [--strict-assets]\n"
+    "                        [--frame-digests FILE]\n";
 
 int usage(const std::string& why)
 {
@@ -128,6 +131,8 @@ std::string run(const Command& c, const Options& options, headless::Shots& shots
         bridge::receiveFromHost(c.text);
         break;
     case Command::Verb::Shot:
+        if (options.shots.empty())
+            break;
         if (!shots.write(options.shots / (c.text.ends_with(".png") ? c.text : c.text + ".png")))
             return "could not write the screenshot " + c.text;
         break;
@@ -164,6 +169,8 @@ int main(int argc, char** argv)
                 options.trace = value;
             } else if (arg == "--shots") {
                 options.shots = value;
+            } else if (arg == "--frame-digests") {
+                options.frames = value;
             } else {
                 return "unknown option " + std::string(arg);
             }
@@ -210,11 +217,24 @@ int main(int argc, char** argv)
         traceOut = &traceFile;
     }
 
+    std::ofstream framesFile;
+    std::optional<headless::FrameDigests> frameDigests;
+    if (!options.frames.empty()) {
+        framesFile.open(options.frames);
+        if (!framesFile)
+            return usage("cannot write the frame digests " + options.frames);
+        frameDigests.emplace(framesFile);
+    }
+
     headless::Trace trace([] { return Driver::now(); }, traceOut);
     trace.setStrict(options.strict);
     bridge::BuiltInHostLayer host(options.host.bannerHeight);
     host.install();
-    Driver::setFrameHook([&host] { host.pump(); });
+    Driver::setFrameHook([&host, &frameDigests] {
+        host.pump();
+        if (frameDigests)
+            frameDigests->frame(Driver::now());
+    });
     headless::Shots shots;
 
     dayloop::RuntimeConfig config;

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,10 +22,12 @@ struct RunResult {
     std::string output; // stdout and stderr together
 };
 
-// Arguments are the test's own words, never outside text: quoting each in '' is enough.
-RunResult runner(const std::string& args)
+// Arguments are the test's own words, never outside text: quoting each in '' is enough. In a
+// cross build RUNNER_LAUNCHER is the emulator that runs the runner.
+RunResult runner(const std::string& args, const std::string& workingFolder = "")
 {
-    const std::string command = std::string("'") + RUNNER + "' " + args + " 2>&1";
+    const std::string command = (workingFolder.empty() ? "" : "cd '" + workingFolder + "' && ") +
+                                RUNNER_LAUNCHER + "'" + RUNNER + "' " + args + " 2>&1";
     RunResult run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -104,6 +108,46 @@ TEST_F(Runner, StrictAssetsFailWithStatusThreeNamingTheMissingFile)
     EXPECT_EQ(lenient.status, 0) << "without --strict-assets a missing picture is drawn as nothing";
 }
 
+TEST_F(Runner, FrameDigestsGiveOneLineAFrameTheSameForTheSameSeed)
+{
+    auto digests = [&](const std::string& name) {
+        const fs::path file = dir / name;
+        const RunResult run = runner(assets() + " --seed 7 --seconds 4 --frame-digests '" + file.string() + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string first = digests("first.txt");
+    EXPECT_EQ(first, digests("second.txt"));
+    // Four seconds at the game's 30 frames a second; the last frame's line carries its time.
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 120) << first.substr(0, 200);
+    EXPECT_NE(first.find("\n4.000 "), std::string::npos) << first.substr(first.size() > 200 ? first.size() - 200 : 0);
+
+    const RunResult unwritable = runner(assets() + " --seconds 1 --frame-digests '" + (dir / "none" / "x.txt").string() + "'");
+    EXPECT_EQ(unwritable.status, 2) << unwritable.output;
+    EXPECT_NE(unwritable.output.find("cannot write the frame digests"), std::string::npos) << unwritable.output;
+}
+
+TEST_F(Runner, AShotWithoutAShotsFolderWritesNothing)
+{
+    const fs::path here = dir / "here";
+    fs::create_directories(here);
+    const RunResult run = runner(assets() + " " + script("wait 4\nshot menu\nshot menu.png\n"), here.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::is_empty(here)) << "a shot went into the working folder";
+
+    // With a folder: the picture where the runner can draw, else one clear line and status 2.
+    const RunResult shot = runner(assets() + " --shots '" + (dir / "shots").string() + "' " + script("wait 4\nshot menu\n"));
+    if (RUNNER_SHOTS) {
+        EXPECT_EQ(shot.status, 0) << shot.output;
+        EXPECT_TRUE(fs::is_regular_file(dir / "shots" / "menu.png")) << shot.output;
+    } else {
+        EXPECT_EQ(shot.status, 2) << shot.output;
+        EXPECT_NE(shot.output.find("takes no screenshots"), std::string::npos) << shot.output;
+        EXPECT_NE(shot.output.find("line 2"), std::string::npos) << shot.output;
+    }
+}
+
 } // namespace
 
 // The README's screenshot scripts play each activity from launch, through the menu and the
@@ -118,8 +162,9 @@ class Playthroughs : public Runner, public ::testing::WithParamInterface<Playthr
 TEST_P(Playthroughs, ReachThePopupFromLaunch)
 {
     const std::string script = std::string(SCRIPT_DIR) + "/" + GetParam().script;
-    const RunResult run = runner(assets() + " --strict-assets --seed 1 --trace - --script '" + script +
-                                 "' --shots '" + dir.string() + "'");
+    // With the shots too where the runner can draw them: a script's `shot` must not fail it.
+    const std::string shots = RUNNER_SHOTS ? " --shots '" + dir.string() + "'" : "";
+    const RunResult run = runner(assets() + " --strict-assets --seed 1 --trace - --script '" + script + "'" + shots);
     EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
     const std::string popup = std::string(" ") + GetParam().popup + "\n";
     const auto first = run.output.find(popup);

@@ -1,0 +1,29 @@
+# Cross build for arm64 Linux with Debian's g++-aarch64-linux-gnu and the arm64 libraries that
+# multiarch installs into /usr/lib/aarch64-linux-gnu (scripts/install-deps.sh installs both).
+#
+#   cmake -S . -B build/arm64 --toolchain cmake/aarch64-linux-gnu.cmake -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_JVM=OFF
+#
+# The programs run here under qemu-aarch64 (scripts/test-arm64.sh): CMAKE_CROSSCOMPILING_EMULATOR
+# lets CTest and GoogleTest's test discovery start them through it.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
+
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+
+# The C library and the C++ runtime of the cross compiler live under /usr/aarch64-linux-gnu; the
+# multiarch libraries under /usr/lib/aarch64-linux-gnu with the shared headers in /usr/include.
+# Library and package searches must never fall back on the machine's own (x86-64) files.
+set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
+
+find_program(DAYLOOP_QEMU_AARCH64 NAMES qemu-aarch64-static qemu-aarch64)
+if(DAYLOOP_QEMU_AARCH64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${DAYLOOP_QEMU_AARCH64} -L /usr/aarch64-linux-gnu)
+endif()
