@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds everything with warnings as errors and runs every test: the
-# release build (engine, game, runners, desktop and JVM hosts), an address/undefined-behaviour
-# sanitizer build and a bounded fuzzing run of the host message entry.
+# release build (engine, game, runners, desktop and JVM hosts), the arm64 cross build under qemu
+# (its tests, and the runner's scenarios compared with this machine's runner), an
+# address/undefined-behaviour sanitizer build and a bounded fuzzing run of the host message entry.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,6 +12,15 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAYLOOP_WERROR=ON
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
+
+# The phone's processor: skipped (saying why) only where this machine cannot build or run it.
+arm64=0
+scripts/test-arm64.sh "$(pwd)/build/release/hosts/headless/dayloop-headless" || arm64=$?
+if [ "$arm64" -eq 77 ]; then
+  echo "NOTE: the arm64 tests did not run on this machine (see the reason above)"
+elif [ "$arm64" -ne 0 ]; then
+  exit "$arm64"
+fi
 
 # The JVM cannot load a sanitized library without preloading the runtime; the release run covers it.
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DDAYLOOP_WERROR=ON -DDAYLOOP_SANITIZE=ON \

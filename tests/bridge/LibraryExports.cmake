@@ -55,7 +55,9 @@ foreach(java IN LISTS java_files)
   string(REPLACE "_" "_1" package "${CMAKE_MATCH_1}")
   string(REPLACE "." "_" package "${package}")
   get_filename_component(class "${java}" NAME_WE)
-  string(REGEX MATCHALL "[ \t]native[ \t][^;(]*[ \t]([A-Za-z0-9_]+)[ \t]*\\(" natives "${source}")
+  # A declaration starts its line with its modifiers (comment lines start with "*" or "//").
+  string(REGEX MATCHALL "\n[ \t]*(((public|private|protected|static|final|synchronized)[ \t]+)*native[ \t]+[A-Za-z0-9_<>.]+[] \t[]*[ \t]+[A-Za-z0-9_]+)[ \t]*\\("
+         natives "${source}")
   foreach(declaration IN LISTS natives)
     string(REGEX REPLACE ".*[ \t]([A-Za-z0-9_]+)[ \t]*\\($" "\\1" method "${declaration}")
     string(REPLACE "_" "_1" method "${method}")
