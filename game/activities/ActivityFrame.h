@@ -79,7 +79,7 @@ protected:
     void react(const GirlRig& girl, const char* animation);
 
 private:
-    bool homeButtonHit(engine::Vec2 point) const;
+    bool homeButtonHit(engine::Vec2 point, engine::Vec2 worldPoint) const;
     void goHome();
 
     const std::string rootFile_;
