@@ -14,6 +14,40 @@ from builder import (sprite, node, nested, particle, Doc, finish, pulse, there_a
                      girl_head, window_birds, window_curtains, curtain_cloth)
 
 
+# --- where things rest ---------------------------------------------------------------------------
+# Everything the child taps, and the places the steps move things to, per file; each close-up has
+# its own space, at the origin while its steps are open.
+
+# The room, scene3.csb: the bread close-up, then the breakfast on the table.
+DOWN = [0, -960]  # the close-ups wait below the screen
+GIRL_OUT, GIRL_IN = [-200, 250], [320, 250]
+MOUTH = [320, 515]
+BREAD_REST = {"breadZoom": (320, 450), "plateBig": (370, 300), "breadRect": (170, 640)}
+BASKET = {"bread1": (150, 660), "bread2": (190, 660)}
+ON_PLATE = {"bread1": (310, 320), "bread2": (440, 310)}
+KNIFE, KNIFE_OUT = (450, 640), (860, 640)
+TABLE = {"plateOnMainTable": (215, 285), "tableBread1": (190, 300), "tableBread2": (240, 296),
+         "eggPlate": (425, 285), "tableEgg": (425, 292), "juice": (90, 330), "milkGlass": (550, 330)}
+
+OFF_RIGHT = 800  # where things wait to slide into a close-up
+
+# The stove, scene3Part2.csb.
+STOVE = {
+    "oilBottle": (110, 640), "btn1": (290, 170), "egg": (510, 650), "spoon": (520, 620),
+    "plate": (490, 296), "salt": (110, 330), "pan": (340, 470), "bowl": (290, 472),
+}
+
+# The fruit and the blender, scene3Part3.csb.
+FRUITS = ["apple", "banana", "orange", "strawberry", "pear", "kiwi", "grapes", "melon"]
+SLOTS = [(110, 720), (530, 720), (110, 580), (530, 580), (110, 440), (530, 440), (110, 300), (530, 300)]
+JUG_MOTOR = (320, 150)  # anchor at the bottom centre; 200 x 420
+GLASS3 = (520, 200)
+JUG = (100, 275)  # in the blender's space
+
+# The milk, scene3Part4.csb.
+MILK = (190, 470)
+
+
 def add(a, b):
     return [a[0] + b[0], a[1] + b[1]]
 
@@ -98,54 +132,46 @@ def curtain(file, mirror):
 
 # --- the stove close-up ------------------------------------------------------------------------
 
-OFF_RIGHT = 800
-
-P2 = {
-    "oilBottle": (110, 640), "btn1": (290, 170), "egg": (510, 650), "spoon": (520, 620),
-    "plate": (490, 296), "salt": (110, 330), "pan": (340, 470), "bowl": (290, 472),
-}
-
-
 def part2():
     d = Doc([
         sprite("panel", "scene3/stovePanel.png", (320, 450)),
-        sprite("plate", "scene3/plate.png", (OFF_RIGHT, P2["plate"][1]), scale=1.3),
-        sprite("pan", "scene3/pan.png", P2["pan"]),
+        sprite("plate", "scene3/plate.png", (OFF_RIGHT, STOVE["plate"][1]), scale=1.3),
+        sprite("pan", "scene3/pan.png", STOVE["pan"]),
         # Flames along the front rim of the pan, over it, so that they show.
         particle("ParticleFire", "scene3/fire.plist", (290, 384), visible=False),
-        sprite("oilPool", "scene3/oilPool.png", P2["bowl"], opacity=0),
-        sprite("friedEgg", "scene3/eggRaw.png", P2["bowl"], opacity=0, children=[
+        sprite("oilPool", "scene3/oilPool.png", STOVE["bowl"], opacity=0),
+        sprite("friedEgg", "scene3/eggRaw.png", STOVE["bowl"], opacity=0, children=[
             sprite("saltGrains", "scene3/saltGrains.png", (75, 70), opacity=0)]),
         sprite("oilStream", "scene3/stream.png", (280, 548), color=[255, 214, 64], visible=False),
-        sprite("oilBottle", "scene3/oil.png", P2["oilBottle"]),
-        sprite("btn1", "scene3/knob.png", P2["btn1"]),
-        sprite("salt", "scene3/salt.png", P2["salt"]),
-        sprite("egg", "scene3/egg.png", (OFF_RIGHT, P2["egg"][1])),
-        sprite("spoon", "scene3/spatula.png", (OFF_RIGHT, P2["spoon"][1])),
+        sprite("oilBottle", "scene3/oil.png", STOVE["oilBottle"]),
+        sprite("btn1", "scene3/knob.png", STOVE["btn1"]),
+        sprite("salt", "scene3/salt.png", STOVE["salt"]),
+        sprite("egg", "scene3/egg.png", (OFF_RIGHT, STOVE["egg"][1])),
+        sprite("spoon", "scene3/spatula.png", (OFF_RIGHT, STOVE["spoon"][1])),
         sprite("handP", "scene3/hand.png", (700, -200), anchor=[0.33, 0.98], visible=False),
     ])
     h = "handP"
-    hint(d.anim("oilAni", 60), h, "oilBottle", P2["oilBottle"])
+    hint(d.anim("oilAni", 60), h, "oilBottle", STOVE["oilBottle"])
 
     a = d.anim("oilW", 108)  # tip the bottle over the pan; a pool of oil spreads
     tapped(a, h, "oilBottle")
-    a.keys("oilBottle", "position", [(0, list(P2["oilBottle"])), (24, [207, 698]), (84, [207, 698]), (108, list(P2["oilBottle"]))])
+    a.keys("oilBottle", "position", [(0, list(STOVE["oilBottle"])), (24, [207, 698]), (84, [207, 698]), (108, list(STOVE["oilBottle"]))])
     a.keys("oilBottle", "rotation", [(0, 0), (24, 135), (84, 135), (108, 0)])
     a.keys("oilStream", "visible", [(0, False), (24, True), (84, False)], ease=None)
     a.keys("oilPool", "opacity", [(0, 0), (30, 0), (84, 255)])
     a.keys("oilPool", "scale", [(0, [0.3, 0.3]), (30, [0.3, 0.3]), (84, [1, 1])])
 
-    hint(d.anim("burnerOnIndi", 60), h, "btn1", P2["btn1"])
+    hint(d.anim("burnerOnIndi", 60), h, "btn1", STOVE["btn1"])
 
     a = d.anim("eggCome", 36)
     a.key("btn1", "scale", 0, [1, 1])
-    a.slide("egg", [OFF_RIGHT, P2["egg"][1]], list(P2["egg"]), 36)
+    a.slide("egg", [OFF_RIGHT, STOVE["egg"][1]], list(STOVE["egg"]), 36)
 
-    hint(d.anim("eggAni", 60), h, "egg", P2["egg"])
+    hint(d.anim("eggAni", 60), h, "egg", STOVE["egg"])
 
     a = d.anim("eggW", 100)  # knock the egg on the pan's edge; it opens into the pan
     tapped(a, h, "egg")
-    a.keys("egg", "position", [(0, list(P2["egg"])), (24, [300, 590])])
+    a.keys("egg", "position", [(0, list(STOVE["egg"])), (24, [300, 590])])
     a.keys("egg", "rotation", [(0, 0), (24, 0), (32, -18), (40, 14), (48, -18), (56, 0)])
     a.keys("egg", "opacity", [(0, 255), (56, 255), (68, 0)])
     a.keys("friedEgg", "opacity", [(0, 0), (56, 0), (72, 255)])
@@ -153,45 +179,38 @@ def part2():
     a.keys("friedEgg", "picture", [(0, "scene3/eggRaw.png")], ease=None)
 
     a = d.anim("spoonCome", 36)
-    a.slide("spoon", [OFF_RIGHT, P2["spoon"][1]], list(P2["spoon"]), 36)
+    a.slide("spoon", [OFF_RIGHT, STOVE["spoon"][1]], list(STOVE["spoon"]), 36)
 
-    hint(d.anim("spoonAni", 60), h, "spoon", P2["spoon"])
+    hint(d.anim("spoonAni", 60), h, "spoon", STOVE["spoon"])
 
     a = d.anim("spoonW", 108)  # push the egg about until it is cooked
     tapped(a, h, "spoon")
-    a.keys("spoon", "position", [(0, list(P2["spoon"])), (24, [330, 560]), (84, [330, 560]), (108, list(P2["spoon"]))])
+    a.keys("spoon", "position", [(0, list(STOVE["spoon"])), (24, [330, 560]), (84, [330, 560]), (108, list(STOVE["spoon"]))])
     a.keys("spoon", "rotation", [(0, 0), (24, 0), (36, -12), (48, 12), (60, -12), (72, 12), (84, 0)])
     a.keys("friedEgg", "picture", [(0, "scene3/eggRaw.png"), (60, "scene3/eggFried.png")], ease=None)
 
     a = d.anim("plateCome", 36)
-    a.slide("plate", [OFF_RIGHT, P2["plate"][1]], list(P2["plate"]), 36)
+    a.slide("plate", [OFF_RIGHT, STOVE["plate"][1]], list(STOVE["plate"]), 36)
 
-    hint(d.anim("eggInPlateAni", 60), h, "spoon", P2["spoon"])
+    hint(d.anim("eggInPlateAni", 60), h, "spoon", STOVE["spoon"])
 
     a = d.anim("eggInPlateW", 78)  # lift the egg onto the plate
     tapped(a, h, "spoon")
-    a.keys("spoon", "position", [(0, list(P2["spoon"])), (20, [320, 540]), (56, [510, 368]), (78, list(P2["spoon"]))])
-    a.keys("friedEgg", "position", [(0, list(P2["bowl"])), (20, list(P2["bowl"])), (56, [490, 302])])
+    a.keys("spoon", "position", [(0, list(STOVE["spoon"])), (20, [320, 540]), (56, [510, 368]), (78, list(STOVE["spoon"]))])
+    a.keys("friedEgg", "position", [(0, list(STOVE["bowl"])), (20, list(STOVE["bowl"])), (56, [490, 302])])
     a.keys("friedEgg", "scale", [(0, [1, 1]), (20, [1, 1]), (56, [0.85, 0.85])])
 
-    hint(d.anim("saltAni", 60), h, "salt", P2["salt"])
+    hint(d.anim("saltAni", 60), h, "salt", STOVE["salt"])
 
     a = d.anim("saltW", 84)  # shake a little salt over the egg
     tapped(a, h, "salt")
-    a.keys("salt", "position", [(0, list(P2["salt"])), (20, [500, 446]), (64, [500, 446]), (84, list(P2["salt"]))])
+    a.keys("salt", "position", [(0, list(STOVE["salt"])), (20, [500, 446]), (64, [500, 446]), (84, list(STOVE["salt"]))])
     a.keys("salt", "rotation", [(0, 0), (20, 160), (30, 135), (40, 180), (50, 135), (64, 160), (84, 0)])
     a.keys("saltGrains", "opacity", [(0, 0), (24, 0), (60, 255)])
     d.write("scene3Part2.csb")
 
 
 # --- the fruit and blender close-up ------------------------------------------------------------
-
-FRUITS = ["apple", "banana", "orange", "strawberry", "pear", "kiwi", "grapes", "melon"]
-SLOTS = [(110, 720), (530, 720), (110, 580), (530, 580), (110, 440), (530, 440), (110, 300), (530, 300)]
-JUG_MOTOR = (320, 150)  # anchor at the bottom centre; 200 x 420
-GLASS3 = (520, 200)
-JUG = (100, 275)  # in the blender's space
-
 
 def part3():
     fruits = [sprite("fruit%d" % k, "scene3/%s.png" % f, SLOTS[k]) for k, f in enumerate(FRUITS)]
@@ -249,9 +268,6 @@ def part3():
 
 # --- the milk close-up -------------------------------------------------------------------------
 
-MILK = (190, 470)
-
-
 def part4():
     d = Doc([
         sprite("panel", "scene3/counterPanel.png", (320, 450)),
@@ -273,17 +289,6 @@ def part4():
 
 
 # --- the room and the bread close-up -----------------------------------------------------------
-
-DOWN = [0, -960]  # the close-ups wait below the screen
-GIRL_OUT, GIRL_IN = [-200, 250], [320, 250]
-MOUTH = [320, 515]
-BREAD_REST = {"breadZoom": (320, 450), "plateBig": (370, 300), "breadRect": (170, 640)}
-BASKET = {"bread1": (150, 660), "bread2": (190, 660)}
-ON_PLATE = {"bread1": (310, 320), "bread2": (440, 310)}
-KNIFE, KNIFE_OUT = (450, 640), (860, 640)
-TABLE = {"plateOnMainTable": (215, 285), "tableBread1": (190, 300), "tableBread2": (240, 296),
-         "eggPlate": (425, 285), "tableEgg": (425, 292), "juice": (90, 330), "milkGlass": (550, 330)}
-
 
 def main():
     d = Doc([
