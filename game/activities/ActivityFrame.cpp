@@ -160,7 +160,7 @@ void ActivityFrame::handOverToPopup()
     homeButton_->setScale(0);
 }
 
-void ActivityFrame::runSequence(std::initializer_list<act::Step> steps)
+void ActivityFrame::runSequence(const std::vector<act::Step>& steps)
 {
     runAction(act::chain(steps));
 }
@@ -169,25 +169,6 @@ void ActivityFrame::reward()
 {
     playEffect(sounds::completion);
     explosion_->resetSystem();
-}
-
-void ActivityFrame::takeUp(Node* item, const char* sound)
-{
-    if (item)
-        item->stopAllActions();
-    if (sound)
-        playEffect(sound);
-}
-
-void ActivityFrame::sendHome(Node* item, Vec2 home, double seconds, std::function<void()> arrived)
-{
-    stopAllActions();
-    stopAllEffect();
-    if (item) {
-        item->stopAllActions();
-        item->runAction(act::moveTo(seconds, home));
-    }
-    runSequence({{seconds, std::move(arrived)}});
 }
 
 void ActivityFrame::sendHome(DragItem& item, double seconds, std::function<void()> arrived)
