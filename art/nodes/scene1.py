@@ -160,16 +160,18 @@ write("scene1Part2girl.csb", g2, t)
 # ---------------------------------------------------------------- part 2 (washbasin)
 SOAP_HOME, TOWEL_HOME, SHOWER_AT = HOMES["soap"], HOMES["towel"], HOMES["shower"]
 TUBE_AT, BRUSH_AT, GLASS_AT = HOMES["tube"], HOMES["toothBrush"], HOMES["glass"]
+SHELF_ENTRY = [0.3, 0.3]
 OFF = 720  # right of the screen: where the tube, the brush and the glass wait to come in
 p2 = root("part2", [
     sprite("background", "scene1/basinBg.png", (320, 480)),
     nested("girl", "scene1Part2girl.csb", (400, 150), scale=1.1),
     sprite("basin", "scene1/basin.png", (400, 150)),
     sprite("rect3", "scene1/tap.png", (400, 300)),
+    # The shelf things rest at the size they pop in from, so that they do not slide in whole first.
     node("grid", children=[
-        sprite("soap", "scene1/soap.png", SOAP_HOME),
-        sprite("towel", "scene1/towel.png", TOWEL_HOME),
-        sprite("shower", "scene1/shower.png", SHOWER_AT),
+        sprite("soap", "scene1/soap.png", SOAP_HOME, scale=SHELF_ENTRY),
+        sprite("towel", "scene1/towel.png", TOWEL_HOME, scale=SHELF_ENTRY),
+        sprite("shower", "scene1/shower.png", SHOWER_AT, scale=SHELF_ENTRY),
     ]),
     area("showerRect"),
     sprite("tube", "scene1/tube.png", (OFF, TUBE_AT[1])),
@@ -191,7 +193,7 @@ p2 = root("part2", [
 t = Timeline()
 t.anim("btnCome", 0, 36)  # the shelf things pop in
 for n in ("soap", "towel", "shower"):
-    t.keys(n, "scale", [(0, [0.3, 0.3]), (24, [1.2, 1.2]), (36, [1, 1])], "out")
+    t.keys(n, "scale", [(0, SHELF_ENTRY), (24, [1.2, 1.2]), (36, [1, 1])], "out")
 t.anim("soapAni", 40, 100); pulse(t, "soap", 40, 100, 1.12)
 t.anim("nullAni", 110, 150)  # the pointer over the tap
 t.key("soap", "scale", 110, [1, 1])
