@@ -79,12 +79,16 @@ const std::pair<const char*, Command::Verb> kVerbs[] = {
     {"foreground", Command::Verb::Foreground},
 };
 
+// The white space the word splitter (a stream's >>) skips, so that trimming and splitting agree on
+// what an empty line is.
+constexpr const char* kSpace = " \t\r\n\v\f";
+
 std::string trim(const std::string& s)
 {
-    const auto first = s.find_first_not_of(" \t\r");
+    const auto first = s.find_first_not_of(kSpace);
     if (first == std::string::npos)
         return {};
-    const auto last = s.find_last_not_of(" \t\r");
+    const auto last = s.find_last_not_of(kSpace);
     return s.substr(first, last - first + 1);
 }
 

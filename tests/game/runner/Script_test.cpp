@@ -63,6 +63,16 @@ TEST(Script, TouchEventsNameTheirFingerAndDefaultToTheFirst)
     }
 }
 
+// Lines of nothing but white space of any kind are empty lines, not commands of no words.
+TEST(Script, AnyWhiteSpaceAloneIsAnEmptyLine)
+{
+    const auto result = parseScript("wait 1\n\v\n\f\n \t\v\f\r\n\vtap 1 2\f\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_EQ(result.commands.size(), 2u);
+    EXPECT_EQ(result.commands[1].verb, Command::Verb::Tap);
+    EXPECT_EQ(result.commands[1].line, 5);
+}
+
 struct BadLine {
     const char* text;
     const char* error; // the start of the message
