@@ -11,7 +11,9 @@ points; frames are at 60 fps.
 
 Each animation starts with keys for everything it moves, so it never inherits a pose from one
 that was cut short; frame 0 holds the starting pose the game pauses on."""
-from builder import sprite, node, bone, nested, zone, Timeline, write, finish
+from builder import (sprite, nested, zone, root, Timeline, write, finish, pulse, window_birds, window_curtains,
+                     leg_layer, dressing_legs, dressing_shoulders, dressing_hair, dressing_face, dressing_girl,
+                     HEAD_CHIN, HIPS, ARM_SHOULDER)
 
 # --- part 1: the four things she puts on, in step order: node, home (where it rests on the panel)
 GUIDED = [("dress", (50.53, 658.91)), ("glasses", (53.61, 556.09)),
@@ -57,10 +59,9 @@ PART2_IN_FROM = (0, -60)
 
 def scene4():
     children = [sprite("background", "scene4/bg.png", (320, 480))]
-    children.append(nested("curtain1", "scene2Curtain1.csb", CURTAINS[0], z=1))
-    children.append(nested("curtain2", "scene2Curtain2.csb", CURTAINS[1], scale=[-1, 1], z=1))
-    children.append(nested("bird2", "bird2.csb", (-100, 696), z=2))
-    children.append(nested("bird1", "bird1.csb", (800, 796), scale=[-1, 1], z=2))
+    # The birds fly behind the wardrobes: they are seen crossing the window.
+    children += window_curtains(("scene2Curtain1.csb", "scene2Curtain2.csb"), *CURTAINS, mirror_right=True, z=1)
+    children += window_birds(z=2)
     children.append(sprite("wardrobeLeft", "scene4/wardrobe.png", WARDROBES[0], z=3))
     children.append(sprite("wardrobeRight", "scene4/wardrobe.png", WARDROBES[1], z=3))
     children.append(sprite("panel", "scene2/panel.png", PANEL_OUT, z=4))
@@ -70,7 +71,7 @@ def scene4():
     for name, home in GUIDED:
         children.append(sprite(name, "scene4/%s.png" % name, (ITEM_OUT_X, home[1]), z=10))
     children.append(nested("indication", "scene4Indication.csb", z=12))
-    root = node("root", size=[640, 960], children=children)
+    tree = root("root", children, size=(640, 960))
 
     t = Timeline()
     t.anim("btn1stCome", *BTN1ST)
@@ -91,7 +92,7 @@ def scene4():
     t.keys("part2", "visible", [(s, True)])
     t.keys("part2", "opacity", [(s, 0), (s + 24, 255)])
     t.keys("part2", "position", [(s, list(PART2_IN_FROM), "out"), (s + 24, [0, 0])])
-    write("scene4.csb", root, t)
+    write("scene4.csb", tree, t)
 
 
 def part2():
@@ -102,21 +103,20 @@ def part2():
         children.append(sprite("placed%d" % i, "scene4/%s.png" % picture, place_of(i), visible=False, z=0))
     for i in reversed(range(len(FREE_PICTURES))):
         children.append(sprite("item%d" % i, "scene4/%s.png" % FREE_PICTURES[i], FREE_HOMES[i], z=1))
-    root = node("part2", size=[640, 960], children=children)
+    tree = root("part2", children, size=(640, 960))
 
-    # "ani0": a wave of little hops over the rug, item by item, that says "pick me".
-    t = Timeline()
+    # "ani0": a wave of swells over the rug, one thing after another, that says "pick me".
+    t = Timeline(replace=True)
     t.anim("ani0", 0, 180)
     for i in range(len(FREE_PICTURES)):
-        s = 6 * i
-        t.keys("item%d" % i, "scale", [(0, [1, 1]), (s, [1, 1], "inOut"), (s + 7, [1.16, 1.16], "inOut"),
-                                        (s + 14, [1, 1])])
-    write("scene4Part2.csb", root, t)
+        pulse(t, "item%d" % i, 6 * i, 6 * i + 14, 1.16)
+    t.start_keys(tree)
+    write("scene4Part2.csb", tree, t)
 
 
 def indication():
     hand = sprite("hand", "scene2/hand.png", anchor=[0.175, 0.94], visible=False)
-    root = node("indication", children=[hand])
+    tree = root("indication", [hand])
     t = Timeline()
     t.keys("hand", "visible", [(0, False)])
     target = [RECT[0] - 10, RECT[1] + 40]
@@ -128,43 +128,34 @@ def indication():
                                     (s + 90, target)])
         t.keys("hand", "opacity", [(s, 0), (s + 10, 255), (s + 75, 255), (s + 88, 0)])
         t.keys("hand", "scale", [(s, [1, 1], "inOut"), (s + 7, [0.82, 0.82], "inOut"), (s + 14, [1, 1])])
-    write("scene4Indication.csb", root, t)
+    write("scene4Indication.csb", tree, t)
 
 
 # --- the girl --------------------------------------------------------------------------------------
 # The same girl as in the dressing room (her head, hair, body, arms and legs are scene2's
 # pictures); here she starts in her play clothes and bare feet.
 def girl():
-    def leg(side, x):
-        leg2 = bone(side + "Leg2Bone", (0, -40), children=[
-            sprite(side + "Leg", "scene2/leg.png", (0, -56), anchor=[0.5, 0], z=0),
-            sprite(side + "Shoe", "scene2/noShoe.png", (0, -56), anchor=[0.5, 0], z=1)])
-        return bone(side + "Leg1Bone", (x, 100), z=-2, children=[leg2])
+    def leg(side):
+        return [leg_layer(side + "Leg", "scene2/leg.png", z=0), leg_layer(side + "Shoe", "scene2/noShoe.png", z=1)]
 
-    def shoulder(side, x, rotation):
-        return bone(side + "ShoulderBone", (x, 214), rotation=rotation, z=-1, children=[
-            sprite(side + "Arm", "scene2/arm.png", anchor=[0.5, 0.883])])
+    def shoulder(side):
+        return [sprite(side + "Arm", "scene2/arm.png", None, anchor=ARM_SHOULDER)]
 
-    def hair_bone(side, x, tie_x):
-        return bone(side + "HairBone", (x, 82), z=4, children=[
-            sprite("hair", "scene2/hair.png", z=0),
-            sprite(side + "Ribbon", "scene4/tie.png", (tie_x, 22), z=1)])
+    def hair(side):
+        return [sprite("hair", "scene2/hair.png", z=0),
+                sprite(side + "Ribbon", "scene4/tie.png", (14 if side == "right" else -14, 22), z=1)]
 
-    head_anchor = [0.5, 14 / 210]
-    face = bone("faceBone", (0, 212), z=5, children=[
-        sprite("head", "scene2/head.png", anchor=head_anchor, z=0),
-        sprite("upperHair", "scene2/upperHair.png", anchor=head_anchor, z=1),
+    face = dressing_face([
+        sprite("head", "scene2/head.png", None, anchor=HEAD_CHIN, z=0),
+        sprite("upperHair", "scene2/upperHair.png", None, anchor=HEAD_CHIN, z=1),
         sprite("glassess", "scene4/glassesOn.png", (0, 72), visible=False, z=3),
-        hair_bone("right", -84, 14), hair_bone("left", 84, -14)])
-    bottom = [0.5, 0]
-    main = bone("mainBone", (100, 0), children=[
-        leg("right", -19), leg("left", 19),
-        shoulder("right", -38, 24), shoulder("left", 38, -24),
-        sprite("body", "scene2/body.png", anchor=bottom, z=0),
-        sprite("upperDress", "scene4/top.png", anchor=bottom, z=1),
-        sprite("lowerDress", "scene4/shorts.png", anchor=bottom, z=2),
+        *dressing_hair(hair)])
+    tree = dressing_girl([
+        *dressing_legs(leg), *dressing_shoulders(shoulder),
+        sprite("body", "scene2/body.png", None, anchor=HIPS, z=0),
+        sprite("upperDress", "scene4/top.png", None, anchor=HIPS, z=1),
+        sprite("lowerDress", "scene4/shorts.png", None, anchor=HIPS, z=2),
         face])
-    root = node("girl", size=[200, 420], anchor=[0.5, 0], children=[main])
 
     t = Timeline()
     rest = [100, 0]
@@ -219,7 +210,7 @@ def girl():
                                              (s + 60, 80, "inOut"), (s + 80, 24)])
     t.keys("leftShoulderBone", "rotation", [(s, -24, "inOut"), (s + 20, -80, "inOut"), (s + 40, -40, "inOut"),
                                             (s + 60, -80, "inOut"), (s + 80, -24)])
-    write("scene4girl.csb", root, t)
+    write("scene4girl.csb", tree, t)
 
 
 if __name__ == "__main__":
