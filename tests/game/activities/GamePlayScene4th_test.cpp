@@ -294,11 +294,10 @@ TEST_F(Outfit, TouchesOffTheCurrentStepDoNothing)
     EXPECT_NEAR(node("ribbon")->getPosition().x, 52.49f, 0.01);
     EXPECT_NEAR(node("ribbon")->getPosition().y, 463.1f, 0.01);
     EXPECT_TRUE(screen()->stepFlags().isOpen(0));
-    // Every touch up restarts the rug's hint 0.5 s later, even before the rug is offered: that is
-    // the only animation these touches start.
-    for (const std::string& e : eventsSince(t, "anim")) {
-        EXPECT_EQ(e, kFreeHint);
-    }
+    // Each of the four touch ups restarts the rug's hint 0.5 s later, even before the rug is
+    // offered: that is the only animation these touches start.
+    EXPECT_EQ(eventsSince(t, "anim"), std::vector<std::string>(4, kFreeHint));
+    expectAt(kFreeHint, t, 0.5);
     EXPECT_FALSE(shown("part2"));
 
     drag("dress", "rect");
