@@ -42,14 +42,46 @@ def zone(name, centre, size, **extra):
 
 
 class Timeline:
-    """Named animations over per-node tracks, keyed in any order."""
+    """Named animations over per-node tracks, keyed in any order.
 
-    def __init__(self):
+    Either give each animation its frames (anim), or lay them end to end with clip(), which keys
+    in frames from the clip's own start and leaves `gap` frames between clips; frame 0 stays free
+    for the rest pose (rest_pose)."""
+
+    def __init__(self, gap=10):
         self.animations = []
         self.tracks = {}  # (node, property) -> [key]
+        self.gap = gap
+        self.cursor = gap
 
     def anim(self, name, start, end):
         self.animations.append({"name": name, "start": start, "end": end})
+
+    def clip(self, name, length):
+        clip = Clip(self, name, self.cursor, length)
+        self.anim(name, self.cursor, self.cursor + length)
+        self.cursor += length + self.gap
+        return clip
+
+    def rest_pose(self, root):
+        """Every track without a key at frame 0 gets its node's own value there, so that going to
+        frame 0 shows the layout as written."""
+        nodes = {}
+
+        def index(n):
+            nodes.setdefault(n["name"], n)
+            for child in n.get("children", []):
+                index(child)
+        index(root)
+        defaults = {"position": [0, 0], "scale": [1, 1], "rotation": 0, "opacity": 255, "visible": True}
+        for (name, prop), ks in self.tracks.items():
+            if any(k["frame"] == 0 for k in ks):
+                continue
+            n = nodes[name]
+            value = n.get(prop, defaults.get(prop))
+            if prop == "scale" and not isinstance(value, list):
+                value = [value, value]
+            ks.append({"frame": 0, "value": value})
 
     def key(self, node_name, prop, frame, value, ease=None):
         k = {"frame": frame, "value": value}
@@ -65,6 +97,23 @@ class Timeline:
     def out(self):
         return self.animations, [{"node": n, "property": p, "keys": sorted(ks, key=lambda k: k["frame"])}
                                  for (n, p), ks in self.tracks.items()]
+
+
+class Clip:
+    """One animation of a Timeline; frames count from its start and must lie inside it."""
+
+    def __init__(self, timeline, name, start, length):
+        self.timeline, self.name, self.start, self.length = timeline, name, start, length
+
+    def key(self, node_name, prop, frame, value, ease=None):
+        assert 0 <= frame <= self.length, (self.name, node_name, frame)
+        self.timeline.key(node_name, prop, self.start + frame, value, ease)
+        return self
+
+    def keys(self, node_name, prop, pairs, ease=None):
+        for pair in pairs:
+            self.key(node_name, prop, pair[0], pair[1], pair[2] if len(pair) > 2 else ease)
+        return self
 
 
 def write(file, root, timeline=None):
