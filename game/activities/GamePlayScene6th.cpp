@@ -13,17 +13,19 @@ using Step = GamePlayScene6th::Step;
 
 // One ingredient: where the child takes it, what follows the finger, and what its drop brings.
 struct Ingredient {
-    const char* target;   // child of the root node the touch must land on
-    const char* moving;   // the sprite taken out of that dish; nullptr: the target is dragged whole
-    Vec2 home;            // where the moving node eases back to, in its parent's space
-    const char* hint;     // main, looped while it is the current step
-    const char* drop;     // main, once as it lands
+    const char* target; // child of the root node the touch must land on
+    const char* moving; // the sprite taken out of that dish; nullptr: the target is dragged whole
+    Vec2 home;          // where the moving node eases back to, in its parent's space
+    const char* hint;   // main, looped while it is the current step
+    const char* drop;   // main, once as it lands
     const char* dropSound;
     double reactAfter;    // seconds from the drop to her reaction
     const char* praise;   // said as she reacts, or nullptr
     const char* reaction; // girl, once
 };
 
+// One ingredient a row, as the step table reads.
+// clang-format off
 const Ingredient kIngredients[GamePlayScene6th::kIngredientCount] = {
     {.target = "btn0", .moving = "burger", .home = {41.81f, 42.86f}, .hint = "btn0Ani", .drop = "w0",
      .dropSound = "sounds/speaking/0.mp3", .reactAfter = 0.25, .praise = nullptr, .reaction = "ani0"},
@@ -47,6 +49,7 @@ const Ingredient kIngredients[GamePlayScene6th::kIngredientCount] = {
      .drop = "tomatoW", .dropSound = "sounds/pouring-liquid.mp3", .reactAfter = 10,
      .praise = "sounds/speaking/8.mp3", .reaction = "ani1"},
 };
+// clang-format on
 
 constexpr double kNextAfterReaction = 2;
 constexpr double kHomeSeconds = 0.5;
@@ -85,7 +88,8 @@ void GamePlayScene6th::initActivity()
         const Ingredient& row = kIngredients[i];
         Node* target = childOrStandIn(root, row.target);
         targets_[i] = target;
-        items_[i] = DragItem(row.moving ? childOrStandIn(target, row.moving) : target, row.home, sounds::selection);
+        items_[i] =
+            DragItem(row.moving ? childOrStandIn(target, row.moving) : target, row.home, sounds::selection);
     }
 }
 
@@ -109,7 +113,9 @@ void GamePlayScene6th::stepsTouchBegan(Touch*, Vec2 point)
         if (chain_.isOpen(i) && touches(targets_[i], point))
             pickUp(i);
     // A tap step fires once, and only while it is open.
-    const auto tapped = [&](Step step, const Node* target) { return touches(target, point) && chain_.take(step); };
+    const auto tapped = [&](Step step, const Node* target) {
+        return touches(target, point) && chain_.take(step);
+    };
     if (tapped(Step::EatBurger, burger_))
         eatBurger();
     if (tapped(Step::Drink, glass_))
@@ -186,10 +192,10 @@ void GamePlayScene6th::dropped(int ingredient)
         setShown(items_[ingredient].node(), false);
     playEffect(row.dropSound);
 
-    const auto reacts = [this, &row] {
-        if (row.praise)
-            playEffect(row.praise);
-        react(girl_, row.reaction);
+    const auto reacts = [this, r = &row] {
+        if (r->praise)
+            playEffect(r->praise);
+        react(girl_, r->reaction);
     };
     switch (step) {
     case Step::Corriander: // the dishes go and the second row of ingredients comes
@@ -234,7 +240,8 @@ void GamePlayScene6th::dropped(int ingredient)
                       }}});
         break;
     default:
-        runSequence({{row.reactAfter, reacts}, {kNextAfterReaction, [this, ingredient] { offer(ingredient + 1); }}});
+        runSequence(
+            {{row.reactAfter, reacts}, {kNextAfterReaction, [this, ingredient] { offer(ingredient + 1); }}});
         break;
     }
 }

@@ -70,8 +70,8 @@ private:
     WindowScenery window_;
 
     // Handles taken once, by name, from the root node file.
-    engine::Node* hand_ = nullptr; // "handP"
-    engine::Node* plate_ = nullptr; // "rect", where every ingredient is dropped
+    engine::Node* hand_ = nullptr;   // "handP"
+    engine::Node* plate_ = nullptr;  // "rect", where every ingredient is dropped
     engine::Node* burger_ = nullptr; // "eatingBurger"
     engine::Node* glass_ = nullptr;
     engine::Node* box_ = nullptr;
