@@ -17,7 +17,7 @@ Frame 0 is the rest pose (every tracked node keyed there with its own value); ea
 what it moves at its own start, so none inherits a pose from one that was cut short. The game sets
 "handP"'s opacity itself, so no animation keys it; they show and hide the hand instead.
 """
-from builder import Timeline, finish, nested, node, sprite, write, zone
+from builder import Doc, finish, nested, node, sprite, window_birds, window_curtains, zone
 
 # --- the layout (design points, origin bottom left) ---------------------------------------------
 
@@ -84,7 +84,7 @@ def in_root(stack_pos):
     return [BURGER[0] - BURGER_SIZE[0] / 2 + stack_pos[0], BURGER[1] + stack_pos[1]]
 
 
-def tree():
+def layout():
     stack = []
     for name, picture, pos, sauce in STACK:
         extra = {"anchor": [0, 0.5], "scale": [0, 1]} if sauce else {}
@@ -92,13 +92,11 @@ def tree():
     dishes = [sprite(d, "scene6/dish.png", (OFF_LEFT, y), color=tint, children=[sprite(s, pic, home)])
               for (d, s, pic, home, tint), y in zip(DISHES, TRAY_Y)]
     whole = [sprite(n, pic, (OFF_LEFT, WHOLE_HOMES[n][1])) for n, pic in WHOLE]
-    return node("root", size=[640, 960], children=[
+    return Doc([
         sprite("sky", "scene3/sky.png", (320, 740)),
-        nested("bird1", "bird1.csb", (800, 796), scale=[-1, 1]),  # flies right to left
-        nested("bird2", "bird2.csb", (-100, 696)),
+        *window_birds(),
         sprite("background", "scene6/bg.png", (320, 480)),
-        nested("curtain1", "scene3Curtain1.csb", (170, 890)),
-        nested("curtain2", "scene3Curtain2.csb", (550, 890)),
+        *window_curtains(("scene3Curtain1.csb", "scene3Curtain2.csb"), (170, 890), (550, 890)),
         nested("girl", "scene3girl.csb", GIRL),
         sprite("table", "scene6/table.png", (320, 165)),
         sprite("plate", "scene6/plate.png", PLATE),
@@ -127,7 +125,7 @@ def hand_off(c):
 
 def drag_hint(t, name, pulse, start):
     """Looped while an ingredient waits: it swells, and the hand takes it to the plate."""
-    c = t.clip(name, 96)
+    c = t.anim(name, 96)
     c.keys(pulse, "scale", [(0, [1, 1], "inOut"), (10, [1.12, 1.12], "inOut"), (20, [1, 1])])
     c.keys(H, "visible", [(0, True), (80, False)])
     c.keys(H, "position", [(0, add(start, [16, -22]), "out"), (12, at(start), "inOut"), (62, at(DROP), "inOut"),
@@ -137,7 +135,7 @@ def drag_hint(t, name, pulse, start):
 
 def tap_hint(t, name, target, aim, base=(1, 1)):
     """Looped while a tap waits: the target swells and the hand taps it."""
-    c = t.clip(name, 60)
+    c = t.anim(name, 60)
     big = [base[0] * 1.08, base[1] * 1.08]
     c.keys(target, "scale", [(0, list(base), "inOut"), (30, big, "inOut"), (60, list(base))])
     c.key(H, "visible", 0, True)
@@ -149,7 +147,7 @@ def tap_hint(t, name, target, aim, base=(1, 1)):
 def layer_lands(t, name, layer):
     """A layer drops onto the burger and settles with a squash."""
     pos = dict((n, p) for n, _, p, _ in STACK)[layer]
-    c = t.clip(name, 30)
+    c = t.anim(name, 30)
     hand_off(c)
     c.keys(layer, "visible", [(0, True)])
     c.keys(layer, "position", [(0, add(pos, [0, 80]), "in"), (14, at(pos))])
@@ -162,33 +160,32 @@ def sauce_pours(t, name, bottle, layer, start, pour, length, home=None):
     nozzle = 42 if bottle == "mayoPour" else 64  # centre to nozzle tip
     left = add(in_root(pos), [0, 14 + nozzle])
     right = add(left, [SAUCE_WIDTH, 0])
-    c = t.clip(name, length)
+    c = t.anim(name, length)
     hand_off(c)
     c.keys(bottle, "visible", [(0, True)])
     c.keys(bottle, "opacity", [(0, 255)])
     lifted = add(right, [20, 60])
     path = [(0, at(start), "inOut"), (24, left), (30, left)]
-    path += [(30 + pour * i // 8, add(left, [SAUCE_WIDTH * i / 8, 6 if i % 2 else 0])) for i in range(1, 8)]
+    path += [(30 + pour * i // 8, add(left, [SAUCE_WIDTH * i / 8, 6 if i % 2 else 0]), None) for i in range(1, 8)]
     path += [(30 + pour, right, "inOut"), (60 + pour, lifted, "inOut" if home else None)]
     if home:
         path.append((length, at(home)))
-    c.keys(bottle, "position", path)
+    c.keys(bottle, "position", path, ease=None)
     c.keys(bottle, "rotation", [(0, 0 if home else 180, "inOut"), (24, 180), (30 + pour, 180, "inOut"),
                                 (60 + pour, 360 if home else 180)])
     squeeze = [(30 + f, [1, 0.92] if (f // 15) % 2 else [1, 1]) for f in range(0, pour, 15)]
-    c.keys(bottle, "scale", [(0, [1, 1])] + squeeze + [(30 + pour, [1, 1])])
+    c.keys(bottle, "scale", [(0, [1, 1])] + squeeze + [(30 + pour, [1, 1])], ease=None)
     c.keys(layer, "visible", [(0, True)])
-    c.keys(layer, "scale", [(0, [0, 1]), (30, [0, 1]), (30 + pour, [1, 1])])
+    c.keys(layer, "scale", [(0, [0, 1]), (30, [0, 1]), (30 + pour, [1, 1])], ease=None)
     if not home:
         c.keys(bottle, "opacity", [(60 + pour, 255), (length - 10, 0)])
         c.keys(bottle, "visible", [(length, False)])
 
 
-def timeline():
-    t = Timeline()
+def animate(t):
     dishes = [d[0] for d in DISHES]
 
-    c = t.clip("btn0Come", 44)
+    c = t.anim("btn0Come", 44)
     for k, (d, y) in enumerate(zip(dishes, TRAY_Y)):
         c.keys(d, "position", [(0, [OFF_LEFT, y]), (4 * k, [OFF_LEFT, y], "out"), (28 + 4 * k, [TRAY_X, y])])
 
@@ -196,7 +193,7 @@ def timeline():
         drag_hint(t, "btn%dAni" % k, d, [TRAY_X, TRAY_Y[k]])
         layer_lands(t, "w%d" % k, "stack%d" % k)
 
-    c = t.clip("btn1Come", 56)  # the empty dishes go, the tray fills again
+    c = t.anim("btn1Come", 56)  # the empty dishes go, the tray fills again
     for k, (d, y) in enumerate(zip(dishes, TRAY_Y)):
         c.keys(d, "position", [(0, [TRAY_X, y], "in"), (20, [OFF_LEFT, y])])
     for k, (n, _) in enumerate(WHOLE):
@@ -211,14 +208,14 @@ def timeline():
         else:
             layer_lands(t, "w%d" % (4 + k), "stack%d" % (4 + k))
 
-    c = t.clip("tomatoCome", 40)
+    c = t.anim("tomatoCome", 40)
     c.keys("tomatoKetchap", "position", [(0, at(KETCHUP_OUT), "out"), (30, at(KETCHUP_HOME))])
     c.keys("tomatoKetchap", "rotation", [(0, 0), (30, 0, "inOut"), (34, -8, "inOut"), (40, 0)])
     drag_hint(t, "tomatoAni", "tomatoKetchap", KETCHUP_HOME)
     # The bottle was dropped over the plate; it turns over, draws the ketchup on slowly and goes home.
     sauce_pours(t, "tomatoW", "tomatoKetchap", "stack8", [320, 430], 360, 480, home=KETCHUP_HOME)
 
-    c = t.clip("upperBurger", 40)  # the top of the bun
+    c = t.anim("upperBurger", 40)  # the top of the bun
     hand_off(c)
     top = STACK[-1][2]
     c.keys("bunTop", "visible", [(0, True)])
@@ -228,13 +225,13 @@ def timeline():
     # Lunch is served: the ketchup leaves the table and the burger gives a happy bounce. Played
     # looped until the burger's hint takes over a second later, so it holds still well before its
     # end: the loop never shows.
-    c = t.clip("eatingCome", 90)
+    c = t.anim("eatingCome", 90)
     c.keys("tomatoKetchap", "position", [(0, at(KETCHUP_HOME), "in"), (30, at(KETCHUP_OUT))])
     c.keys("eatingBurger", "scale", [(0, [1, 1], "inOut"), (14, [1.08, 1.08], "inOut"), (28, [1, 1])])
 
     tap_hint(t, "eating0Ani", "eatingBurger", in_root((120, 150)))
 
-    c = t.clip("eating0W", 120)  # up to her mouth, three bites and it is gone
+    c = t.anim("eating0W", 120)  # up to her mouth, three bites and it is gone
     hand_off(c)
     c.keys("eatingBurger", "scale", [(0, [1, 1], "inOut"), (24, [0.7, 0.7]), (40, [0.7, 0.7], "out"),
                                      (50, [0.55, 0.55]), (66, [0.55, 0.55], "out"), (76, [0.4, 0.4]),
@@ -249,7 +246,7 @@ def timeline():
 
     tap_hint(t, "eating1Ani", "glass", GLASS, base=(GLASS_SCALE, GLASS_SCALE))
 
-    c = t.clip("eating1W", 190)  # the juice to her lips, tipped, and back on the table
+    c = t.anim("eating1W", 190)  # the juice to her lips, tipped, and back on the table
     hand_off(c)
     lips = add(MOUTH, [-62, -50])
     c.keys("glass", "scale", [(0, [GLASS_SCALE, GLASS_SCALE])])
@@ -259,7 +256,7 @@ def timeline():
 
     tap_hint(t, "tissueAni", "box", BOX)
 
-    c = t.clip("tissueW", 216)  # a tissue out of the box, a good wipe, and away
+    c = t.anim("tissueW", 216)  # a tissue out of the box, a good wipe, and away
     hand_off(c)
     out = add(BOX, [0, 70])
     c.keys("tissue", "visible", [(0, True), (216, False)])
@@ -268,12 +265,10 @@ def timeline():
     wipe = [(50 + 15 * i, add(MOUTH, [-22 if i % 2 else 22, -4])) for i in range(10)]
     c.keys("tissue", "position", [(0, add(BOX, [0, 20]), "out"), (20, out, "inOut"), (44, add(MOUTH, [0, -4]))] +
            wipe + [(200, add(MOUTH, [0, -4]))], ease="inOut")
-    return t
 
 
 if __name__ == "__main__":
-    root = tree()
-    t = timeline()
-    t.rest_pose(root)
-    write("scene6.csb", root, t)
+    doc = layout()
+    animate(doc)
+    doc.write("scene6.csb")
     finish()

@@ -207,7 +207,6 @@ protected:
     }
     int handOpacity() { return node("handP")->getOpacity(); }
     bool shown(const std::string& path) { return node(path)->isVisible(); }
-    engine::Vec2 onScreen(const std::string& path) { return centre(path); }
 
     // Waits for the first step after the entry, then plays rows [0, count) as a child would,
     // checking each step's times. Returns with step `count` open.
