@@ -11,6 +11,14 @@ namespace {
 
 using Step = GamePlayScene6th::Step;
 
+// What comes 2 s after her reaction.
+enum class Then {
+    OfferNext,    // the next ingredient is offered
+    SecondTray,   // the empty dishes go and the whole ingredients come, offered a second later
+    KetchupComes, // the ketchup bottle comes to the table, offered a second later
+    LunchServed,  // the top of the bun, then the table is laid and the burger offered
+};
+
 // One ingredient: where the child takes it, what follows the finger, and what its drop brings.
 struct Ingredient {
     const char* target; // child of the root node the touch must land on
@@ -19,35 +27,37 @@ struct Ingredient {
     const char* hint;   // main, looped while it is the current step
     const char* drop;   // main, once as it lands
     const char* dropSound;
-    double reactAfter;    // seconds from the drop to her reaction
-    const char* praise;   // said as she reacts, or nullptr
-    const char* reaction; // girl, once
+    double reactAfter;            // seconds from the drop to her reaction
+    const char* reaction;         // girl, once
+    const char* praise = nullptr; // said as she reacts
+    Then then = Then::OfferNext;
 };
 
 // One ingredient a row, as the step table reads.
 // clang-format off
 const Ingredient kIngredients[GamePlayScene6th::kIngredientCount] = {
     {.target = "btn0", .moving = "burger", .home = {41.81f, 42.86f}, .hint = "btn0Ani", .drop = "w0",
-     .dropSound = "sounds/speaking/0.mp3", .reactAfter = 0.25, .praise = nullptr, .reaction = "ani0"},
+     .dropSound = "sounds/speaking/0.mp3", .reactAfter = 0.25, .reaction = "ani0"},
     {.target = "btn1", .moving = "cheese", .home = {42.21f, 45.42f}, .hint = "btn1Ani", .drop = "w1",
-     .dropSound = "sounds/speaking/1.mp3", .reactAfter = 0.25, .praise = nullptr, .reaction = "ani1"},
+     .dropSound = "sounds/speaking/1.mp3", .reactAfter = 0.25, .reaction = "ani1"},
     {.target = "btn2", .moving = "tomatoBottle", .home = {40.24f, 43.11f}, .hint = "btn2Ani", .drop = "w2",
-     .dropSound = "sounds/speaking/2.mp3", .reactAfter = 0.25, .praise = nullptr, .reaction = "ani2"},
+     .dropSound = "sounds/speaking/2.mp3", .reactAfter = 0.25, .reaction = "ani2"},
     {.target = "btn3", .moving = "corriander", .home = {38.58f, 43.84f}, .hint = "btn3Ani", .drop = "w3",
-     .dropSound = "sounds/speaking/3.mp3", .reactAfter = 0.25, .praise = nullptr, .reaction = "ani3"},
+     .dropSound = "sounds/speaking/3.mp3", .reactAfter = 0.25, .reaction = "ani3",
+     .then = Then::SecondTray},
     {.target = "tomatoBtn", .moving = nullptr, .home = {51.75f, 733.53f}, .hint = "btn4Ani", .drop = "w4",
-     .dropSound = "sounds/speaking/4.mp3", .reactAfter = 0.25, .praise = nullptr, .reaction = "ani0"},
+     .dropSound = "sounds/speaking/4.mp3", .reactAfter = 0.25, .reaction = "ani0"},
     // The sauces pour first; she tastes them only when the bottle is done.
     {.target = "mayoniseBtn", .moving = nullptr, .home = {46.21f, 639.48f}, .hint = "btn5Ani", .drop = "w5",
-     .dropSound = "sounds/pouring-liquid.mp3", .reactAfter = 7, .praise = "sounds/speaking/5.mp3",
-     .reaction = "ani1"},
+     .dropSound = "sounds/pouring-liquid.mp3", .reactAfter = 7, .reaction = "ani1",
+     .praise = "sounds/speaking/5.mp3"},
     {.target = "pomoBtn", .moving = nullptr, .home = {60.1f, 549.78f}, .hint = "btn6Ani", .drop = "w6",
-     .dropSound = "sounds/speaking/6.mp3", .reactAfter = 1, .praise = nullptr, .reaction = "ani1"},
+     .dropSound = "sounds/speaking/6.mp3", .reactAfter = 1, .reaction = "ani1"},
     {.target = "onionBtn", .moving = nullptr, .home = {57.06f, 455.82f}, .hint = "btn7Ani", .drop = "w7",
-     .dropSound = "sounds/speaking/7.mp3", .reactAfter = 1, .praise = nullptr, .reaction = "ani1"},
+     .dropSound = "sounds/speaking/7.mp3", .reactAfter = 1, .reaction = "ani1", .then = Then::KetchupComes},
     {.target = "tomatoKetchap", .moving = nullptr, .home = {574.67f, 190.58f}, .hint = "tomatoAni",
-     .drop = "tomatoW", .dropSound = "sounds/pouring-liquid.mp3", .reactAfter = 10,
-     .praise = "sounds/speaking/8.mp3", .reaction = "ani1"},
+     .drop = "tomatoW", .dropSound = "sounds/pouring-liquid.mp3", .reactAfter = 10, .reaction = "ani1",
+     .praise = "sounds/speaking/8.mp3", .then = Then::LunchServed},
 };
 // clang-format on
 
@@ -58,11 +68,6 @@ const char* const kEatingSound = "sounds/eating_sound2.mp3";
 const char* const kDrinkSound = "sounds/drink_juice.mp3";
 const char* const kTissuePull = "sounds/tissue pull.mp3";
 const char* const kTissueRub = "sounds/tissue rub.mp3";
-
-int index(Step step)
-{
-    return static_cast<int>(step);
-}
 
 } // namespace
 
@@ -197,13 +202,13 @@ void GamePlayScene6th::dropped(int ingredient)
             playEffect(r->praise);
         react(girl_, r->reaction);
     };
-    switch (step) {
-    case Step::Corriander: // the dishes go and the second row of ingredients comes
+    switch (row.then) {
+    case Then::SecondTray:
         runSequence({{row.reactAfter, reacts},
                      {kNextAfterReaction, [main] { once(main, "btn1Come"); }},
-                     {1.0, [this] { offer(index(Step::Tomato)); }}});
+                     {1.0, [this, ingredient] { offer(ingredient + 1); }}});
         break;
-    case Step::Onion: // the ketchup bottle comes to the table
+    case Then::KetchupComes:
         runSequence({{row.reactAfter, reacts},
                      {kNextAfterReaction,
                       [this, main] {
@@ -212,13 +217,13 @@ void GamePlayScene6th::dropped(int ingredient)
                           hand_->setOpacity(255);
                           girl_.breathe();
                       }},
-                     {1.0, [this, main] {
-                          chain_.open(Step::Ketchup);
-                          looped(main, kIngredients[index(Step::Ketchup)].hint);
+                     {1.0, [this, main, ingredient] {
+                          chain_.open(ingredient + 1);
+                          looped(main, kIngredients[ingredient + 1].hint);
                           girl_.breathe();
                       }}});
         break;
-    case Step::Ketchup: // the top of the bun, and lunch is served
+    case Then::LunchServed:
         runSequence({{row.reactAfter, reacts},
                      {kNextAfterReaction,
                       [this, main] {
@@ -239,7 +244,7 @@ void GamePlayScene6th::dropped(int ingredient)
                           girl_.breathe();
                       }}});
         break;
-    default:
+    case Then::OfferNext:
         runSequence(
             {{row.reactAfter, reacts}, {kNextAfterReaction, [this, ingredient] { offer(ingredient + 1); }}});
         break;
