@@ -112,6 +112,20 @@ void GamePlayScene6th::onEnterTransitionDidFinish()
 
 // --- touches ---------------------------------------------------------------------------------
 
+std::vector<ActivityFrame::StepGesture> GamePlayScene6th::openStepGestures() const
+{
+    using Kind = StepGesture::Kind;
+    std::vector<StepGesture> gestures;
+    for (int i = 0; i < kIngredientCount; ++i)
+        if (chain_.isOpen(i))
+            gestures.push_back({Kind::Drag, targets_[i], plate_});
+    const std::pair<Step, Node*> taps[] = {{Step::EatBurger, burger_}, {Step::Drink, glass_}, {Step::Tissue, box_}};
+    for (const auto& [step, node] : taps)
+        if (chain_.isOpen(step))
+            gestures.push_back({Kind::Tap, node, nullptr});
+    return gestures;
+}
+
 void GamePlayScene6th::stepsTouchBegan(Touch*, Vec2 point)
 {
     for (int i = 0; i < kIngredientCount; ++i)

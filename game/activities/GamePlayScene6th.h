@@ -42,6 +42,7 @@ public:
     void onEnterTransitionDidFinish() override;
 
     const StepFlags& stepFlags() const override { return chain_; }
+    std::vector<StepGesture> openStepGestures() const override;
     std::optional<Step> openStep() const { return chain_.openStep(); }
 
 protected:
