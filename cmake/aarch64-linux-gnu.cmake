@@ -4,7 +4,8 @@
 #   cmake -S . -B build/arm64 --toolchain cmake/aarch64-linux-gnu.cmake -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_JVM=OFF
 #
 # The programs run here under qemu-aarch64 (scripts/test-arm64.sh): CMAKE_CROSSCOMPILING_EMULATOR
-# lets CTest and GoogleTest's test discovery start them through it.
+# lets CTest and GoogleTest's test discovery start them through it, and the runner tests start
+# the runner through it too.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
@@ -23,7 +24,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 
+# They run on Debian's arm64 C and C++ runtime (libc6:arm64, libstdc++6:arm64 through multiarch),
+# the one an arm64 Debian system has: `-L /` keeps the emulator on /lib/ld-linux-aarch64.so.1.
+# The cross compiler's own copy under /usr/aarch64-linux-gnu (-L /usr/aarch64-linux-gnu) is an
+# older build of the C library whose pthread_create never returns under qemu-user 7.2 here.
 find_program(DAYLOOP_QEMU_AARCH64 NAMES qemu-aarch64-static qemu-aarch64)
 if(DAYLOOP_QEMU_AARCH64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${DAYLOOP_QEMU_AARCH64} -L /usr/aarch64-linux-gnu)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${DAYLOOP_QEMU_AARCH64} -L /)
 endif()

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Cross-builds the library, the runner and the tests for arm64 Linux (no desktop window, no JVM)
 # into build/arm64 and runs the whole test suite there under qemu-aarch64 with the arm64 libraries,
-# the runner's scenarios included: every screenshot script, the demo and the start-up must play to
+# the runner's scenarios included (on Debian's arm64 C and C++ runtime): every screenshot script, the demo and the start-up must play to
 # byte-identical traces and frame digests on arm64 and on this machine's own runner.
 #
 #   scripts/test-arm64.sh [NATIVE_RUNNER]   (default: build/release's, built there if needed)
@@ -24,12 +24,17 @@ for pc in jansson libpng; do
     skip "no arm64 $pc (scripts/install-deps.sh installs it through multiarch)"
 done
 [ -d /usr/lib/aarch64-linux-gnu/cmake/GTest ] || skip "no arm64 GoogleTest (scripts/install-deps.sh installs it)"
-# A program that cannot start under the emulator (a kernel or sandbox that refuses it) is no test.
+[ -e /lib/ld-linux-aarch64.so.1 ] && [ -e /usr/lib/aarch64-linux-gnu/libstdc++.so.6 ] ||
+  skip "no arm64 C and C++ runtime (scripts/install-deps.sh installs libstdc++6:arm64)"
+# A program that cannot start under the emulator, or start a thread there (a kernel or sandbox
+# that refuses it), is no test: the emulator runs the tests as in cmake/aarch64-linux-gnu.cmake.
 probe=$(mktemp -d)
 trap 'rm -rf "$probe"' EXIT
-printf 'int main() { return 0; }\n' >"$probe/probe.c"
-aarch64-linux-gnu-gcc "$probe/probe.c" -o "$probe/probe" 2>/dev/null || skip "the cross compiler cannot build a program"
-"$qemu" -L /usr/aarch64-linux-gnu "$probe/probe" 2>/dev/null || skip "$qemu cannot run an arm64 program here"
+printf '#include <thread>\nint main() { int n = 0; std::thread([&n] { n = 1; }).join(); return 1 - n; }\n' \
+  >"$probe/probe.cpp"
+aarch64-linux-gnu-g++ -pthread "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null ||
+  skip "the cross compiler cannot build a program"
+timeout 60 "$qemu" -L / "$probe/probe" 2>/dev/null || skip "$qemu cannot run a threaded arm64 program here"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 native=${1:-"$root/build/release/hosts/headless/dayloop-headless"}
@@ -43,5 +48,6 @@ cmake -S . -B build/arm64 --toolchain "$root/cmake/aarch64-linux-gnu.cmake" -DCM
   -DDAYLOOP_WERROR=ON -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_JVM=OFF -DDAYLOOP_BENCH=OFF \
   -DDAYLOOP_REFERENCE_RUNNER="$native"
 cmake --build build/arm64 -j"$jobs"
-ctest --test-dir build/arm64 --output-on-failure -j"$jobs"
+# A test hung in the emulator fails after five minutes instead of taking the whole run with it.
+ctest --test-dir build/arm64 --output-on-failure -j"$jobs" --timeout 300
 echo "arm64 build and tests under $(basename "$qemu"): $(($(date +%s) - start)) s"
