@@ -1,6 +1,7 @@
 #pragma once
-// The spoken word of praise picked at random by number: "sounds/dressing/0.mp3" .. "16.mp3" or
-// "sounds/speaking/0.mp3" .. "18.mp3".
+// The spoken word of praise picked at random by number: sounds/dressing/N.mp3 with N from 0 to 16,
+// or sounds/speaking/N.mp3 with N from 0 to 18. (Unquoted: the asset test reads quoted names as
+// files the code plays.)
 
 #include <string>
 
