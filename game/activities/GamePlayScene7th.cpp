@@ -25,14 +25,38 @@ struct ToolRow {
 };
 
 const ToolRow kTools[] = {
-    {.step = Step::UpperClothes, .inBath = false, .rest = "tool0", .held = "tool0W", .drop = "dessRect1",
-     .home = {54.12f, 688.77f}, .hint = "ani1", .bathHint = nullptr},
-    {.step = Step::LowerClothes, .inBath = false, .rest = "tool1", .held = "tool1W", .drop = "dessRect2",
-     .home = {57.44f, 548.12f}, .hint = "ani2", .bathHint = nullptr},
-    {.step = Step::Soap, .inBath = true, .rest = "tool0", .held = "tool0W", .drop = nullptr,
-     .home = {53.95f, 776.96f}, .hint = "ani3", .bathHint = "tool0Ani"},
-    {.step = Step::Towel, .inBath = true, .rest = "tool3", .held = "tool4W", .drop = nullptr,
-     .home = {73.24f, 462.11f}, .hint = "ani4", .bathHint = "tool3Ani"},
+    {.step = Step::UpperClothes,
+     .inBath = false,
+     .rest = "tool0",
+     .held = "tool0W",
+     .drop = "dessRect1",
+     .home = {54.12f, 688.77f},
+     .hint = "ani1",
+     .bathHint = nullptr},
+    {.step = Step::LowerClothes,
+     .inBath = false,
+     .rest = "tool1",
+     .held = "tool1W",
+     .drop = "dessRect2",
+     .home = {57.44f, 548.12f},
+     .hint = "ani2",
+     .bathHint = nullptr},
+    {.step = Step::Soap,
+     .inBath = true,
+     .rest = "tool0",
+     .held = "tool0W",
+     .drop = nullptr,
+     .home = {53.95f, 776.96f},
+     .hint = "ani3",
+     .bathHint = "tool0Ani"},
+    {.step = Step::Towel,
+     .inBath = true,
+     .rest = "tool3",
+     .held = "tool4W",
+     .drop = nullptr,
+     .home = {73.24f, 462.11f},
+     .hint = "ani4",
+     .bathHint = "tool3Ani"},
 };
 
 // Her clothes, under "girl".
@@ -58,9 +82,9 @@ const char* const kShampooDrops = "sounds/scene7/shampoo drop.mp3";
 const char* const kShowerWater = "sounds/scene7/shower.mp3";
 const char* const kSleeping = "scene7/sleeping.mp3";
 
-constexpr double kHome = 0.5;      // a tool easing home
-constexpr double kWashing = 6.67;  // the shampoo and the shower
-constexpr double kBeat = 0.25;     // between a touch and what it starts
+constexpr double kHome = 0.5;     // a tool easing home
+constexpr double kWashing = 6.67; // the shampoo and the shower
+constexpr double kBeat = 0.25;    // between a touch and what it starts
 
 } // namespace
 
@@ -99,7 +123,8 @@ void GamePlayScene7th::initActivity()
             tool.drop = childOrStandIn(root, row.drop);
     }
     Node* faceRect = childOrStandIn(part2_, "faceRect");
-    tools_[SoapTool].face = RubZone(faceRect, bathGirl_.part(kFaceFoam), kSoaping, {bathGirl_.part(kBodyFoam)});
+    tools_[SoapTool].face =
+        RubZone(faceRect, bathGirl_.part(kFaceFoam), kSoaping, {bathGirl_.part(kBodyFoam)});
     tools_[SoapTool].strokes = RubCounter(kRubbingSoap, kSoapSoundEvery);
     tools_[TowelTool].face = RubZone(faceRect, bathGirl_.part(kWaterDrops), kDrying);
     tools_[TowelTool].strokes = RubCounter(kRubbingTowel, kTowelSoundEvery);

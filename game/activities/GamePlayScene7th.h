@@ -36,10 +36,10 @@ private:
     // The four things the child picks up, in chain order.
     enum Tool { UpperTool, LowerTool, SoapTool, TowelTool, kToolCount };
     struct Carried {
-        DragItem item;                 // the node that follows the finger
-        engine::Node* rest = nullptr;  // the same thing resting, which the child touches
-        engine::Node* drop = nullptr;  // where the clothes go on; none for the rubbing tools
-        RubZone face;                  // the rubbing tools: her face and what changes on it
+        DragItem item;                // the node that follows the finger
+        engine::Node* rest = nullptr; // the same thing resting, which the child touches
+        engine::Node* drop = nullptr; // where the clothes go on; none for the rubbing tools
+        RubZone face;                 // the rubbing tools: her face and what changes on it
         RubCounter strokes;
     };
 
