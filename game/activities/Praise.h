@@ -1,7 +1,6 @@
 #pragma once
-// The spoken word of praise picked at random by number: sounds/dressing/N.mp3 with N from 0 to 16,
-// or sounds/speaking/N.mp3 with N from 0 to 18. (Unquoted: the asset test reads quoted names as
-// files the code plays.)
+// The spoken word of praise picked at random by number: one of seventeen under sounds/dressing/
+// or one of nineteen under sounds/speaking/, named by the number (0 upwards) with ".mp3".
 
 #include <string>
 
