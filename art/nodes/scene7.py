@@ -20,31 +20,8 @@ pose from an animation that was cut short.
     art/nodes/scene7.py           # write them
     art/nodes/scene7.py --check   # fail if a committed file differs from what this makes
 """
-from builder import sprite, node, bone, nested, zone, Timeline, write, finish
-
-GAP = 10  # frames between animations
-
-
-class Clips(Timeline):
-    """A timeline whose animations are laid one after another: clip(name, length) -> start frame."""
-
-    def __init__(self, rest):
-        super().__init__()
-        self.cursor = GAP
-        for (name, prop), value in rest.items():
-            self.key(name, prop, 0, value)
-
-    def clip(self, name, length):
-        start = self.cursor
-        self.anim(name, start, start + length)
-        self.cursor = start + length + GAP
-        return start
-
-
-def pulse(t, name, start, length, big=1.15):
-    mid = start + length // 2
-    t.keys(name, "scale", [(start, [1, 1]), (mid, [big, big]), (start + length, [1, 1])], "inOut")
-
+from builder import (sprite, bone, nested, zone, root, Doc, Timeline, write, finish, pulse, there_and_back,
+                     girl_head, CHIN, SHOULDER)
 
 # --------------------------------------------------------------------------------------- layout
 # Part 1, the bathroom: the swimsuit on its shelf and the drop areas on the girl.
@@ -72,17 +49,15 @@ WINDOW_AT = [127, 740]
 
 
 # ----------------------------------------------------------------------------------- the girls
-HEAD = "mainMenu/girlHead.png"
-HEAD_ANCHOR = [0.5, 14 / 210]  # her neck point on the head's canvas
-ARM, ARM_ANCHOR = "scene2/arm.png", [0.5, 0.883]
+ARM = "scene2/arm.png"  # the dressing's arm without a sleeve
 BOTTOM = [0.5, 0]  # body and clothes canvases hang from the girl's waist point
 
 
 def shoulders(rotation):
     return [bone("rightShoulderBone", (-38, 214), rotation=rotation, z=-1,
-                 children=[sprite("rightArm", ARM, anchor=ARM_ANCHOR)]),
+                 children=[sprite("rightArm", ARM, anchor=list(SHOULDER))]),
             bone("leftShoulderBone", (38, 214), rotation=-rotation, z=-1,
-                 children=[sprite("leftArm", ARM, anchor=ARM_ANCHOR)])]
+                 children=[sprite("leftArm", ARM, anchor=list(SHOULDER))])]
 
 
 def legs(feet=None):
@@ -96,21 +71,21 @@ def legs(feet=None):
 
 
 def face(*extra):
-    return bone("faceBone", (0, 212), z=5, children=[sprite("head", HEAD, anchor=HEAD_ANCHOR)] + list(extra))
+    return bone("faceBone", (0, 212), z=5, children=[girl_head("head")] + list(extra))
 
 
 def girl_root(name, main):
-    return node(name, size=[200, 420], anchor=[0.5, 0], children=[main])
+    return root(name, [main], size=[200, 420], anchor=[0.5, 0])
 
 
 def breathing(t, start=0, length=120, arms=24):
     """Her idle loop: a slow breath and a little tilt of the head."""
-    t.anim("breathing", start, start + length)
-    m = start + length // 2
-    t.keys("mainBone", "scale", [(start, [1, 1]), (m, [1.01, 1.025]), (start + length, [1, 1])], "inOut")
-    t.keys("faceBone", "rotation", [(start, 0), (m, -3), (start + length, 0)], "inOut")
-    t.keys("rightShoulderBone", "rotation", [(start, arms), (m, arms - 4), (start + length, arms)], "inOut")
-    t.keys("leftShoulderBone", "rotation", [(start, -arms), (m, -arms + 4), (start + length, -arms)], "inOut")
+    end = start + length
+    t.anim("breathing", start, end)
+    there_and_back(t, "mainBone", "scale", start, end, [1, 1], [1.01, 1.025])
+    there_and_back(t, "faceBone", "rotation", start, end, 0, -3)
+    there_and_back(t, "rightShoulderBone", "rotation", start, end, arms, arms - 4)
+    there_and_back(t, "leftShoulderBone", "rotation", start, end, -arms, -arms + 4)
 
 
 def girl1():
@@ -162,7 +137,7 @@ def girl4():
     main = bone("mainBone", (100, 0), children=shoulders(10) + [
         sprite("body", "scene2/body.png", anchor=BOTTOM),
         sprite("pyjamaTop", "scene2/vest.png", anchor=BOTTOM, z=1),
-        face(sprite("eyes", "scene7/eyesClosed.png", anchor=HEAD_ANCHOR, visible=False, z=1)),
+        face(sprite("eyes", "scene7/eyesClosed.png", anchor=list(CHIN), visible=False, z=1)),
         sprite("zzz", "scene7/zzz.png", (110, 400), visible=False, z=6)])
     t = Timeline()
     breathing(t, arms=10)
@@ -177,8 +152,8 @@ def girl4():
     t.key("zzz", "visible", s, True)
     t.keys("zzz", "position", [(s, [100, 390]), (s + n, [130, 450])])
     t.keys("zzz", "opacity", [(s, 0), (s + 30, 255), (s + 110, 255), (s + n, 0)])
-    t.keys("mainBone", "scale", [(s, [1, 1]), (s + n // 2, [1.02, 1.035]), (s + n, [1, 1])], "inOut")
-    t.keys("faceBone", "rotation", [(s, 0), (s + n // 2, 4), (s + n, 0)], "inOut")
+    there_and_back(t, "mainBone", "scale", s, s + n, [1, 1], [1.02, 1.035])
+    there_and_back(t, "faceBone", "rotation", s, s + n, 0, 4)
     t.keys("rightShoulderBone", "rotation", [(s, 10), (s + n, 10)])
     t.keys("leftShoulderBone", "rotation", [(s, -10), (s + n, -10)])
     write("scene7girl4.csb", girl_root("girl4", main), t)
@@ -186,7 +161,7 @@ def girl4():
 
 # ------------------------------------------------------------------------------ part 1: the root
 def part1():
-    root = node("root", size=[640, 960], children=[
+    d = Doc([
         sprite("background", "scene7/bathroomBg.png", (320, 480)),
         sprite("panel", "scene7/panel.png", (OFF_LEFT, PANEL_AT[1]), z=1),
         sprite("tool0", "scene7/swimTop.png", (OFF_LEFT, TOP_HOME[1]), z=2),
@@ -200,29 +175,24 @@ def part1():
         nested("part3", "scene7thPart3.csb", (0, 0), visible=False, z=20),
         nested("Indication", "7thSceneIndication.csb", (0, 0), z=30),
     ])
-    t = Clips({("girl", "position"): GIRL_OFF_RIGHT,
-               ("panel", "position"): [OFF_LEFT, PANEL_AT[1]],
-               ("tool0", "position"): [OFF_LEFT, TOP_HOME[1]],
-               ("tool1", "position"): [OFF_LEFT, BOTTOM_HOME[1]],
-               ("tool0", "scale"): [1, 1], ("tool1", "scale"): [1, 1]})
-    s = t.clip("girlCome", 60)  # she skips in from the right
-    t.keys("girl", "position", [(s, GIRL_OFF_RIGHT), (s + 15, [700, 150]), (s + 30, [580, 130]),
-                                (s + 45, [460, 150]), (s + 60, GIRL_AT)])
-    s = t.clip("girdCome", 40)  # the shelf with the swimsuit slides in
-    t.keys("panel", "position", [(s, [OFF_LEFT, PANEL_AT[1]]), (s + 24, PANEL_AT)], "out")
-    t.keys("tool0", "position", [(s + 6, [OFF_LEFT, TOP_HOME[1]]), (s + 30, TOP_HOME)], "out")
-    t.keys("tool1", "position", [(s + 12, [OFF_LEFT, BOTTOM_HOME[1]]), (s + 36, BOTTOM_HOME)], "out")
-    s = t.clip("tool0Ani", 60)
-    pulse(t, "tool0", s, 60)
-    s = t.clip("tool1Ani", 60)
-    t.key("tool0", "scale", s, [1, 1])
-    pulse(t, "tool1", s, 60)
-    s = t.clip("girlOut", 60)  # off to the bath, and the shelf goes
-    t.key("tool1", "scale", s, [1, 1])
-    t.keys("girl", "position", [(s, GIRL_AT), (s + 15, [470, 150]), (s + 30, [590, 130]),
-                                (s + 45, [710, 150]), (s + 60, GIRL_OFF_RIGHT)])
-    t.keys("panel", "position", [(s, PANEL_AT), (s + 30, [OFF_LEFT, PANEL_AT[1]])], "in")
-    write("scene7th.csb", root, t)
+    a = d.anim("girlCome", 60)  # she skips in from the right
+    a.keys("girl", "position", [(0, GIRL_OFF_RIGHT), (15, [700, 150]), (30, [580, 130]), (45, [460, 150]),
+                                (60, GIRL_AT)], None)
+    a = d.anim("girdCome", 40)  # the shelf with the swimsuit slides in
+    a.slide("panel", [OFF_LEFT, PANEL_AT[1]], PANEL_AT, 24)
+    a.keys("tool0", "position", [(6, [OFF_LEFT, TOP_HOME[1]], "out"), (30, TOP_HOME)])
+    a.keys("tool1", "position", [(12, [OFF_LEFT, BOTTOM_HOME[1]], "out"), (36, BOTTOM_HOME)])
+    a = d.anim("tool0Ani", 60)
+    pulse(a, "tool0", 0, 60, 1.15)
+    a = d.anim("tool1Ani", 60)
+    a.key("tool0", "scale", 0, [1, 1])
+    pulse(a, "tool1", 0, 60, 1.15)
+    a = d.anim("girlOut", 60)  # off to the bath, and the shelf goes
+    a.key("tool1", "scale", 0, [1, 1])
+    a.keys("girl", "position", [(0, GIRL_AT), (15, [470, 150]), (30, [590, 130]), (45, [710, 150]),
+                                (60, GIRL_OFF_RIGHT)], None)
+    a.keys("panel", "position", [(0, PANEL_AT), (30, [OFF_LEFT, PANEL_AT[1]])], "in")
+    d.write("scene7th.csb")
 
 
 # ------------------------------------------------------------------------------- part 2: the bath
@@ -230,7 +200,8 @@ BATH_TOOLS = ["tool0", "tool1", "tool2", "tool3"]
 
 
 def part2():
-    root = node("part2", size=[640, 960], children=[
+    # The shelf things and the shower rest at the size "gridCome" pops them up from.
+    d = Doc([
         sprite("background", "scene7/bathBg.png", (320, 480)),
         nested("girl2", "scene7girl2.csb", BATH_GIRL_AT, scale=BATH_GIRL_SCALE, z=1),
         sprite("tub", "scene7/tub.png", (380, 180), z=2),
@@ -246,72 +217,57 @@ def part2():
         zone("faceRect", *FACE_RECT, z=7),
         sprite("tool0W", "scene1/soap.png", SOAP_HOME, visible=False, z=8),
         sprite("tool4W", "scene1/towel.png", TOWEL_HOME, visible=False, z=8),
-    ])
-    rest = {(n, "scale"): [0.3, 0.3] for n in BATH_TOOLS}
-    rest.update({("duck", "position"): [245, 330], ("duck", "rotation"): 0,
-                 ("shampooW", "visible"): False, ("shampooW", "position"): SHAMPOO_AT,
-                 ("shampooW", "rotation"): 0, ("shampooW", "scale"): [1, 1],
-                 ("shampooDrip", "visible"): False, ("shampooDrip", "position"): [410, 640],
-                 ("showerW", "visible"): False, ("showerW", "position"): SHOWER_AT, ("showerW", "rotation"): 0,
-                 ("showerWater", "visible"): False, ("showerWater", "position"): [400, 570]})
-    t = Clips(rest)
+    ], name="part2")
 
-    def rest_tools(s, but=None):
+    def rest_tools(a, but=None):
         for n in BATH_TOOLS:
             if n != but:
-                t.key(n, "scale", s, [1, 1])
+                a.key(n, "scale", 0, [1, 1])
 
-    s = t.clip("gridCome", 40)  # her bath things pop up one after another, the duck bobs
+    a = d.anim("gridCome", 50)  # her bath things pop up one after another, the duck bobs
     for i, n in enumerate(BATH_TOOLS):
-        a = s + 5 * i
-        t.keys(n, "scale", [(a, [0.3, 0.3]), (a + 24, [1.2, 1.2]), (a + 34, [1, 1])], "out")
-    t.keys("duck", "rotation", [(s, 0), (s + 10, -10), (s + 20, 8), (s + 30, -4), (s + 40, 0)], "inOut")
-    for name in ("tool0Ani", "tool1Ani", "tool2Ani", "tool3Ani"):
-        s = t.clip(name, 60)
-        tool = "tool" + name[4]
-        rest_tools(s, but=tool)
-        pulse(t, tool, s, 60)
+        a.keys(n, "scale", [(5 * i, [0.3, 0.3]), (5 * i + 24, [1.2, 1.2]), (5 * i + 34, [1, 1])], "out")
+    a.keys("duck", "rotation", [(0, 0), (10, -10), (20, 8), (30, -4), (40, 0)])
+    for tool in BATH_TOOLS:
+        a = d.anim(tool + "Ani", 60)
+        rest_tools(a, but=tool)
+        pulse(a, tool, 0, 60, 1.15)
 
     # tool1W: the shampoo over her head, squeezed five times, and back on the shelf (6.6 s)
-    s = t.clip("tool1W", 396)
-    rest_tools(s)
-    t.key("shampooW", "visible", s, True)
-    t.keys("shampooW", "position", [(s, SHAMPOO_AT), (s + 36, OVER_HEAD), (s + 354, OVER_HEAD),
-                                    (s + 390, SHAMPOO_AT)], "inOut")
-    t.keys("shampooW", "rotation", [(s, 0), (s + 36, 160), (s + 354, 160), (s + 390, 0)], "inOut")
-    squeeze, drip = [(s, [1, 1])], [(s, False)]
-    drops = [(s, [410, 645])]
+    a = d.anim("tool1W", 396)
+    rest_tools(a)
+    a.key("shampooW", "visible", 0, True).key("shampooW", "visible", 396, False)
+    a.keys("shampooW", "position", [(0, SHAMPOO_AT), (36, OVER_HEAD), (354, OVER_HEAD), (390, SHAMPOO_AT)])
+    a.keys("shampooW", "rotation", [(0, 0), (36, 160), (354, 160), (390, 0)])
+    squeeze, drip, drops = [(0, [1, 1])], [(0, False)], [(0, [410, 645])]
     for k in range(5):
-        a = s + 50 + 60 * k
-        squeeze += [(a, [1, 1]), (a + 10, [0.85, 1.05]), (a + 20, [1, 1])]
-        drip += [(a + 10, True), (a + 40, False)]
-        drops += [(a + 10, [410, 645]), (a + 40, [400, 605])]
-    t.keys("shampooW", "scale", squeeze, "inOut")
-    t.keys("shampooDrip", "visible", drip)
-    t.keys("shampooDrip", "position", drops)
-    t.key("shampooW", "visible", s + 396, False)
+        f = 50 + 60 * k
+        squeeze += [(f, [1, 1]), (f + 10, [0.85, 1.05]), (f + 20, [1, 1])]
+        drip += [(f + 10, True), (f + 40, False)]
+        drops += [(f + 10, [410, 645]), (f + 40, [400, 605])]
+    a.keys("shampooW", "scale", squeeze)
+    a.keys("shampooDrip", "visible", drip, None)
+    a.keys("shampooDrip", "position", drops, None)
 
     # tool2W: the hand shower off its hook, spraying over her from side to side (6.6 s)
-    s = t.clip("tool2W", 396)
-    rest_tools(s)
-    t.key("showerW", "visible", s, True)
-    sway = [(s + 40, [430, 720])]
-    water = [(s + 40, [430, 580])]
+    a = d.anim("tool2W", 396)
+    rest_tools(a)
+    a.key("showerW", "visible", 0, True).key("showerW", "visible", 396, False)
+    sway, water = [(40, [430, 720])], [(40, [430, 580])]
     for k in range(5):
-        a = s + 40 + 60 * k
-        sway += [(a + 30, [340, 720]), (a + 60, [430, 720])]
-        water += [(a + 30, [340, 580]), (a + 60, [430, 580])]
-    t.keys("showerW", "position", [(s, SHOWER_AT)] + sway + [(s + 390, SHOWER_AT)], "inOut")
-    t.keys("showerW", "rotation", [(s, 0), (s + 40, 180), (s + 340, 180), (s + 390, 0)], "inOut")
-    t.keys("showerWater", "position", water, "inOut")
-    t.keys("showerWater", "visible", [(s, False), (s + 40, True), (s + 340, False)])
-    t.key("showerW", "visible", s + 396, False)
-    write("scene7thPart2.csb", root, t)
+        f = 40 + 60 * k
+        sway += [(f + 30, [340, 720]), (f + 60, [430, 720])]
+        water += [(f + 30, [340, 580]), (f + 60, [430, 580])]
+    a.keys("showerW", "position", [(0, SHOWER_AT)] + sway + [(390, SHOWER_AT)])
+    a.keys("showerW", "rotation", [(0, 0), (40, 180), (340, 180), (390, 0)])
+    a.keys("showerWater", "position", water)
+    a.keys("showerWater", "visible", [(0, False), (40, True), (340, False)], None)
+    d.write("scene7thPart2.csb")
 
 
 # --------------------------------------------------------------------------- part 3: the bedroom
 def part3():
-    root = node("part3", size=[640, 960], children=[
+    d = Doc([
         sprite("background", "scene7/bedroomBg.png", (320, 480)),
         nested("cottonW1", "cotton1.csb", (90, 790), z=1),
         nested("cottonW2", "cotton2.csb", (150, 680), z=1),
@@ -327,58 +283,54 @@ def part3():
         sprite("dark", "scene7/dark.png", (320, 480), size=[640, 960], opacity=170, visible=False, z=9),
         sprite("lamp2", "scene7/lampGlow.png", LAMP_AT, visible=False, z=10),
         sprite("lamp3", "scene7/nightLight.png", NIGHT_LIGHT_AT, visible=False, z=10),
-    ])
-    t = Clips({("girl3", "position"): BED_GIRL_OFF, ("girl3", "scale"): [BED_GIRL_SCALE] * 2})
-    s = t.clip("girlCome", 60)  # in her pyjamas, she skips in from the left
-    t.keys("girl3", "position", [(s, BED_GIRL_OFF), (s + 20, [-40, 110]), (s + 40, [60, 90]),
-                                 (s + 60, BED_GIRL_AT)])
-    t.key("girl3", "scale", s, [BED_GIRL_SCALE] * 2)
-    s = t.clip("girlMove", 40)  # and climbs into bed
-    t.keys("girl3", "position", [(s, BED_GIRL_AT), (s + 20, [300, 260]), (s + 40, [445, 250])], "inOut")
-    t.keys("girl3", "scale", [(s, [BED_GIRL_SCALE] * 2), (s + 40, [0.9, 0.9])], "inOut")
-    write("scene7thPart3.csb", root, t)
+    ], name="part3")
+    a = d.anim("girlCome", 60)  # in her pyjamas, she skips in from the left
+    a.keys("girl3", "position", [(0, BED_GIRL_OFF), (20, [-40, 110]), (40, [60, 90]), (60, BED_GIRL_AT)], None)
+    a.key("girl3", "scale", 0, [BED_GIRL_SCALE] * 2)
+    a = d.anim("girlMove", 40)  # and climbs into bed
+    a.keys("girl3", "position", [(0, BED_GIRL_AT), (20, [300, 260]), (40, [445, 250])])
+    a.keys("girl3", "scale", [(0, [BED_GIRL_SCALE] * 2), (40, [0.9, 0.9])])
+    d.write("scene7thPart3.csb")
 
 
 def cotton(file, anim, drift, seconds):
     """A night cloud drifting to and fro behind the window frame."""
-    root = node("cotton", children=[sprite("cloud", "mainMenu/cloud.png", scale=0.42, color=[190, 196, 240])])
-    t = Timeline()
-    n = seconds * 60
-    t.anim(anim, 0, n)
-    t.keys("cloud", "position", [(0, [0, 0]), (n // 2, [drift, 0]), (n, [0, 0])], "inOut")
-    write(file, root, t)
+    d = Doc([sprite("cloud", "mainMenu/cloud.png", scale=0.42, color=[190, 196, 240])], size=None,
+            name="cotton", gap=0)
+    a = d.anim(anim, seconds * 60)
+    there_and_back(a, "cloud", "position", 0, a.length, [0, 0], [drift, 0])
+    d.write(file)
 
 
 def indication():
-    hand = sprite("hand", "scene2/hand.png", anchor=[0.175, 0.94], visible=False)
-    root = node("Indication", children=[hand])
-    t = Clips({("hand", "visible"): False, ("hand", "position"): TOP_HOME, ("hand", "opacity"): 0,
-               ("hand", "scale"): [1, 1]})
+    d = Doc([sprite("hand", "scene2/hand.png", TOP_HOME, anchor=[0.175, 0.94], opacity=0, visible=False)],
+            size=None, name="Indication")
 
-    def shown(s, n):
-        t.key("hand", "visible", s, True)
-        t.keys("hand", "opacity", [(s, 0), (s + 10, 255), (s + n - 14, 255), (s + n - 2, 0)])
-        t.keys("hand", "scale", [(s, [1, 1]), (s + 7, [0.82, 0.82]), (s + 14, [1, 1])], "inOut")
+    def shown(a):
+        n = a.length
+        a.key("hand", "visible", 0, True)
+        a.keys("hand", "opacity", [(0, 0), (10, 255), (n - 14, 255), (n - 2, 0)], None)
+        a.keys("hand", "scale", [(0, [1, 1]), (7, [0.82, 0.82]), (14, [1, 1])])
 
     def drag(name, home, target):
-        s = t.clip(name, 90)
-        shown(s, 90)
-        t.keys("hand", "position", [(s, home), (s + 15, home), (s + 60, target), (s + 90, target)], "inOut")
+        a = d.anim(name, 90)
+        shown(a)
+        a.keys("hand", "position", [(0, home), (15, home), (60, target), (90, target)])
 
     def rub(name, home, target):
-        s = t.clip(name, 120)
-        shown(s, 120)
+        a = d.anim(name, 120)
+        shown(a)
         x, y = target
-        t.keys("hand", "position", [(s, home), (s + 15, home), (s + 55, [x - 40, y]), (s + 70, [x + 40, y]),
-                                    (s + 85, [x - 40, y]), (s + 100, [x + 40, y]), (s + 120, [x, y])], "inOut")
+        a.keys("hand", "position", [(0, home), (15, home), (55, [x - 40, y]), (70, [x + 40, y]),
+                                    (85, [x - 40, y]), (100, [x + 40, y]), (120, [x, y])])
 
     def tap(name, target):
-        s = t.clip(name, 60)
-        t.key("hand", "visible", s, True)
-        t.keys("hand", "opacity", [(s, 0), (s + 8, 255), (s + 60, 255)])
+        a = d.anim(name, 60)
+        a.key("hand", "visible", 0, True)
+        a.keys("hand", "opacity", [(0, 0), (8, 255), (60, 255)], None)
         up = [target[0] + 12, target[1] + 20]
-        t.keys("hand", "position", [(s, up), (s + 20, target), (s + 40, up), (s + 60, up)], "inOut")
-        t.keys("hand", "scale", [(s, [1, 1]), (s + 20, [0.85, 0.85]), (s + 40, [1, 1])], "inOut")
+        a.keys("hand", "position", [(0, up), (20, target), (40, up), (60, up)])
+        a.keys("hand", "scale", [(0, [1, 1]), (20, [0.85, 0.85]), (40, [1, 1])])
 
     drag("ani1", TOP_HOME, list(UPPER_RECT[0]))
     drag("ani2", BOTTOM_HOME, list(LOWER_RECT[0]))
@@ -386,7 +338,7 @@ def indication():
     rub("ani4", TOWEL_HOME, list(FACE_RECT[0]))
     tap("ani5", list(GIRL_RECT[0]))
     tap("ani6", list(BED_RECT[0]))
-    write("7thSceneIndication.csb", root, t)
+    d.write("7thSceneIndication.csb")
 
 
 if __name__ == "__main__":
