@@ -239,7 +239,7 @@ def girl_head(name, pos=(0, 0), **extra):
     return sprite(name, GIRL_HEAD, pos, anchor=list(CHIN), **extra)
 
 
-# --- the window behind the dressing and the breakfast ----------------------------------------------
+# --- the window behind the dressing, the breakfast and the outfit ------------------------------
 # The game (WindowScenery) takes "curtain1", "curtain2", "bird1" and "bird2" from the root, loops
 # "ani0" on each, and flies the birds from these places: bird1 right to left, bird2 left to right.
 
@@ -265,3 +265,50 @@ def window_curtains(files, left, right, mirror_right=False, **extra):
 def curtain_cloth(name, picture, pos=None, **extra):
     """The cloth of a curtain file, hanging from its rail so that it sways about it."""
     return sprite(name, picture, pos, anchor=list(CURTAIN_RAIL), **extra)
+
+
+# --- the dressing room's girl ---------------------------------------------------------------------
+# The girl of the dressing and of the outfit (scene2/head.png, body.png, arm.png, leg.png): a
+# skeleton whose pictures and parts the activities change by bone path. These place her joints, so
+# that she stands and moves alike on both screens; each activity says what hangs on them.
+
+HEAD_CHIN = [0.5, 14 / 210]  # scene2/head.png and the hair drawn on its canvas
+HIPS = [0.5, 0]              # the body and the clothes on its canvas (parts/girlBody.svg)
+ARM_SHOULDER = [0.5, 0.883]  # scene2/arm.png
+
+
+def leg_layer(name, picture, **extra):
+    """A picture on the canvas of one leg (scene2/leg.png, 44 by 96, the foot at the bottom)."""
+    return sprite(name, picture, None, anchor=[0.5, 0], position=[0, -56], **extra)
+
+
+def dressing_legs(layers):
+    """Her legs: "rightLeg1Bone" and "leftLeg1Bone" at the hips, each with its "...Leg2Bone" at the
+    knee holding layers(side) (leg_layer pictures, the bare leg first)."""
+    return [bone(side + "Leg1Bone", (x, 100), z=-2,
+                 children=[bone(side + "Leg2Bone", (0, -40), children=layers(side))])
+            for side, x in (("right", -19), ("left", 19))]
+
+
+def dressing_shoulders(layers):
+    """Her shoulders: "rightShoulderBone" and "leftShoulderBone", the arms hanging 24 degrees out,
+    holding layers(side) (the arm first, anchored at ARM_SHOULDER)."""
+    return [bone(side + "ShoulderBone", (x, 214), rotation=rotation, z=-1, children=layers(side))
+            for side, x, rotation in (("right", -38, 24), ("left", 38, -24))]
+
+
+def dressing_hair(layers):
+    """Where her bunches sit: "rightHairBone" and "leftHairBone", holding layers(side)."""
+    return [bone(side + "HairBone", (x, 82), z=4, children=layers(side))
+            for side, x in (("right", -84), ("left", 84))]
+
+
+def dressing_face(children):
+    """Her head: "faceBone" at the neck, holding the head (anchored at HEAD_CHIN) and what she wears
+    on it."""
+    return bone("faceBone", (0, 212), z=5, children=children)
+
+
+def dressing_girl(children):
+    """The file's root "girl" (200 by 420, standing on its anchor) with "mainBone" holding children."""
+    return root("girl", [bone("mainBone", (100, 0), children=children)], size=(200, 420), anchor=[0.5, 0])

@@ -8,7 +8,8 @@ points; frames are at 60 fps.
     art/nodes/scene2.py           # write them
     art/nodes/scene2.py --check   # fail if a committed file differs from what this makes"""
 from builder import (sprite, bone, zone, nested, root, Timeline, write, finish, window_birds, window_curtains,
-                     curtain_cloth)
+                     curtain_cloth, leg_layer, dressing_legs, dressing_shoulders, dressing_hair, dressing_face,
+                     dressing_girl, HEAD_CHIN, HIPS, ARM_SHOULDER)
 
 # --- the items and where they go --------------------------------------------------------------
 # In step order: node (and picture), home on the panel, the drop area it goes to. The game's
@@ -108,47 +109,40 @@ def indication():
 
 
 def girl():
-    # Pieces that name their position after their anchor keep that order: the committed files do.
-    def leg(side, x):
-        bone2 = bone(side + "Leg2Bone", (0, -40), children=[
-            sprite(side + "Leg", "scene2/leg.png", None, anchor=[0.5, 0], position=[0, -56], z=0),
-            sprite(side + "Socks", "scene2/sock.png", None, anchor=[0.5, 0], position=[0, -56], visible=False, z=1),
-            sprite(side + "Shoe", "scene2/noShoe.png", None, anchor=[0.5, 0], position=[0, -56], z=2)])
-        return bone(side + "Leg1Bone", (x, 100), z=-2, children=[bone2])
+    def leg(side):
+        return [leg_layer(side + "Leg", "scene2/leg.png", z=0),
+                leg_layer(side + "Socks", "scene2/sock.png", visible=False, z=1),
+                leg_layer(side + "Shoe", "scene2/noShoe.png", z=2)]
 
-    def shoulder(side, x, rotation, arm_bone):
-        kids = [sprite(side + "Arm", "scene2/arm.png", None, anchor=[0.5, 0.883], z=0),
+    def shoulder(side):
+        kids = [sprite(side + "Arm", "scene2/arm.png", None, anchor=ARM_SHOULDER, z=0),
                 sprite("dress", "scene2/sleeve.png", None, anchor=[0.5, 0.65], visible=False, z=1)]
-        if arm_bone:
+        if side == "right":
             kids.append(bone("rightArmBone", (0, -78), z=2, children=[
                 sprite("watch", "scene2/watch.png", None, visible=False)]))
-        return bone(side + "ShoulderBone", (x, 214), rotation=rotation, z=-1, children=kids)
+        return kids
 
-    def hair_bone(side, x, bow_x):
-        return bone(side + "HairBone", (x, 82), z=4, children=[
-            sprite("hair", "scene2/hair.png", None, visible=False, z=0),
-            sprite("ribbon", "scene2/bow.png", (bow_x, 34), visible=False, z=1)])
+    def hair(side):
+        return [sprite("hair", "scene2/hair.png", None, visible=False, z=0),
+                sprite("ribbon", "scene2/bow.png", (12 if side == "right" else -12, 34), visible=False, z=1)]
 
-    head_anchor = [0.5, 14 / 210]
-    face = bone("faceBone", (0, 212), z=5, children=[
-        sprite("head", "scene2/head.png", None, anchor=head_anchor, z=0),
-        sprite("upperHair", "scene2/upperHair.png", None, anchor=head_anchor, visible=False, z=1),
-        sprite("unCombHair", "scene2/unCombHair.png", None, anchor=head_anchor, z=2),
+    face = dressing_face([
+        sprite("head", "scene2/head.png", None, anchor=HEAD_CHIN, z=0),
+        sprite("upperHair", "scene2/upperHair.png", None, anchor=HEAD_CHIN, visible=False, z=1),
+        sprite("unCombHair", "scene2/unCombHair.png", None, anchor=HEAD_CHIN, z=2),
         sprite("glasses", "scene2/glassesOn.png", (0, 72), visible=False, z=3),
-        hair_bone("right", -84, 12), hair_bone("left", 84, -12)])
-    bottom = [0.5, 0]
-    main = bone("mainBone", (100, 0), children=[
+        *dressing_hair(hair)])
+    girl_root = dressing_girl([
         bone("bagBone", None, visible=False, z=-5, children=[
             sprite("bagBack", "scene2/bagBack.png", (0, 150))]),
         bone("skateboardBone", None, visible=False, z=-3, children=[
             sprite("skateboard", "scene2/skateboardOn.png", None, anchor=[0.5, 1], position=[0, 8])]),
-        leg("right", -19), leg("left", 19),
-        shoulder("right", -38, 24, True), shoulder("left", 38, -24, False),
-        sprite("body", "scene2/body.png", None, anchor=bottom, z=0),
-        sprite("upperDress", "scene2/vest.png", None, anchor=bottom, z=1),
-        sprite("lowerDress", "scene2/shorts.png", None, anchor=bottom, z=2),
+        *dressing_legs(leg), *dressing_shoulders(shoulder),
+        sprite("body", "scene2/body.png", None, anchor=HIPS, z=0),
+        sprite("upperDress", "scene2/vest.png", None, anchor=HIPS, z=1),
+        sprite("lowerDress", "scene2/shorts.png", None, anchor=HIPS, z=2),
         bone("lowerBone", None, visible=False, z=3, children=[
-            sprite("skirt", "scene2/skirt.png", None, anchor=bottom)]),
+            sprite("skirt", "scene2/skirt.png", None, anchor=HIPS)]),
         bone("rightBagFrontBone", (-27, 178), visible=False, z=4, children=[
             sprite("strap", "scene2/strap.png", None)]),
         bone("leftBagFrontBone", (27, 178), visible=False, z=4, children=[
@@ -188,7 +182,7 @@ def girl():
     left = [(k[0], -k[1]) + tuple(k[2:]) for k in right if not 210 <= k[0] <= 280] + [(210, -24), (280, -24)]
     t.keys("rightShoulderBone", "rotation", right)
     t.keys("leftShoulderBone", "rotation", left)
-    write("scene2Girl.csb", root("girl", [main], size=(200, 420), anchor=[0.5, 0]), t)
+    write("scene2Girl.csb", girl_root, t)
 
 
 def curtain(file, sway):

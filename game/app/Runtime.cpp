@@ -12,6 +12,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/view/View.h"
 #include "game/app/GameApplication.h"
+#include "game/bridge/HostInbox.h"
 
 #include <string>
 
@@ -80,8 +81,10 @@ bool Runtime::running() { return started; }
 
 void Runtime::step(double dt)
 {
-    if (started)
-        Director::instance().mainLoop(dt);
+    if (!started)
+        return;
+    bridge::deliverHostMessages();
+    Director::instance().mainLoop(dt);
 }
 
 double Runtime::animationInterval() { return Director::instance().getAnimationInterval(); }
