@@ -168,6 +168,24 @@ bool GamePlayScene7th::hit(Step step, const Node* target, Vec2 point) const
     return touches(target, parent ? parent->convertToNodeSpace(convertToWorldSpace(point)) : point);
 }
 
+std::vector<ActivityFrame::StepGesture> GamePlayScene7th::openStepGestures() const
+{
+    using Kind = StepGesture::Kind;
+    std::vector<StepGesture> gestures;
+    for (int i = 0; i < kToolCount; ++i) {
+        const Carried& tool = tools_[i];
+        if (steps_.isOpen(kTools[i].step))
+            gestures.push_back(tool.drop ? StepGesture{Kind::Drag, tool.rest, tool.drop}
+                                         : StepGesture{Kind::Rub, tool.rest, tool.face.zone()});
+    }
+    const std::pair<Step, Node*> taps[] = {
+        {Step::Shampoo, shampoo_}, {Step::Shower, shower_}, {Step::Girl, girlRect_}, {Step::Bed, bedRect_}};
+    for (const auto& [step, node] : taps)
+        if (steps_.isOpen(step))
+            gestures.push_back({Kind::Tap, node, nullptr});
+    return gestures;
+}
+
 void GamePlayScene7th::stepsTouchBegan(Touch*, Vec2 point)
 {
     for (Tool tool : {UpperTool, LowerTool, SoapTool})

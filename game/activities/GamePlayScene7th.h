@@ -25,6 +25,7 @@ public:
     // The chain, in the order the child plays it.
     enum class Step { UpperClothes, LowerClothes, Soap, Shampoo, Shower, Towel, Girl, Bed, Count };
     const StepFlags& stepFlags() const override { return steps_; }
+    std::vector<StepGesture> openStepGestures() const override;
 
 protected:
     void initActivity() override;
