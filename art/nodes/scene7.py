@@ -20,8 +20,9 @@ pose from an animation that was cut short.
     art/nodes/scene7.py           # write them
     art/nodes/scene7.py --check   # fail if a committed file differs from what this makes
 """
-from builder import (sprite, bone, nested, zone, root, Doc, Timeline, write, finish, pulse, there_and_back,
-                     girl_head, CHIN, SHOULDER)
+from builder import (sprite, bone, nested, zone, Doc, Timeline, write, finish, pulse, there_and_back, girl_head,
+                     CHIN, leg_layer, dressing_legs, dressing_shoulders, dressing_face, dressing_girl, HIPS,
+                     ARM_SHOULDER)
 
 # --------------------------------------------------------------------------------------- layout
 # Part 1, the bathroom: the swimsuit on its shelf and the drop areas on the girl.
@@ -49,33 +50,34 @@ WINDOW_AT = [127, 740]
 
 
 # ----------------------------------------------------------------------------------- the girls
+# The dressing room's girl (builder.dressing_*), wearing the menu's head with its bunches and bows.
 ARM = "scene2/arm.png"  # the dressing's arm without a sleeve
-BOTTOM = [0.5, 0]  # body and clothes canvases hang from the girl's waist point
 
 
 def shoulders(rotation):
-    return [bone("rightShoulderBone", (-38, 214), rotation=rotation, z=-1,
-                 children=[sprite("rightArm", ARM, anchor=list(SHOULDER))]),
-            bone("leftShoulderBone", (38, 214), rotation=-rotation, z=-1,
-                 children=[sprite("leftArm", ARM, anchor=list(SHOULDER))])]
+    """Her arms, held `rotation` degrees out (24 hanging, 60 on the bath's rim, 10 in bed)."""
+    arms = dressing_shoulders(lambda side: [sprite(side + "Arm", ARM, anchor=ARM_SHOULDER)])
+    for arm, turn in zip(arms, (rotation, -rotation)):
+        arm["rotation"] = turn
+    return arms
 
 
 def legs(feet=None):
-    out = []
-    for side, x in (("right", -19), ("left", 19)):
-        kids = [sprite(side + "Leg", "scene2/leg.png", (0, -56), anchor=BOTTOM)]
+    def layers(side):
+        kept = [leg_layer(side + "Leg", "scene2/leg.png")]
         if feet:
-            kids.append(sprite(side + "Slipper", feet, (0, -56), anchor=BOTTOM, z=1))
-        out.append(bone(side + "Leg1Bone", (x, 100), z=-2, children=[bone(side + "Leg2Bone", (0, -40), children=kids)]))
-    return out
+            kept.append(leg_layer(side + "Slipper", feet, z=1))
+        return kept
+    return dressing_legs(layers)
 
 
 def face(*extra):
-    return bone("faceBone", (0, 212), z=5, children=[girl_head("head")] + list(extra))
+    return dressing_face([girl_head("head")] + list(extra))
 
 
-def girl_root(name, main):
-    return root(name, [main], size=[200, 420], anchor=[0.5, 0])
+def clothes(name, picture, **extra):
+    """A picture on the body's canvas, hanging from her hips."""
+    return sprite(name, picture, anchor=HIPS, **extra)
 
 
 def breathing(t, start=0, length=120, arms=24):
@@ -90,25 +92,25 @@ def breathing(t, start=0, length=120, arms=24):
 
 def girl1():
     """Changing in the bathroom: her pink dress, with the swimsuit ready under each half."""
-    main = bone("mainBone", (100, 0), children=legs() + shoulders(24) + [
-        sprite("body", "scene2/body.png", anchor=BOTTOM),
+    girl = dressing_girl(legs() + shoulders(24) + [
+        clothes("body", "scene2/body.png"),
         bone("lowerDressBone", z=1, children=[
-            sprite("lowerDress1", "scene7/swimBottomOn.png", anchor=BOTTOM, visible=False)]),
+            clothes("lowerDress1", "scene7/swimBottomOn.png", visible=False)]),
         bone("uperDressBone", z=2, children=[
-            sprite("uperDress1", "scene7/swimTopOn.png", anchor=BOTTOM, visible=False)]),
-        sprite("upperDress", "scene2/upper.png", anchor=BOTTOM, z=3),
-        sprite("lowerDress", "scene2/skirt.png", anchor=BOTTOM, z=4),
+            clothes("uperDress1", "scene7/swimTopOn.png", visible=False)]),
+        clothes("upperDress", "scene2/upper.png", z=3),
+        clothes("lowerDress", "scene2/skirt.png", z=4),
         face()])
     t = Timeline()
     breathing(t)
-    write("scene7girl1.csb", girl_root("girl", main), t)
+    write("scene7girl1.csb", girl, t)
 
 
 def girl2():
     """In the bath up to her tummy: shampoo on her hair, foam on her face and shoulders, drops."""
-    main = bone("mainBone", (100, 0), children=shoulders(60) + [
-        sprite("body", "scene2/body.png", anchor=BOTTOM),
-        sprite("swimsuit", "scene7/swimTopOn.png", anchor=BOTTOM, z=1),
+    girl = dressing_girl(shoulders(60) + [
+        clothes("body", "scene2/body.png"),
+        clothes("swimsuit", "scene7/swimTopOn.png", z=1),
         face(sprite("faceShoap", "scene1/faceFoam.png", (0, 74), opacity=0, z=2),
              bone("rightHairBone", (0, 150), z=3, children=[
                  sprite("shampoo", "scene7/hairFoam.png", (0, 16), opacity=0)])),
@@ -117,26 +119,26 @@ def girl2():
             sprite("waterDrop", "scene7/waterDrops.png", (0, 286), opacity=0, z=1)])])
     t = Timeline()
     breathing(t, arms=60)
-    write("scene7girl2.csb", girl_root("girl2", main), t)
+    write("scene7girl2.csb", girl, t)
 
 
 def girl3():
     """In her pyjamas (the morning's, on again) and slippers, by the bed."""
-    main = bone("mainBone", (100, 0), children=legs("scene7/slipper.png") + shoulders(24) + [
-        sprite("body", "scene2/body.png", anchor=BOTTOM),
-        sprite("pyjamaTop", "scene2/vest.png", anchor=BOTTOM, z=1),
-        sprite("pyjamaShorts", "scene2/shorts.png", anchor=BOTTOM, z=2),
+    girl = dressing_girl(legs("scene7/slipper.png") + shoulders(24) + [
+        clothes("body", "scene2/body.png"),
+        clothes("pyjamaTop", "scene2/vest.png", z=1),
+        clothes("pyjamaShorts", "scene2/shorts.png", z=2),
         face()])
     t = Timeline()
     breathing(t)
-    write("scene7girl3.csb", girl_root("girl3", main), t)
+    write("scene7girl3.csb", girl, t)
 
 
 def girl4():
     """In bed, her head on the pillow: awake ("breathing"), then asleep ("close")."""
-    main = bone("mainBone", (100, 0), children=shoulders(10) + [
-        sprite("body", "scene2/body.png", anchor=BOTTOM),
-        sprite("pyjamaTop", "scene2/vest.png", anchor=BOTTOM, z=1),
+    girl = dressing_girl(shoulders(10) + [
+        clothes("body", "scene2/body.png"),
+        clothes("pyjamaTop", "scene2/vest.png", z=1),
         face(sprite("eyes", "scene7/eyesClosed.png", anchor=list(CHIN), visible=False, z=1)),
         sprite("zzz", "scene7/zzz.png", (110, 400), visible=False, z=6)])
     t = Timeline()
@@ -156,7 +158,7 @@ def girl4():
     there_and_back(t, "faceBone", "rotation", s, s + n, 0, 4)
     t.keys("rightShoulderBone", "rotation", [(s, 10), (s + n, 10)])
     t.keys("leftShoulderBone", "rotation", [(s, -10), (s + n, -10)])
-    write("scene7girl4.csb", girl_root("girl4", main), t)
+    write("scene7girl4.csb", girl, t)
 
 
 # ------------------------------------------------------------------------------ part 1: the root
