@@ -1,6 +1,6 @@
 #pragma once
-// The spoken word of praise picked at random by number: "sounds/dressing/0.mp3" .. "16.mp3" or
-// "sounds/speaking/0.mp3" .. "18.mp3".
+// The spoken word of praise picked at random by number: sounds/dressing/ 0 to 16, or
+// sounds/speaking/ 0 to 18, each an ".mp3" file.
 
 #include <string>
 
