@@ -615,6 +615,60 @@ TEST_F(Laundry, AFoldMarkTappedBeforeItsStepDoesNothing)
     EXPECT_TRUE(shown("part4/openCub4"));
 }
 
+// Every cloth rests where the design puts it (a release sends it back there), the drum's clothes
+// too once the wash is over, and every thing to touch is at least 70 by 70 points.
+struct Home {
+    std::string path;
+    engine::Vec2 at; // in its parent's space
+};
+const Home kHomes[] = {
+    {"cloth0", {476.67f, 162.39f}},         {"cloth1", {411.76f, 166.21f}},
+    {"cloth2", {280.02f, 149.02f}},         {"cloth3", {383.12f, 114.66f}},
+    {"cloth4", {387.58f, 124.32f}},         {"cloth5", {410.55f, 143.17f}},
+    {"3rdpart/dress0", {438.48f, 239.76f}}, {"3rdpart/dress1", {444.55f, 195.8f}},
+    {"3rdpart/dress2", {509.73f, 215.5f}},  {"3rdpart/dress3", {490.73f, 188.89f}},
+    {"3rdpart/dress4", {418.54f, 173.89f}}, {"3rdpart/dress5", {522.98f, 141.18f}},
+    {"3rdpart/dress6", {415.9f, 106.46f}},  {"part4/dressB0", {227.09f, 279.28f}},
+    {"part4/dressB1", {161.54f, 300.35f}},  {"part4/dressB2", {285.62f, 223.67f}},
+    {"part4/dressB3", {176.85f, 218.04f}},
+};
+const Home kDrumHomes[] = {
+    {"washMachin/mCloth0", {210.23f, 168.94f}}, {"washMachin/mCloth1", {233.58f, 156.88f}},
+    {"washMachin/mCloth2", {190.03f, 175.51f}}, {"washMachin/mCloth3", {204.28f, 169.09f}},
+    {"washMachin/mCloth4", {233.77f, 194.25f}}, {"washMachin/mCloth5", {250.3f, 208.03f}},
+};
+
+TEST_F(Laundry, ClothesRestAtTheirHomesAndEveryTargetIsBigEnough)
+{
+    for (const Home& h : kHomes) {
+        EXPECT_NEAR(node(h.path)->getPosition().x, h.at.x, 0.01) << h.path;
+        EXPECT_NEAR(node(h.path)->getPosition().y, h.at.y, 0.01) << h.path;
+    }
+    for (const char* group : {"3rdpart", "part4", "washMachin"}) {
+        const engine::Node* g = node(group);
+        EXPECT_EQ(g->getScaleX(), 1) << group;
+        EXPECT_EQ(g->getScaleY(), 1) << group;
+        EXPECT_EQ(g->getRotation(), 0) << group;
+    }
+    EXPECT_EQ(node("3rdpart")->getPosition(), (engine::Vec2{0, 0}));
+    EXPECT_EQ(node("part4")->getPosition(), (engine::Vec2{0, 0}));
+    for (const Move& m : chain) {
+        for (const std::string& path : {m.from, m.to}) {
+            if (path.empty())
+                continue;
+            const engine::Rect box = node(path)->getBoundingBox();
+            EXPECT_GE(box.size.width, 70) << path;
+            EXPECT_GE(box.size.height, 70) << path;
+        }
+    }
+    playUntil(Step::Unload0);
+    for (const Home& h : kDrumHomes) {
+        EXPECT_NEAR(node(h.path)->getPosition().x, h.at.x, 0.01) << h.path << " after the wash";
+        EXPECT_NEAR(node(h.path)->getPosition().y, h.at.y, 0.01) << h.path << " after the wash";
+        EXPECT_EQ(node(h.path)->getRotation(), 0) << h.path;
+    }
+}
+
 // Home in the middle of the wash: the rest of it never comes.
 TEST_F(Laundry, HomeDuringTheWashStopsIt)
 {
