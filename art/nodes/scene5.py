@@ -168,14 +168,11 @@ TREES = [("tree1", (72, 400), 1.0), ("tree2", (250, 455), 0.72), ("tree3", (425,
 
 
 def hanging(name, picture, at, bar):
-    """A cloth on the rack: the picture under two pegs on the bar."""
-    top = bar - at[1]
-    half = 30 if picture != "sock" else 14
-    return node(name, at, visible=False, z=3, children=[
-        sprite("cloth", pic(picture), (0, 0)),
-        sprite("pegL", pic("peg"), (-half, top - 4)),
-        sprite("pegR", pic("peg"), (half, top - 4)) if picture != "sock" else sprite("pegR", pic("peg"), (0, top - 4)),
-    ])
+    """A cloth on the rack: the picture under its pegs on the bar (a sock takes one)."""
+    top = bar - at[1] - 4
+    pegs = [0] if picture == "sock" else [-30, 30]
+    return node(name, at, visible=False, z=3, children=[sprite("cloth", pic(picture), (0, 0))] + [
+        sprite("peg%d" % k, pic("peg"), (x, top)) for k, x in enumerate(pegs)])
 
 
 def rack_group():
