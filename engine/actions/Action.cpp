@@ -250,7 +250,7 @@ RefPtr<Action> easeInOut(RefPtr<Action> interval)
     return RefPtr<Action>(new EaseCubicInOut(RefPtr<IntervalAction>(inner)));
 }
 
-RefPtr<Action> chain(std::initializer_list<Step> steps)
+RefPtr<Action> chain(const std::vector<Step>& steps)
 {
     std::vector<RefPtr<Action>> parts;
     for (const Step& step : steps) {

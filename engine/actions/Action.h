@@ -205,7 +205,7 @@ struct Step {
     double wait;
     std::function<void()> work;
 };
-RefPtr<Action> chain(std::initializer_list<Step> steps);
+RefPtr<Action> chain(const std::vector<Step>& steps);
 } // namespace act
 
 } // namespace engine

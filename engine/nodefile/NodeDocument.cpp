@@ -80,10 +80,27 @@ public:
 
         readAnimations(document, top, data);
         readTracks(document, top, data);
+
+        result->nodeCount = nodesMadeBy(result->root);
+        if (result->nodeCount > kMaxNodesPerFile)
+            document.fail("root", "makes more than " + std::to_string(kMaxNodesPerFile) +
+                                      " nodes with the files it includes; refused");
         return result;
     }
 
 private:
+    // Counted up to one past the limit, so that no sum can overflow.
+    static std::size_t nodesMadeBy(const NodeDef& def)
+    {
+        std::size_t count = def.nested ? def.nested->nodeCount : 1;
+        for (const NodeDef& child : def.children) {
+            count += nodesMadeBy(child);
+            if (count > kMaxNodesPerFile)
+                return kMaxNodesPerFile + 1;
+        }
+        return std::min(count, kMaxNodesPerFile + 1);
+    }
+
     static NodeDef::Type nodeType(const ObjectReader& node)
     {
         const std::string type = node.string("type", "node");

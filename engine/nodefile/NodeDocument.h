@@ -99,7 +99,12 @@ struct NodeDocument {
     std::string file; // as the code named it
     NodeDef root;
     timeline::TimelineData timeline;
+    std::size_t nodeCount = 0; // the nodes a tree of it makes, those of its nested files included
 };
+
+// The most nodes one node file may make with the files it includes: far above any screen's, low
+// enough that files including each other twice over cannot make millions.
+constexpr std::size_t kMaxNodesPerFile = 20000;
 
 // Hands over the checked document of a nested file named at `place` (a JSON path) of the file
 // being read; throws json::DataError when it cannot.

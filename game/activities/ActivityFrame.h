@@ -16,7 +16,7 @@
 #include "game/activities/StepChain.h"
 
 #include <functional>
-#include <initializer_list>
+#include <vector>
 
 class LevelUp;
 
@@ -69,21 +69,17 @@ protected:
     virtual void stepsTouchEnded(engine::Touch* touch, engine::Vec2 point);
 
     // "wait; [work]; wait; [work]" run on the screen, so that a home tap stops what is still due.
-    void runSequence(std::initializer_list<engine::act::Step> steps);
+    void runSequence(const std::vector<engine::act::Step>& steps);
     // A step done: the completion sound and the step burst.
     void reward();
-    // A dragged item taken up, perhaps on its way home: the finger wins over the easing. `sound`
-    // may be null.
-    void takeUp(engine::Node* item, const char* sound);
     // A dragged item let go: the screen's pending work (an earlier release's among it) and its
     // sounds stop, and the item eases home over `seconds`; `arrived` runs once it is there.
-    void sendHome(engine::Node* item, engine::Vec2 home, double seconds, std::function<void()> arrived);
     void sendHome(DragItem& item, double seconds, std::function<void()> arrived);
     // The girl's reaction to a step done: her animation, the completion sound and the burst.
     void react(const GirlRig& girl, const char* animation);
 
 private:
-    bool homeButtonHit(engine::Vec2 point) const;
+    bool homeButtonHit(engine::Vec2 point, engine::Vec2 worldPoint) const;
     void goHome();
 
     const std::string rootFile_;

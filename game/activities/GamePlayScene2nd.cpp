@@ -1,46 +1,110 @@
 #include "game/activities/GamePlayScene2nd.h"
 
 #include "game/activities/ActivityNodes.h"
+#include "game/activities/TimelinePlay.h"
 #include "game/screens/ScreenFactory.h"
 
 using namespace engine;
 
 namespace {
 
-// The items in step order: where each rests on the panel and where it must be dropped.
+using Step = GamePlayScene2nd::Step;
+
+// A change on the girl once an item is on her, by bone path.
+struct Wear {
+    enum Kind { None, Show, Hide, Picture } kind = None;
+    const char* path = nullptr;
+    const char* picture = nullptr;
+};
+
+// What comes 2 s after the girl's reaction.
+enum class Then {
+    OfferNext,  // the next item is offered
+    NewPanel,   // a new panel group comes in first, and the next item a second later
+    BagToClose, // the bag waits for its first tap
+};
+
 struct ItemStep {
     const char* node;
-    const char* hint;      // looped on the indicator timeline while the item is offered
-    const char* target;    // child of the root node
-    Vec2 home;             // where a released item eases back to
-    const char* dropSound; // played at once on the drop; nullptr: none
-    bool silentPickUp;
+    const char* hint;   // looped on the indicator timeline while the item is offered
+    const char* target; // child of the root node
+    Vec2 home;          // where a released item eases back to
+    bool silentPickUp = false;
+    const char* dropSound = nullptr;   // at once on the drop
+    const char* landSound = nullptr;   // as the item vanishes, 0.25 s later
+    std::array<Wear, 5> wear{};        // what the girl shows then
+    const char* bagSlot = nullptr;     // or the copy shown in the bag
+    bool reactLater = false;           // the reaction waits another 0.25 s (the shoes)
+    const char* reaction = nullptr;    // girl animation
+    const char* panelWithReaction = nullptr; // main timeline, with the reaction
+    Then then = Then::OfferNext;
+    const char* newPanel = nullptr;    // Then::NewPanel: main timeline
 };
+
+constexpr const char* kPickSound = "scene1/common pick.mp3"; // as this screen names it
 
 const ItemStep kItems[GamePlayScene2nd::kItemCount] = {
-    {"dress", "indi0", "rect", {53.74f, 659.29f}, nullptr, false},
-    {"socks", "indi1", "rect", {56.22f, 554.92f}, "scene2/Dressup_Laugh.mp3", false},
-    {"shoe", "indi2", "rect", {50.85f, 456.74f}, nullptr, false},
-    {"skateBoard", "indi3", "rect", {52.69f, 344.14f}, nullptr, false},
-    {"glasses", "indi4", "rect", {45.69f, 653.33f}, nullptr, false},
-    {"handWatch", "indi5", "rect", {52.29f, 553.58f}, "scene2/Dressup_Hat_Action.mp3", false},
-    {"ribbon", "indi6", "rect", {53.89f, 452.03f}, nullptr, false},
-    {"comb", "indi7", "rectHair", {52.41f, 346.1f}, nullptr, false},
-    {"tiffon", "indi8", "bag", {52.38f, 660.44f}, nullptr, false},
-    {"sharpner", "indi9", "bag", {52.49f, 550.12f}, nullptr, false},
-    {"pencil", "indi10", "bag", {56.26f, 457.26f}, nullptr, true},
-    {"book", "indi11", "bag", {54, 344.81f}, nullptr, false},
-    {"rubber", "indi12", "bag", {57.48f, 656.18f}, nullptr, false},
-    {"book2", "indi13", "bag", {53.53f, 555.53f}, nullptr, false},
+    {.node = "dress", .hint = "indi0", .target = "rect", .home = {53.74f, 659.29f},
+     .landSound = "scene2/Dressup_Goggles_Action.mp3",
+     .wear = {{{Wear::Picture, "mainBone/upperDress", "scene2/upper.png"},
+               {Wear::Hide, "mainBone/lowerDress"},
+               {Wear::Show, "mainBone/lowerBone"},
+               {Wear::Show, "mainBone/rightShoulderBone/dress"},
+               {Wear::Show, "mainBone/leftShoulderBone/dress"}}},
+     .reaction = "ani0"},
+    {.node = "socks", .hint = "indi1", .target = "rect", .home = {56.22f, 554.92f},
+     .dropSound = "scene2/Dressup_Laugh.mp3",
+     .wear = {{{Wear::Show, "mainBone/rightLeg1Bone/rightLeg2Bone/rightSocks"},
+               {Wear::Show, "mainBone/leftLeg1Bone/leftLeg2Bone/leftSocks"}}},
+     .reaction = "ani1"},
+    {.node = "shoe", .hint = "indi2", .target = "rect", .home = {50.85f, 456.74f},
+     .landSound = "scene2/Dressup_Shoes.mp3",
+     .wear = {{{Wear::Picture, "mainBone/rightLeg1Bone/rightLeg2Bone/rightShoe", "scene2/rightShoe.png"},
+               {Wear::Picture, "mainBone/leftLeg1Bone/leftLeg2Bone/leftShoe", "scene2/leftShoe.png"}}},
+     .reactLater = true, .reaction = "ani1"},
+    {.node = "skateBoard", .hint = "indi3", .target = "rect", .home = {52.69f, 344.14f},
+     .landSound = "scene2/Dressup_Dress_Up_2.mp3",
+     .wear = {{{Wear::Show, "mainBone/skateboardBone"}}},
+     .reaction = "ani2", .then = Then::NewPanel, .newPanel = "btn2ndCome"},
+    {.node = "glasses", .hint = "indi4", .target = "rect", .home = {45.69f, 653.33f},
+     .landSound = "scene2/Dressup_Goggles.mp3",
+     .wear = {{{Wear::Show, "mainBone/faceBone/glasses"}}},
+     .reaction = "ani1"},
+    {.node = "handWatch", .hint = "indi5", .target = "rect", .home = {52.29f, 553.58f},
+     .dropSound = "scene2/Dressup_Hat_Action.mp3",
+     .wear = {{{Wear::Show, "mainBone/rightShoulderBone/rightArmBone/watch"}}},
+     .reaction = "ani0"},
+    {.node = "ribbon", .hint = "indi6", .target = "rect", .home = {53.89f, 452.03f},
+     .landSound = "scene2/Dressup_Hair.mp3",
+     .wear = {{{Wear::Show, "mainBone/faceBone/rightHairBone/ribbon"},
+               {Wear::Show, "mainBone/faceBone/leftHairBone/ribbon"}}},
+     .reaction = "ani1"},
+    // The comb is rubbed over the hair, not dropped: combing finishes it.
+    {.node = "comb", .hint = "indi7", .target = "rectHair", .home = {52.41f, 346.1f}},
+    {.node = "tiffon", .hint = "indi8", .target = "bag", .home = {52.38f, 660.44f},
+     .landSound = "sounds/scene2/Dressup_Down.mp3", .bagSlot = "0", .reaction = "ani0"},
+    {.node = "sharpner", .hint = "indi9", .target = "bag", .home = {52.49f, 550.12f},
+     .landSound = "sounds/scene2/Dressup_Dress_Up_2.mp3", .bagSlot = "1", .reaction = "ani1"},
+    {.node = "pencil", .hint = "indi10", .target = "bag", .home = {56.26f, 457.26f}, .silentPickUp = true,
+     .landSound = "sounds/speaking/10.mp3", .bagSlot = "2", .reaction = "ani0"},
+    {.node = "book", .hint = "indi11", .target = "bag", .home = {54, 344.81f},
+     .landSound = "sounds/speaking/11.mp3", .bagSlot = "3", .reaction = "ani1",
+     .panelWithReaction = "btn4thCome"},
+    {.node = "rubber", .hint = "indi12", .target = "bag", .home = {57.48f, 656.18f},
+     .landSound = "sounds/speaking/12.mp3", .bagSlot = "4", .reaction = "ani0"},
+    {.node = "book2", .hint = "indi13", .target = "bag", .home = {53.53f, 555.53f},
+     .landSound = "sounds/speaking/13.mp3", .bagSlot = "5", .reaction = "ani1", .then = Then::BagToClose},
 };
 
-const char* const kPickSound = "scene1/common pick.mp3";
-const char* const kCombSound = "sounds/scene2/comb.mp3";
+constexpr int kComb = static_cast<int>(Step::Comb);
+constexpr const char* kCombSound = "sounds/scene2/comb.mp3";
 const Vec2 kCombOutOfSight{-52.41f, 346.1f};
 constexpr int kCombedOpacity = 200; // "rectHair" fades one unit per stroke down to this
 constexpr int kCombSoundEvery = 30;
 constexpr double kHomeTime = 0.5;
-constexpr float kHop = 30;
+constexpr double kLand = 0.25;       // from the drop to the item vanishing
+constexpr double kNextItem = 2.0;    // from the reaction to the next offer
+constexpr double kPanelLead = 1.0;   // a new panel group comes in before its first item is offered
 
 } // namespace
 
@@ -54,21 +118,17 @@ GamePlayScene2nd::GamePlayScene2nd() : ActivityFrame("scene2.csb", 2, Ending::Le
 void GamePlayScene2nd::initActivity()
 {
     Node* root = rootNode();
-    girl_ = childOrStandIn(root, "girl");
-    girlTimeline_ = runTimeline(girl_, "scene2Girl.csb");
-    girlTimeline_->play("breathing", true);
-
+    girl_.setUp(root, "girl", "scene2Girl.csb");
     window_.setUp(root, "scene2Curtain1.csb", "scene2Curtain2.csb");
-
-    indicator_ = childOrStandIn(root, "indication");
-    indicatorTimeline_ = runTimeline(indicator_, "scene2Indication.csb");
+    indicator_.setUp(root, "indication", "scene2Indication.csb");
 
     // Taken once here so that every name the steps need is checked when the screen is made.
     // Items, targets and the bag are children of the root node, which lies at the origin unscaled:
     // touch points in the layer's space compare with their boxes directly.
     for (int i = 0; i < kItemCount; ++i) {
-        items_[i] = childOrStandIn(root, kItems[i].node);
-        targets_[i] = childOrStandIn(root, kItems[i].target);
+        const ItemStep& row = kItems[i];
+        items_[i] = DragItem(childOrStandIn(root, row.node), row.home, row.silentPickUp ? nullptr : kPickSound);
+        targets_[i] = childOrStandIn(root, row.target);
     }
     bag_ = childOrStandIn(root, "bag");
     hand_ = childOrStandIn(root, "handP");
@@ -77,14 +137,14 @@ void GamePlayScene2nd::initActivity()
 void GamePlayScene2nd::onEnterTransitionDidFinish()
 {
     ActivityFrame::onEnterTransitionDidFinish();
-    mainTimeline()->play("btn1stCome", false);
+    once(mainTimeline(), "btn1stCome");
     playEffect("pop_up_open.mp3");
 
     window_.startFlights();
 
     runSequence({{1.0, [this] {
                       playHint(0);
-                      itemEnabled_[0] = true;
+                      steps_.open(0);
                   }}});
 }
 
@@ -93,54 +153,111 @@ void GamePlayScene2nd::onEnterTransitionDidFinish()
 void GamePlayScene2nd::stepsTouchBegan(Touch*, Vec2 point)
 {
     for (int i = 0; i < kItemCount; ++i) {
-        if (!itemEnabled_[i] || !touches(items_[i], point))
+        if (!steps_.isOpen(i) || !items_[i].hit(point))
             continue;
-        itemDragging_[i] = true;
-        indicatorTimeline_->gotoFrameAndPause(0); // the hint freezes while the item is held
-        takeUp(items_[i], kItems[i].silentPickUp ? nullptr : kPickSound);
+        indicator_.freeze(); // the hint freezes while the item is held
+        items_[i].takeUp(*this);
     }
-    if (bagCloseOpen_ && touches(bag_, point))
+    if (steps_.isOpen(Step::CloseBag) && touches(bag_, point))
         closeBag();
-    if (bagWearOpen_ && touches(bag_, point))
+    if (steps_.isOpen(Step::WearBag) && touches(bag_, point))
         wearBag();
 }
 
 void GamePlayScene2nd::stepsTouchMoved(Touch*, Vec2 point)
 {
     for (int i = 0; i < kItemCount; ++i) {
-        if (!itemDragging_[i])
+        DragItem& item = items_[i];
+        if (!item.held())
             continue;
-        Node* held = items_[i];
-        held->setPosition(point);
+        item.follow(point);
         if (i == kComb) {
             comb();
             continue;
         }
-        if (!overlaps(held, targets_[i]))
+        if (!item.over(targets_[i]))
             continue;
-        itemEnabled_[i] = false;
-        itemDragging_[i] = false;
+        steps_.close(i);
+        item.drop();
         if (kItems[i].dropSound)
             playEffect(kItems[i].dropSound);
-        held->runAction(act::sequence({act::moveBy(0.25, {0, kHop}), act::moveBy(0.25, {0, -kHop})}));
-        runFollowUp(i);
+        item.hop();
+        landed(i);
     }
 }
 
 void GamePlayScene2nd::stepsTouchEnded(Touch*, Vec2)
 {
     for (int i = 0; i < kItemCount; ++i) {
-        if (!itemDragging_[i])
+        if (!items_[i].held())
             continue;
         combCount_ = 0;
-        itemDragging_[i] = false;
         // The item stays the current step; its hint comes back once it is home, unless the child
         // has taken it up again (or dropped it) in the meantime.
-        sendHome(items_[i], kItems[i].home, kHomeTime, [this, i] {
-            if (itemEnabled_[i] && !itemDragging_[i])
+        sendHome(items_[i], kHomeTime, [this, i] {
+            if (steps_.isOpen(i) && !items_[i].held())
                 playHint(i);
         });
     }
+}
+
+// --- what follows each drop ------------------------------------------------------------------
+
+void GamePlayScene2nd::landed(int item)
+{
+    const ItemStep& row = kItems[item];
+    auto putOn = [this, item, &row] {
+        if (row.landSound)
+            playEffect(row.landSound);
+        setShown(items_[item].node(), false);
+        for (const Wear& change : row.wear) {
+            if (change.kind == Wear::Picture)
+                girl_.setPicture(change.path, change.picture);
+            else if (change.kind != Wear::None)
+                girl_.show(change.path, change.kind == Wear::Show);
+        }
+        if (row.bagSlot)
+            setShown(bagPart(row.bagSlot), true);
+    };
+    auto reactToIt = [this, &row] {
+        react(girl_, row.reaction);
+        if (row.panelWithReaction)
+            once(mainTimeline(), row.panelWithReaction);
+    };
+
+    std::vector<act::Step> sequence;
+    if (row.reactLater) {
+        sequence.push_back({kLand, putOn});
+        sequence.push_back({kLand, reactToIt});
+    } else {
+        sequence.push_back({kLand, [putOn, reactToIt] {
+                                putOn();
+                                reactToIt();
+                            }});
+    }
+    switch (row.then) {
+    case Then::OfferNext:
+        sequence.push_back({kNextItem, [this, item] { offer(item + 1); }});
+        break;
+    case Then::NewPanel:
+        sequence.push_back({kNextItem, [this, &row] {
+                                girl_.breathe();
+                                once(mainTimeline(), row.newPanel);
+                            }});
+        sequence.push_back({kPanelLead, [this, item] {
+                                playHint(item + 1);
+                                steps_.open(item + 1);
+                            }});
+        break;
+    case Then::BagToClose:
+        sequence.push_back({kNextItem, [this] {
+                                girl_.breathe();
+                                looped(mainTimeline(), "closeBag");
+                                steps_.open(Step::CloseBag);
+                            }});
+        break;
+    }
+    runSequence(sequence);
 }
 
 // --- combing ---------------------------------------------------------------------------------
@@ -148,7 +265,7 @@ void GamePlayScene2nd::stepsTouchEnded(Touch*, Vec2)
 void GamePlayScene2nd::comb()
 {
     Node* hair = targets_[kComb];
-    if (!overlaps(items_[kComb], hair))
+    if (!items_[kComb].over(hair))
         return;
     ++combCount_;
     if (combCount_ % kCombSoundEvery == 0)
@@ -161,29 +278,27 @@ void GamePlayScene2nd::comb()
 
 void GamePlayScene2nd::hairCombed()
 {
-    Node* combNode = items_[kComb];
+    DragItem& combItem = items_[kComb];
     stopAllEffect();
     combCount_ = 0;
-    showGirlPart("mainBone/faceBone/rightHairBone/hair", true);
-    showGirlPart("mainBone/faceBone/leftHairBone/hair", true);
-    showGirlPart("mainBone/faceBone/upperHair", true);
-    showGirlPart("mainBone/faceBone/unCombHair", false);
-    itemEnabled_[kComb] = false;
-    itemDragging_[kComb] = false;
-    girlTimeline_->play("ani1", false);
-    reward();
-    combNode->runAction(act::moveTo(kHomeTime, kItems[kComb].home));
+    girl_.show("mainBone/faceBone/rightHairBone/hair", true);
+    girl_.show("mainBone/faceBone/leftHairBone/hair", true);
+    girl_.show("mainBone/faceBone/upperHair", true);
+    girl_.show("mainBone/faceBone/unCombHair", false);
+    steps_.close(Step::Comb);
+    react(girl_, "ani1");
+    combItem.easeHome(kHomeTime);
     runSequence({
-        {2.0,
-         [this, combNode] {
-             combNode->runAction(act::moveTo(kHomeTime, kCombOutOfSight));
-             girlTimeline_->play("breathing", true);
-             mainTimeline()->play("btn3rdCome", false);
+        {kNextItem,
+         [this, comb = combItem.node()] {
+             comb->runAction(act::moveTo(kHomeTime, kCombOutOfSight));
+             girl_.breathe();
+             once(mainTimeline(), "btn3rdCome");
          }},
-        {1.0,
+        {kPanelLead,
          [this] {
-             playHint(8);
-             itemEnabled_[8] = true;
+             playHint(kComb + 1);
+             steps_.open(kComb + 1);
          }},
     });
 }
@@ -192,21 +307,21 @@ void GamePlayScene2nd::hairCombed()
 
 void GamePlayScene2nd::closeBag()
 {
-    bagCloseOpen_ = false;
+    steps_.close(Step::CloseBag);
     hand_->setOpacity(0);
     runSequence({
-        {0.25,
+        {kLand,
          [this] {
              playEffect("speaking/10.mp3");
              setShown(bagPart("bagFront"), true);
              setShown(bagPart("bagOpen"), false);
-             react("ani0");
+             react(girl_, "ani0");
          }},
-        {2.0,
+        {kNextItem,
          [this] {
-             girlTimeline_->play("breathing", true);
-             mainTimeline()->play("bagWearIndi", true);
-             bagWearOpen_ = true;
+             girl_.breathe();
+             looped(mainTimeline(), "bagWearIndi");
+             steps_.open(Step::WearBag);
              hand_->setOpacity(255);
          }},
     });
@@ -214,17 +329,17 @@ void GamePlayScene2nd::closeBag()
 
 void GamePlayScene2nd::wearBag()
 {
-    bagWearOpen_ = false;
+    steps_.close(Step::WearBag);
     hand_->setOpacity(0);
     runSequence({
-        {0.25,
+        {kLand,
          [this] {
              playEffect("speaking/9.mp3");
              setShown(bag_, false);
-             showGirlPart("mainBone/bagBone", true);
-             showGirlPart("mainBone/rightBagFrontBone", true);
-             showGirlPart("mainBone/leftBagFrontBone", true);
-             react("ani1");
+             girl_.show("mainBone/bagBone", true);
+             girl_.show("mainBone/rightBagFrontBone", true);
+             girl_.show("mainBone/leftBagFrontBone", true);
+             react(girl_, "ani1");
          }},
         {3.0, [this] { finish(); }},
     });
@@ -232,244 +347,26 @@ void GamePlayScene2nd::wearBag()
 
 void GamePlayScene2nd::finish()
 {
-    girlTimeline_->play("breathing", true);
-    mainTimeline()->play("buttonBack", false);
+    girl_.breathe();
+    once(mainTimeline(), "buttonBack");
     handOverToPopup();
-}
-
-// --- what follows each drop ------------------------------------------------------------------
-
-void GamePlayScene2nd::runFollowUp(int item)
-{
-    switch (item) {
-    case 0:
-        runSequence({
-            {0.25,
-             [this] {
-                 playEffect("scene2/Dressup_Goggles_Action.mp3");
-                 hideItem(0);
-                 setGirlPicture("mainBone/upperDress", "scene2/upper.png");
-                 showGirlPart("mainBone/lowerDress", false);
-                 showGirlPart("mainBone/lowerBone", true);
-                 showGirlPart("mainBone/rightShoulderBone/dress", true);
-                 showGirlPart("mainBone/leftShoulderBone/dress", true);
-                 react("ani0");
-             }},
-            {2.0, [this] { offer(1); }},
-        });
-        break;
-    case 1:
-        runSequence({
-            {0.25,
-             [this] {
-                 hideItem(1);
-                 showGirlPart("mainBone/rightLeg1Bone/rightLeg2Bone/rightSocks", true);
-                 showGirlPart("mainBone/leftLeg1Bone/leftLeg2Bone/leftSocks", true);
-                 react("ani1");
-             }},
-            {2.0, [this] { offer(2); }},
-        });
-        break;
-    case 2:
-        runSequence({
-            {0.25,
-             [this] {
-                 playEffect("scene2/Dressup_Shoes.mp3");
-                 hideItem(2);
-                 setGirlPicture("mainBone/rightLeg1Bone/rightLeg2Bone/rightShoe", "scene2/rightShoe.png");
-                 setGirlPicture("mainBone/leftLeg1Bone/leftLeg2Bone/leftShoe", "scene2/leftShoe.png");
-             }},
-            {0.25, [this] { react("ani1"); }},
-            {2.0, [this] { offer(3); }},
-        });
-        break;
-    case 3:
-        runSequence({
-            {0.25,
-             [this] {
-                 playEffect("scene2/Dressup_Dress_Up_2.mp3");
-                 hideItem(3);
-                 showGirlPart("mainBone/skateboardBone", true);
-                 react("ani2");
-             }},
-            {2.0,
-             [this] {
-                 girlTimeline_->play("breathing", true);
-                 mainTimeline()->play("btn2ndCome", false);
-             }},
-            {1.0,
-             [this] {
-                 playHint(4);
-                 itemEnabled_[4] = true;
-             }},
-        });
-        break;
-    case 4:
-        runSequence({
-            {0.25,
-             [this] {
-                 playEffect("scene2/Dressup_Goggles.mp3");
-                 hideItem(4);
-                 showGirlPart("mainBone/faceBone/glasses", true);
-                 react("ani1");
-             }},
-            {2.0, [this] { offer(5); }},
-        });
-        break;
-    case 5:
-        runSequence({
-            {0.25,
-             [this] {
-                 hideItem(5);
-                 showGirlPart("mainBone/rightShoulderBone/rightArmBone/watch", true);
-                 react("ani0");
-             }},
-            {2.0, [this] { offer(6); }},
-        });
-        break;
-    case 6:
-        runSequence({
-            {0.25,
-             [this] {
-                 playEffect("scene2/Dressup_Hair.mp3");
-                 hideItem(6);
-                 showGirlPart("mainBone/faceBone/rightHairBone/ribbon", true);
-                 showGirlPart("mainBone/faceBone/leftHairBone/ribbon", true);
-                 react("ani1");
-             }},
-            {2.0, [this] { offer(7); }},
-        });
-        break;
-    case 8:
-        runSequence({
-            {0.25,
-             [this] {
-                 playEffect("sounds/scene2/Dressup_Down.mp3");
-                 hideItem(8);
-                 showInBag("0");
-                 react("ani0");
-             }},
-            {2.0, [this] { offer(9); }},
-        });
-        break;
-    case 9:
-        runSequence({
-            {0.25,
-             [this] {
-                 playEffect("sounds/scene2/Dressup_Dress_Up_2.mp3");
-                 hideItem(9);
-                 showInBag("1");
-                 react("ani1");
-             }},
-            {2.0, [this] { offer(10); }},
-        });
-        break;
-    case 10:
-        runSequence({
-            {0.25,
-             [this] {
-                 playEffect("sounds/speaking/10.mp3");
-                 hideItem(10);
-                 showInBag("2");
-                 react("ani0");
-             }},
-            {2.0, [this] { offer(11); }},
-        });
-        break;
-    case 11:
-        runSequence({
-            {0.25,
-             [this] {
-                 playEffect("sounds/speaking/11.mp3");
-                 hideItem(11);
-                 showInBag("3");
-                 react("ani1");
-                 mainTimeline()->play("btn4thCome", false);
-             }},
-            {2.0, [this] { offer(12); }},
-        });
-        break;
-    case 12:
-        runSequence({
-            {0.25,
-             [this] {
-                 playEffect("sounds/speaking/12.mp3");
-                 hideItem(12);
-                 showInBag("4");
-                 react("ani0");
-             }},
-            {2.0, [this] { offer(13); }},
-        });
-        break;
-    case 13:
-        runSequence({
-            {0.25,
-             [this] {
-                 playEffect("sounds/speaking/13.mp3");
-                 hideItem(13);
-                 showInBag("5");
-                 react("ani1");
-             }},
-            {2.0,
-             [this] {
-                 girlTimeline_->play("breathing", true);
-                 mainTimeline()->play("closeBag", true);
-                 bagCloseOpen_ = true;
-             }},
-        });
-        break;
-    default:
-        break; // the comb has no drop: combing finishes it
-    }
 }
 
 // --- small helpers ---------------------------------------------------------------------------
 
-void GamePlayScene2nd::react(const char* animation)
-{
-    girlTimeline_->play(animation, false);
-    reward();
-}
-
 void GamePlayScene2nd::offer(int item)
 {
-    girlTimeline_->play("breathing", true);
+    girl_.breathe();
     playHint(item);
-    itemEnabled_[item] = true;
+    steps_.open(item);
 }
 
 void GamePlayScene2nd::playHint(int item)
 {
-    indicatorTimeline_->play(kItems[item].hint, true);
+    indicator_.hint(kItems[item].hint);
 }
 
-Node* GamePlayScene2nd::girlPart(const std::string& path) const
-{
-    return descendant(girl_, path);
-}
-
-Node* GamePlayScene2nd::bagPart(const std::string& name) const
+Node* GamePlayScene2nd::bagPart(const char* name) const
 {
     return bag_->getChildByName(name);
-}
-
-void GamePlayScene2nd::showGirlPart(const std::string& path, bool shown) const
-{
-    setShown(girlPart(path), shown);
-}
-
-void GamePlayScene2nd::setGirlPicture(const std::string& path, const std::string& picture) const
-{
-    if (auto* sprite = dynamic_cast<Sprite*>(girlPart(path)))
-        sprite->setPicture(picture);
-}
-
-void GamePlayScene2nd::hideItem(int index) const
-{
-    setShown(items_[index], false);
-}
-
-void GamePlayScene2nd::showInBag(const std::string& slot) const
-{
-    setShown(bagPart(slot), true);
 }

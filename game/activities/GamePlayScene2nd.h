@@ -5,10 +5,13 @@
 // Each step opens only from the last callback of the step before, so the chain cannot be skipped.
 
 #include "game/activities/ActivityFrame.h"
+#include "game/activities/DragItem.h"
+#include "game/activities/GirlRig.h"
+#include "game/activities/Indicator.h"
+#include "game/activities/StepChain.h"
 #include "game/activities/WindowScenery.h"
 
 #include <array>
-#include <string>
 
 class GamePlayScene2nd : public ActivityFrame {
 public:
@@ -18,8 +21,16 @@ public:
 
     void onEnterTransitionDidFinish() override;
 
-    static constexpr int kItemCount = 14;
-    static constexpr int kComb = 7;
+    // The items in the order they are offered, then the two taps on the bag.
+    enum class Step {
+        Dress, Socks, Shoe, SkateBoard, Glasses, HandWatch, Ribbon, Comb,
+        Tiffon, Sharpner, Pencil, Book, Rubber, Book2,
+        CloseBag, WearBag, Count
+    };
+    static constexpr int kItemCount = static_cast<int>(Step::CloseBag);
+
+    const StepChain<Step>& steps() const { return steps_; }
+    const StepFlags& stepFlags() const override { return steps_; }
 
 protected:
     void initActivity() override;
@@ -28,42 +39,27 @@ protected:
     void stepsTouchEnded(engine::Touch* touch, engine::Vec2 point) override;
 
 private:
-    // The follow-up sequence of an item that has landed, one case per row of the step table.
-    void runFollowUp(int item);
+    // What follows an item that has landed on the girl or in the bag.
+    void landed(int item);
     void comb();
     void hairCombed();
     void closeBag();
     void wearBag();
     void finish();
 
-    // R(a): the girl's reaction with the step sound and the burst.
-    void react(const char* animation);
-    // N(k): the girl breathes again and item k is offered.
+    // The girl breathes again and `item` is offered.
     void offer(int item);
     void playHint(int item);
+    engine::Node* bagPart(const char* name) const;
 
-    // A node under the girl by a path of child names ("mainBone/faceBone/glasses").
-    engine::Node* girlPart(const std::string& path) const;
-    engine::Node* bagPart(const std::string& name) const;
-    void showGirlPart(const std::string& path, bool shown) const;
-    void setGirlPicture(const std::string& path, const std::string& picture) const;
-    void hideItem(int index) const;
-    void showInBag(const std::string& slot) const;
-
-    std::array<bool, kItemCount> itemEnabled_{};
-    std::array<bool, kItemCount> itemDragging_{};
-    bool bagCloseOpen_ = false;
-    bool bagWearOpen_ = false;
-
-    engine::Node* girl_ = nullptr;
-    engine::Timeline* girlTimeline_ = nullptr;
+    StepChain<Step> steps_;
+    GirlRig girl_;
     WindowScenery window_;
-    engine::Node* indicator_ = nullptr;
-    engine::Timeline* indicatorTimeline_ = nullptr;
+    Indicator indicator_;
     int combCount_ = 0;
 
     // Handles taken once, by name, from the root node file.
-    std::array<engine::Node*, kItemCount> items_{};
+    std::array<DragItem, kItemCount> items_{};
     std::array<engine::Node*, kItemCount> targets_{};
     engine::Node* bag_ = nullptr;
     engine::Node* hand_ = nullptr; // "handP", the bag's pointer

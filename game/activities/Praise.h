@@ -1,6 +1,6 @@
 #pragma once
-// The spoken word of praise picked at random by number: sounds/dressing/ 0 to 16, or
-// sounds/speaking/ 0 to 18, each an ".mp3" file.
+// The spoken word of praise picked at random by number: one of seventeen under sounds/dressing/
+// or one of nineteen under sounds/speaking/, named by the number (0 upwards) with ".mp3".
 
 #include <string>
 

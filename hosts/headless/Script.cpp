@@ -27,6 +27,17 @@ std::optional<int> count(const std::string& token)
     return value;
 }
 
+// Which finger a touch event is of: 0 (the default) and up.
+std::optional<int> fingerNumber(const std::string& token)
+{
+    int value = 0;
+    const char* end = token.data() + token.size();
+    auto [ptr, ec] = std::from_chars(token.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 0 || value > 99)
+        return std::nullopt;
+    return value;
+}
+
 struct LineParser {
     std::vector<std::string> words;
     std::string error;
@@ -68,12 +79,16 @@ const std::pair<const char*, Command::Verb> kVerbs[] = {
     {"foreground", Command::Verb::Foreground},
 };
 
+// The white space the word splitter (a stream's >>) skips, so that trimming and splitting agree on
+// what an empty line is.
+constexpr const char* kSpace = " \t\r\n\v\f";
+
 std::string trim(const std::string& s)
 {
-    const auto first = s.find_first_not_of(" \t\r");
+    const auto first = s.find_first_not_of(kSpace);
     if (first == std::string::npos)
         return {};
-    const auto last = s.find_last_not_of(" \t\r");
+    const auto last = s.find_last_not_of(kSpace);
     return s.substr(first, last - first + 1);
 }
 
@@ -124,10 +139,19 @@ ParseResult parseScript(const std::string& text)
             break;
         }
         case Command::Verb::Tap:
+            ok = p.target(at, c.first);
+            break;
         case Command::Verb::Down:
         case Command::Verb::Move:
         case Command::Verb::Up:
             ok = p.target(at, c.first);
+            if (ok && at < p.words.size() && p.words[at] == "finger") {
+                const auto finger = at + 1 < p.words.size() ? fingerNumber(p.words[at + 1]) : std::nullopt;
+                if (!finger)
+                    return error("finger takes a whole number from 0 to 99");
+                c.finger = *finger;
+                at += 2;
+            }
             break;
         case Command::Verb::Drag:
         case Command::Verb::Rub:

@@ -91,15 +91,15 @@ std::string run(const Command& c, const Options& options, headless::Shots& shots
         break;
     case Command::Verb::Down:
         if ((error = point(c.first, a)).empty())
-            Driver::down(a);
+            Driver::down(a, c.finger);
         break;
     case Command::Verb::Move:
         if ((error = point(c.first, a)).empty())
-            Driver::move(a);
+            Driver::move(a, c.finger);
         break;
     case Command::Verb::Up:
         if ((error = point(c.first, a)).empty())
-            Driver::up(a);
+            Driver::up(a, c.finger);
         break;
     case Command::Verb::Cancel:
         Driver::cancel();

@@ -131,5 +131,6 @@ INSTANTIATE_TEST_SUITE_P(Activities, Playthroughs,
                          ::testing::Values(Playthrough{"bathroom.script", "popup 1 level"},
                                            Playthrough{"dressing.script", "popup 2 level"},
                                            Playthrough{"breakfast.script", "popup 3 level"},
+                                           Playthrough{"outfit.script", "popup 4 level"},
                                            Playthrough{"laundry.script", "popup 5 level"}),
                          [](const auto& p) { return std::string(p.param.popup).substr(6, 1); });

@@ -286,6 +286,23 @@ INSTANTIATE_TEST_SUITE_P(
         TurnCase{"MirroredQuarterTurn", {0.5f, 0.5f}, 90, 322, 485, 322, 475, 317, 485, 317, 475, 312, 477, -1}),
     caseName);
 
+// A picture thousands of times the screen's size, upright, turned a quarter or at a slant, is cut
+// down to what the target can show: the screen shows the part of it that lies there, drawn at
+// once (SDL alone would build a turned copy of gigabytes, or read past its buffers).
+TEST_F(RenderTest, AHugePictureDrawsTheScreensWorthOfIt)
+{
+    for (const float rotation : {0.0f, 90.0f, 270.0f, 45.0f}) {
+        root_ = Node::create();
+        // The centre of the red quadrant on the screen's centre, 30,000 by 15,000 points of red.
+        Sprite* huge = addSprite("quadrants.png", {320, 480}, {0.25f, 0.75f});
+        huge->setScale(3000);
+        huge->setRotation(rotation);
+        const RgbaImage frame = render();
+        for (auto [x, y] : {std::pair{320, 480}, {0, 0}, {639, 0}, {0, 959}, {639, 959}})
+            EXPECT_TRUE(pixelIs(frame, x, y, kRed)) << "rotation " << rotation << " at " << x << ", " << y;
+    }
+}
+
 TEST_F(RenderTest, TurnedPictureKeepsItsOpacityAndLeavesOthersAlone)
 {
     addBackground("white.png");

@@ -153,6 +153,28 @@ TEST_F(Frame, HomeLeadsToTheSelectionAndStopsPendingStepCallbacks)
     EXPECT_FALSE(stepRan) << "the pending step callback was cancelled";
 }
 
+// The home button (560.27, 893.15) and the sound button (500, 894.5) have overlapping boxes; each
+// takes the touches on its own side of the line halfway between them (x = 530.1).
+TEST_F(Frame, HomeAndSoundButtonsSplitTheirOverlapAtTheMidline)
+{
+    const struct {
+        engine::Vec2 at;
+        bool home;
+    } taps[] = {
+        {{534, 894}, true}, {{527, 894}, false}, {{590, 894}, true}, {{470, 894}, false}, {{524, 880}, false},
+    };
+    for (const auto& t : taps) {
+        shutdown(); // each tap on a fresh game: the one before may have left the screen
+        boot();
+        enter(1);
+        clearTrace();
+        tap(t.at);
+        wait(0.1);
+        EXPECT_EQ(saw("scene GamePlaySceneSelection"), t.home) << t.at.x << ", " << t.at.y;
+        EXPECT_EQ(saw("set soundState *"), !t.home) << t.at.x << ", " << t.at.y;
+    }
+}
+
 TEST_F(Frame, ASecondTouchDuringTheFadeHomeReachesNothing)
 {
     enter(1);

@@ -46,6 +46,33 @@ TEST(Script, DragMovesDefaultToTwelve)
     EXPECT_EQ(result.commands[0].count, 12);
 }
 
+TEST(Script, TouchEventsNameTheirFingerAndDefaultToTheFirst)
+{
+    const auto result = parseScript("down soapW\nmove 600 100 finger 1\nup rect1 finger 12\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.commands[0].finger, 0);
+    EXPECT_EQ(result.commands[1].finger, 1);
+    EXPECT_FLOAT_EQ(result.commands[1].first.x, 600);
+    EXPECT_EQ(result.commands[2].finger, 12);
+    EXPECT_EQ(result.commands[2].first.path, "rect1");
+    for (const char* bad : {"down 1 2 finger", "down 1 2 finger -1", "up a finger two", "move a finger 100",
+                            "tap a finger 1"}) {
+        const auto wrong = parseScript(std::string(bad) + "\n");
+        EXPECT_FALSE(wrong.ok()) << bad;
+        EXPECT_NE(wrong.error.find("line 1: "), std::string::npos) << bad << ": " << wrong.error;
+    }
+}
+
+// Lines of nothing but white space of any kind are empty lines, not commands of no words.
+TEST(Script, AnyWhiteSpaceAloneIsAnEmptyLine)
+{
+    const auto result = parseScript("wait 1\n\v\n\f\n \t\v\f\r\n\vtap 1 2\f\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_EQ(result.commands.size(), 2u);
+    EXPECT_EQ(result.commands[1].verb, Command::Verb::Tap);
+    EXPECT_EQ(result.commands[1].line, 5);
+}
+
 struct BadLine {
     const char* text;
     const char* error; // the start of the message
