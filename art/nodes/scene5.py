@@ -13,9 +13,8 @@ The clothes keep one colour and pattern through the whole wash: T-shirt red with
 yellow with flowers, jeans, green striped socks, purple spotted skirt, orange striped towel."""
 import math
 
-from builder import sprite, node, bone, nested, zone, Timeline, write, finish
+from builder import sprite, node, bone, nested, zone, Timeline, write, finish, girl_arm, girl_body, girl_head
 
-HEAD, BODY, ARM = "mainMenu/girlHead.png", "mainMenu/girlBody.png", "mainMenu/girlArm.png"
 HAND = "scene2/hand.png"  # the hint hand of every activity; its fingertip is its position
 HAND_ANCHOR = [0.175, 0.94]
 
@@ -295,15 +294,13 @@ def fold_group():
 
 # ---------------------------------------------------------------- the girls
 def girl(file, animations):
-    """The girl of the other screens: head, dress and arms of the menu's pictures on bones."""
+    """The girl of the menu and the bathroom: her head, dress and arms on bones."""
     root = node("girl", children=[
         bone("mainBone", children=[
-            bone("leftShoulderBone", (-38, 222), rotation=24, children=[
-                sprite("leftArm", ARM, (0, 0), anchor=[0.5, 0.88])]),
-            bone("rightShoulderBone", (38, 222), rotation=-24, children=[
-                sprite("rightArm", ARM, (0, 0), anchor=[0.5, 0.88], scale=[-1, 1])]),
-            sprite("dress", BODY, (0, 121)),
-            bone("faceBone", (0, 220), children=[sprite("head", HEAD, (0, 91))]),
+            bone("leftShoulderBone", (-38, 222), rotation=24, children=[girl_arm("leftArm")]),
+            bone("rightShoulderBone", (38, 222), rotation=-24, children=[girl_arm("rightArm", scale=[-1, 1])]),
+            girl_body("dress", (0, 226.8)),
+            bone("faceBone", (0, 220), children=[girl_head("head", (0, 0.7))]),
         ])])
     t = Timeline()
 
