@@ -116,6 +116,12 @@ def girl():
     a.keys("armR", "rotation", [(0, -24), (20, -160), (40, -130), (60, -160), (80, -130), (110, -24)])
     a.keys("head", "position", [(0, [0, 220]), (25, [0, 244]), (50, [0, 220]), (75, [0, 240]), (110, [0, 220])])
     a.keys("mouthOpen", "visible", [(0, True), (100, False)], ease=None)
+
+    a = d.anim("ani3", 80)  # a wave with one hand, the head tilted (lunch uses it too)
+    rest(a)
+    a.keys("armR", "rotation", [(0, -24), (16, -150), (28, -120), (40, -150), (52, -120), (64, -150), (80, -24)])
+    a.keys("head", "rotation", [(0, 0), (20, -8), (60, -8), (80, 0)])
+    a.keys("mouthOpen", "visible", [(0, True), (70, False)], ease=None)
     d.write("scene3girl.csb")
 
 

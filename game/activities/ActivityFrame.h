@@ -46,6 +46,15 @@ public:
     // Which steps are open now: for tests and the monkey, which check the chain from outside.
     virtual const StepFlags& stepFlags() const;
 
+    // What a child would do to take an open step: tap a node, drag one onto another, or rub one
+    // over another. How tests and the monkey play a chain without knowing it.
+    struct StepGesture {
+        enum class Kind { Tap, Drag, Rub } kind = Kind::Tap;
+        engine::Node* touch = nullptr; // tapped, or where the finger goes down
+        engine::Node* onto = nullptr;  // dropped on, or rubbed over
+    };
+    virtual std::vector<StepGesture> openStepGestures() const { return {}; }
+
     engine::ParticleSystem* clickParticle() const { return click_.get(); }
     engine::ParticleSystem* trailParticle() const { return trail_.get(); }
     engine::ParticleSystem* explosionNew() const { return explosionNew_.get(); }

@@ -229,6 +229,32 @@ void GamePlayScene1st::stepsTouchEnded(Touch*, Vec2)
             letGo(step);
 }
 
+std::vector<ActivityFrame::StepGesture> GamePlayScene1st::openStepGestures() const
+{
+    using Kind = StepGesture::Kind;
+    const struct {
+        Step step;
+        Node* target;
+    } taps[] = {{Step::Toilet, rect_},       {Step::Flush, cumondButton_}, {Step::Tap, rect3_},
+                {Step::Shower, showerRect_}, {Step::Paste, tube_},         {Step::Brush, toothBrush_},
+                {Step::Glass, glass_}};
+    std::vector<StepGesture> gestures;
+    for (const auto& tap : taps)
+        if (steps_.isOpen(tap.step))
+            gestures.push_back({Kind::Tap, tap.target, nullptr});
+    for (Rub rub : {ArmSoap, ArmTowel, FaceSoap, FaceTowel}) {
+        if (!steps_.isOpen(stepOf(rub)))
+            continue;
+        // The zones still to rub; both arms must be done.
+        const RubNodes& nodes = rub_[rub];
+        const RubStepDef& def = kRubStepDefs[rub];
+        for (int z = 0; z < nodes.zoneCount; ++z)
+            if (nodes.zones[z].progress && !passed(nodes.zones[z].progress, def.doneLimit, def.change))
+                gestures.push_back({Kind::Rub, nodes.item.node(), nodes.zones[z].zone});
+    }
+    return gestures;
+}
+
 // --- tap steps ----------------------------------------------------------------------------------
 
 void GamePlayScene1st::tapToilet()

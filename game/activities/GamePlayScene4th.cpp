@@ -122,6 +122,19 @@ void GamePlayScene4th::onEnterTransitionDidFinish()
                   }}});
 }
 
+std::vector<ActivityFrame::StepGesture> GamePlayScene4th::openStepGestures() const
+{
+    using Kind = StepGesture::Kind;
+    std::vector<StepGesture> gestures;
+    for (int i = 0; i < kGuidedCount; ++i)
+        if (guided_.isOpen(kGuided[i].step))
+            gestures.push_back({Kind::Drag, guidedItems_[i].node(), rect_});
+    for (int i = 0; i < kFreeCount; ++i)
+        if (freeOpen_.isOpen(i))
+            gestures.push_back({Kind::Drag, freeItems_[i].node(), places_[i]});
+    return gestures;
+}
+
 const StepFlags& GamePlayScene4th::stepFlags() const
 {
     if (freeChoice_)

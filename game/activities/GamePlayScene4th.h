@@ -24,6 +24,7 @@ public:
 
     // The guided chain until the shoes are on, then the twenty free items.
     const StepFlags& stepFlags() const override;
+    std::vector<StepGesture> openStepGestures() const override;
     const StepFlags& freeItems() const { return freeOpen_; }
     int placedCount() const { return placed_; }
 

@@ -136,6 +136,41 @@ TEST_P(EveryActivity, HandsOverToThePopupWithItsLevelAndCelebration)
 INSTANTIATE_TEST_SUITE_P(AllSeven, EveryActivity, ::testing::ValuesIn(kActivities),
                          [](const auto& p) { return std::string(p.param.cls); });
 
+// Every chain plays to its popup by nothing but the gestures it names for its open steps: what
+// the monkey and the tests rely on to play an activity from outside.
+class FrameGestures : public Frame, public ::testing::WithParamInterface<Activity> {};
+
+TEST_P(FrameGestures, PlayTheChainToThePopup)
+{
+    using Kind = ActivityFrame::StepGesture::Kind;
+    ActivityFrame* frame = enter(GetParam().level);
+    ASSERT_NE(frame, nullptr);
+    int gestures = 0;
+    for (double waited = 0; !frame->popup() && waited < 600; waited += 0.2) {
+        wait(0.2);
+        const auto open = frame->openStepGestures();
+        if (open.empty())
+            continue;
+        EXPECT_FALSE(frame->stepFlags().strict() && frame->stepFlags().openCount() > 1);
+        const auto& g = open.front();
+        ASSERT_NE(g.touch, nullptr);
+        const engine::Vec2 at = headless::Driver::centreOf(g.touch);
+        if (g.kind == Kind::Tap)
+            tap(at);
+        else if (g.kind == Kind::Drag)
+            headless::Driver::drag(at, headless::Driver::centreOf(g.onto), 12);
+        else
+            headless::Driver::rub(at, headless::Driver::worldBox(g.onto), 40);
+        ++gestures;
+    }
+    EXPECT_NE(frame->popup(), nullptr) << "stuck after " << gestures << " gestures";
+    EXPECT_EQ(count(GetParam().popupEvent), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Activities, FrameGestures,
+                         ::testing::Values(kActivities[0], kActivities[1], kActivities[2], kActivities[3], kActivities[5]),
+                         [](const auto& p) { return std::string(p.param.cls); });
+
 TEST_F(Frame, HomeLeadsToTheSelectionAndStopsPendingStepCallbacks)
 {
     ActivityFrame* frame = enter(2);
