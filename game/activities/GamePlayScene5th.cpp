@@ -431,6 +431,26 @@ void GamePlayScene5th::onEnterTransitionDidFinish()
 
 // --- touches ---------------------------------------------------------------------------------
 
+std::vector<ActivityFrame::StepGesture> GamePlayScene5th::openStepGestures() const
+{
+    using Gesture = StepGesture::Kind;
+    std::vector<StepGesture> gestures;
+    const struct {
+        Step step;
+        Node* target;
+    } taps[] = {{Step::Pipe, pipe_}, {Step::Powder, powder_}, {Step::WashButton, washButton_}};
+    for (const auto& tap : taps)
+        if (steps_.isOpen(tap.step))
+            gestures.push_back({Gesture::Tap, tap.target, nullptr});
+    for (const Drag& drag : drags_)
+        if (steps_.isOpen(drag.step))
+            gestures.push_back({Gesture::Drag, drag.item.node(), drag.target});
+    for (int t = 0; t < kFoldTapCount; ++t)
+        if (steps_.isOpen(kFoldTaps[t].step))
+            gestures.push_back({Gesture::Tap, foldNodes_[t].target, nullptr});
+    return gestures;
+}
+
 void GamePlayScene5th::stepsTouchBegan(Touch*, Vec2 point)
 {
     // At most one step is open, so at most one of these reacts.
@@ -483,12 +503,8 @@ void GamePlayScene5th::pickUp(Drag& drag)
 
 bool GamePlayScene5th::lands(const Drag& drag)
 {
-    if (drag.kind == Kind::Washed) {
-        // Held in the machine's space; the basket is the root's.
-        const Rect held = getChildRect(machine_, drag.item.node());
-        const Rect basket = drag.target->getBoundingBox();
-        return held.size.width > 0 && basket.size.width > 0 && held.intersectsRect(basket);
-    }
+    if (drag.kind == Kind::Washed) // held in the machine's space; the basket is the root's
+        return overlaps(getChildRect(machine_, drag.item.node()), drag.target);
     return drag.item.over(drag.target);
 }
 

@@ -11,6 +11,7 @@
 #include "game/activities/Indicator.h"
 
 #include <array>
+#include <vector>
 
 class GamePlayScene5th : public ActivityFrame {
 public:
@@ -62,6 +63,7 @@ public:
 
     void onEnterTransitionDidFinish() override;
     const StepFlags& stepFlags() const override { return steps_; }
+    std::vector<StepGesture> openStepGestures() const override;
     const StepChain<Step>& steps() const { return steps_; }
 
     static constexpr int kDirtyCount = 6;
