@@ -360,20 +360,20 @@ TEST_F(Laundry, PlaysAllFourStagesToThePopup)
         EXPECT_LE(took, m.nextAfter + kFrame + 1e-6);
 
         // What comes with the next step.
-        if (m.step == Step::Unload5) {
-            expectAt(kHangVoice, t, m.nextAfter);
-        } else if (m.step >= Step::Hang0 && m.step < Step::Hang6) {
+        if (m.step == Step::Unload5 || (m.step >= Step::Hang0 && m.step < Step::Hang6)) {
             expectAt(kHangVoice, t, m.nextAfter);
         } else if (m.step == Step::Hang6) {
             expectAt(kFoldVoice, t, m.nextAfter);
         } else if (!m.to.empty() && m.step >= Step::Table0) {
-            EXPECT_TRUE(shown(m.from.substr(0, 6) + "FDress" + m.from.substr(m.from.size() - 1) + "Dr1"));
+            const std::string cloth = m.from.substr(m.from.size() - 1);
+            EXPECT_TRUE(shown("part4/FDress" + cloth + "Dr1")) << "its first fold mark";
         } else if (m.step >= Step::Fold0First) {
             const FoldRow* row = nullptr;
             for (const FoldRow& r : kFoldRows)
                 row = r.step == m.step ? &r : row;
-            if (std::string(row->hint).rfind("ani", 0) == 0 && std::string(row->hint) != "ani6") {
-                expectAt(kPerfectly, t, 1.0);
+            ASSERT_NE(row, nullptr);
+            if (*row->hint) {
+                expectAt(std::string("anim Indication ") + row->hint + " loop=1", t, 1.0);
             }
             if (*row->door) {
                 expectAt(kPraise, t, 1.0);
@@ -382,7 +382,22 @@ TEST_F(Laundry, PlaysAllFourStagesToThePopup)
                 if (m.step != Step::PutAway3) {
                     expectAt(kFoldVoice, t, 1.0);
                 }
+            } else if (*row->hint) {
+                expectAt(kPerfectly, t, 1.0); // folded all the way
             }
+        }
+        if (m.step == Step::Pipe) {
+            // The water runs 3 s, the hose goes, and the door shuts 0.67 s later.
+            expectAt("effects-stop", t, 3);
+            expectAt("anim root pipOut loop=0", t, 3);
+            expectAt(kPopClose, t, 3);
+            expectAt(kMachineClose, t, 3.67);
+            EXPECT_FALSE(shown("pipe/water"));
+            EXPECT_TRUE(shown("washMachin/doorClose"));
+            EXPECT_FALSE(shown("washMachin/doorOpen"));
+        }
+        if (m.step == Step::Powder) {
+            expectAt("anim root surf loop=0", t, 0.25);
         }
         if (m.step == Step::WashButton) {
             expectAt(kMachineOpen, t, 6.26);
