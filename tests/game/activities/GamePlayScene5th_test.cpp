@@ -6,7 +6,10 @@
 #include "engine/scene/Sprite.h"
 #include "game/activities/GamePlayScene5th.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -698,5 +701,75 @@ TEST_F(Laundry, HomeDuringTheWashStopsIt)
     expectAt("effects-stop", t, 0);
     EXPECT_EQ(runningClass(), "GamePlaySceneSelection");
 }
+
+// Damaged node files (in a copy of the assets): the screen says so once and keeps going, and a
+// cloth whose node is missing is never picked up, so its step waits instead of breaking.
+struct Damage {
+    const char* name;
+    const char* file;
+    const char* find;
+    const char* replace;
+};
+const Damage kDamages[] = {
+    {"UnreadableRoomFile", "scenes/5thScene.csb", "{", "{ not a node file"},
+    {"MachineWithoutACloth", "scenes/washingMachine.csb", R"("name": "mCloth3")", R"("name": "lostCloth")"},
+};
+
+class LaundryDamaged : public GameHarness, public ::testing::WithParamInterface<Damage> {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        copy = fs::temp_directory_path() / ("dayloop-laundry-" + std::to_string(::getpid()));
+        fs::remove_all(copy);
+        fs::copy(ASSET_DIR, copy, fs::copy_options::recursive);
+        const fs::path file = copy / GetParam().file;
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const std::size_t at = text.find(GetParam().find);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(GetParam().find).size(), GetParam().replace);
+        std::ofstream(file) << text;
+        assetRoot = copy;
+        allowMissing = true;
+        GameHarness::SetUp();
+        trace().setEchoErrors(false);
+    }
+    void TearDown() override
+    {
+        GameHarness::TearDown();
+        std::filesystem::remove_all(copy);
+    }
+    std::filesystem::path copy;
+};
+
+TEST_P(LaundryDamaged, KeepsGoingAndSaysWhatIsWrong)
+{
+    show<GamePlayScene5th>();
+    auto* screen = dynamic_cast<GamePlayScene5th*>(headless::Driver::find("home")->getParent());
+    ASSERT_NE(screen, nullptr);
+    // Whatever the screen offers, as a child would, for a while: taps and drags all over it.
+    for (int round = 0; round < 200 && !screen->popup(); ++round) {
+        wait(0.5);
+        for (const auto& g : screen->openStepGestures()) {
+            const engine::Vec2 at = headless::Driver::centreOf(g.touch);
+            if (g.onto)
+                headless::Driver::drag(at, headless::Driver::centreOf(g.onto), 12);
+            else
+                tap(at);
+        }
+        tap(engine::Vec2{40.0f + (7 * round) % 560, 60.0f + (13 * round) % 700}); // below the home button
+        EXPECT_LE(screen->stepFlags().openCount(), 1);
+    }
+    EXPECT_EQ(runningClass(), "GamePlayScene5th");
+    EXPECT_FALSE(trace().firstMissing().empty() && trace().errors().empty()) << "the damage was reported";
+    if (std::string(GetParam().file) == "scenes/washingMachine.csb") {
+        EXPECT_TRUE(screen->steps().isOpen(Step::Unload3)) << "waits at the cloth that is not there";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LaundryDamaged, ::testing::ValuesIn(kDamages),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
