@@ -25,6 +25,8 @@ public:
     static RefPtr<Node> create();
     Node();
     ~Node() override;
+    // Nodes alive now, of every kind: how the monkey sees a screen leak its nodes.
+    static std::size_t liveCount();
 
     // Name of the class, for the trace ("MainMenu"); screens override it.
     virtual const char* className() const { return "Node"; }

@@ -133,5 +133,6 @@ INSTANTIATE_TEST_SUITE_P(Activities, Playthroughs,
                                            Playthrough{"breakfast.script", "popup 3 level"},
                                            Playthrough{"outfit.script", "popup 4 level"},
                                            Playthrough{"laundry.script", "popup 5 level"},
-                                           Playthrough{"lunch.script", "popup 6 level"}),
+                                           Playthrough{"lunch.script", "popup 6 level"},
+                                           Playthrough{"bedtime.script", "popup 7 game"}),
                          [](const auto& p) { return std::string(p.param.popup).substr(6, 1); });
