@@ -168,8 +168,8 @@ TEST_P(FrameGestures, PlayTheChainToThePopup)
 }
 
 INSTANTIATE_TEST_SUITE_P(Activities, FrameGestures,
-                         ::testing::Values(kActivities[0], kActivities[1], kActivities[2], kActivities[3], kActivities[5],
-                                           kActivities[6]),
+                         ::testing::Values(kActivities[0], kActivities[1], kActivities[2], kActivities[3],
+                                           kActivities[4], kActivities[5], kActivities[6]),
                          [](const auto& p) { return std::string(p.param.cls); });
 
 TEST_F(Frame, HomeLeadsToTheSelectionAndStopsPendingStepCallbacks)
