@@ -291,6 +291,8 @@ class ProbeActivity : public ActivityFrame {
 public:
     ProbeActivity() : ActivityFrame("scene2.csb", 2, Ending::LevelEnd) {}
     const char* className() const override { return "ProbeActivity"; }
+    const StepFlags& stepFlags() const override { return steps_; }
+    std::vector<StepGesture> openStepGestures() const override { return {}; }
     std::vector<std::string> calls;
 
 protected:
@@ -301,6 +303,9 @@ protected:
     void stepsTouchBegan(engine::Touch*, engine::Vec2) override { calls.push_back("began"); }
     void stepsTouchMoved(engine::Touch*, engine::Vec2) override { calls.push_back("moved"); }
     void stepsTouchEnded(engine::Touch*, engine::Vec2) override { calls.push_back("ended"); }
+
+private:
+    StepFlags steps_{0, StepFlags::Rule::StrictChain};
 };
 
 class FrameSteps : public Frame {
