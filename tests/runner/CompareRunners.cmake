@@ -2,7 +2,7 @@
 # its emulator) and fails unless both wrote the very same trace and the very same frame digests,
 # byte for byte: the same game, sound for sound and picture for picture.
 # cmake -DREFERENCE=RUNNER -DRUNNER=RUNNER [-DEMULATOR=CMD|ARG|...] -DASSETS=DIR -DSEED=N
-#       [-DSCRIPT=FILE] [-DSECONDS=S] -DWORK=DIR -P CompareRunners.cmake
+#       [-DSCRIPT=FILE] [-DSECONDS=S] [-DMONKEY=SEED] -DWORK=DIR -P CompareRunners.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(var REFERENCE RUNNER ASSETS SEED WORK)
   if(NOT DEFINED ${var})
@@ -19,6 +19,10 @@ if(SCRIPT)
 endif()
 if(SECONDS)
   list(APPEND play --seconds "${SECONDS}")
+endif()
+if(MONKEY)
+  # Random play that goes through every screen.
+  list(APPEND play --monkey "${MONKEY}" --events 3000)
 endif()
 
 set(failures "")

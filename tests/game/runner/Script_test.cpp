@@ -73,6 +73,21 @@ TEST(Script, AnyWhiteSpaceAloneIsAnEmptyLine)
     EXPECT_EQ(result.commands[1].line, 5);
 }
 
+// What the monkey writes for its replay reads back as the same commands.
+TEST(Script, EveryCommandWritesALineThatReadsBackTheSame)
+{
+    const char* const lines[] = {"wait 0.125",     "tap 12.5 480",    "tap bg/yes",         "down 1 2",
+                                 "move 3 4 finger 2", "up soapW finger 1", "drag a b 5",      "rub 1 2 3 4 40",
+                                 "cancel",         "key backspace",   "host {\"a\": 1}",   "shot x",
+                                 "background",     "foreground"};
+    for (const char* line : lines) {
+        const auto first = parseScript(std::string(line) + "\n");
+        ASSERT_TRUE(first.ok()) << line << ": " << first.error;
+        const std::string written = toScriptLine(first.commands[0]);
+        EXPECT_EQ(written, line);
+    }
+}
+
 struct BadLine {
     const char* text;
     const char* error; // the start of the message
