@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string kSelectionSound = "effect sounds/selection.mp3 loop=0";
+const std::string kSelectionSound = effect("sounds/selection.mp3");
 
 ActivityFrame* runningFrame()
 {
@@ -117,9 +117,9 @@ TEST_P(EveryActivity, HandsOverToThePopupWithItsLevelAndCelebration)
     frame->handOverToPopup();
     const auto effects = eventsSince(0, "effect ");
     ASSERT_GE(effects.size(), 3u);
-    EXPECT_EQ(effects[0], "effect when-finalized.mp3 loop=0");
-    EXPECT_EQ(effects[1], "effect congratulation2.mp3 loop=0");
-    EXPECT_EQ(effects[2], "effect completion.mp3 loop=0");
+    EXPECT_EQ(effects[0], effect("when-finalized.mp3"));
+    EXPECT_EQ(effects[1], effect("congratulation2.mp3"));
+    EXPECT_EQ(effects[2], effect("completion.mp3"));
     EXPECT_EQ(count("popup *"), 1);
     EXPECT_TRUE(saw(a.popupEvent));
     ASSERT_NE(frame->popup(), nullptr);

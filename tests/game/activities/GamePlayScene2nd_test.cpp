@@ -12,9 +12,9 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 30;
-const std::string kPick = "effect scene1/common pick.mp3 loop=0";
-const std::string kCompletion = "effect sounds/completion.mp3 loop=0";
-const std::string kCombSound = "effect sounds/scene2/comb.mp3 loop=0";
+const std::string kPick = effect("scene1/common pick.mp3");
+const std::string kCompletion = effect("sounds/completion.mp3");
+const std::string kCombSound = effect("sounds/scene2/comb.mp3");
 
 // One dropped item: what the child hears and sees after the drop at time T.
 struct Drop {
@@ -146,16 +146,16 @@ protected:
 
 TEST_F(Dressing, PlaysFromTheFirstItemToThePopup)
 {
-    expectAt("anim root btn1stCome loop=0", entered, 0);
-    expectAt("effect pop_up_open.mp3 loop=0", entered, 0);
-    EXPECT_TRUE(saw("anim girl breathing loop=1"));
+    expectAt(anim("root", "btn1stCome"), entered, 0);
+    expectAt(effect("pop_up_open.mp3"), entered, 0);
+    EXPECT_TRUE(saw(anim("girl", "breathing", kLoop)));
     EXPECT_TRUE(shown("bag/bagOpen"));
     EXPECT_FALSE(shown("bag/bagFront"));
     EXPECT_TRUE(shown("girl/mainBone/faceBone/unCombHair"));
     EXPECT_GT(node("rectHair")->getOpacity(), 200);
 
     waitUntilOffered("indi0");
-    expectAt("anim indication indi0 loop=1", entered, 1.0);
+    expectAt(anim("indication", "indi0", kLoop), entered, 1.0);
 
     for (const Drop& d : kDressing)
         playDrop(d);
@@ -178,10 +178,10 @@ TEST_F(Dressing, PlaysFromTheFirstItemToThePopup)
     EXPECT_TRUE(shown("girl/mainBone/faceBone/rightHairBone/hair"));
     EXPECT_TRUE(shown("girl/mainBone/faceBone/leftHairBone/hair"));
     EXPECT_FALSE(shown("girl/mainBone/faceBone/unCombHair"));
-    expectAt("anim girl ani1 loop=0", combing, 0);
+    expectAt(anim("girl", "ani1"), combing, 0);
     wait(3.1);
-    expectAt("anim root btn3rdCome loop=0", combing, 2.0);
-    expectAt("anim indication indi8 loop=1", combing, 3.0);
+    expectAt(anim("root", "btn3rdCome"), combing, 2.0);
+    expectAt(anim("indication", "indi8", kLoop), combing, 3.0);
     EXPECT_LT(node("comb")->getBoundingBox().maxX(), 0) << "the comb has left the screen";
 
     for (const Drop& d : kPacking)
@@ -191,27 +191,27 @@ TEST_F(Dressing, PlaysFromTheFirstItemToThePopup)
     tap("bag");
     tap("bag"); // a second tap while the bag closes does nothing
     wait(0.3);
-    expectAt("effect speaking/10.mp3 loop=0", closing, 0.25);
+    expectAt(effect("speaking/10.mp3"), closing, 0.25);
     EXPECT_TRUE(shown("bag/bagFront"));
     EXPECT_FALSE(shown("bag/bagOpen"));
     EXPECT_EQ(node("handP")->getOpacity(), 0);
     wait(2.0);
-    expectAt("anim root bagWearIndi loop=1", closing, 2.25);
+    expectAt(anim("root", "bagWearIndi", kLoop), closing, 2.25);
     EXPECT_EQ(node("handP")->getOpacity(), 255);
-    EXPECT_EQ(count("effect speaking/9.mp3 loop=0"), 0);
+    EXPECT_EQ(count(effect("speaking/9.mp3")), 0);
 
     const double wearing = now();
     tap("bag");
     wait(3.5);
-    expectAt("effect speaking/9.mp3 loop=0", wearing, 0.25);
+    expectAt(effect("speaking/9.mp3"), wearing, 0.25);
     EXPECT_FALSE(shown("bag"));
     EXPECT_TRUE(shown("girl/mainBone/bagBone"));
     EXPECT_TRUE(shown("girl/mainBone/rightBagFrontBone"));
     EXPECT_TRUE(shown("girl/mainBone/leftBagFrontBone"));
     expectAt("popup 2 level", wearing, 3.25); // 3 s after the bag is on her back
-    expectAt("anim root buttonBack loop=0", wearing, 3.25);
+    expectAt(anim("root", "buttonBack"), wearing, 3.25);
     EXPECT_EQ(count("popup *"), 1);
-    EXPECT_EQ(count("effect when-finalized.mp3 loop=0"), 1);
+    EXPECT_EQ(count(effect("when-finalized.mp3")), 1);
     EXPECT_EQ(node("home")->getScaleX(), 0);
 
     // The hints came in step order, one per item.
@@ -258,7 +258,7 @@ TEST_F(Dressing, ReleasedItemEasesHomeAndCanBeTriedAgain)
     wait(0.55);
     EXPECT_NEAR(node("dress")->getPosition().x, home.x, 0.01);
     EXPECT_NEAR(node("dress")->getPosition().y, home.y, 0.01);
-    expectAt("anim indication indi0 loop=1", released, 0.5);
+    expectAt(anim("indication", "indi0", kLoop), released, 0.5);
 
     // Taken up again before it is home: its hint does not come back under the finger.
     headless::Driver::down(centre("dress"));
@@ -273,12 +273,12 @@ TEST_F(Dressing, ReleasedItemEasesHomeAndCanBeTriedAgain)
     EXPECT_EQ(node("dress")->getPosition(), (engine::Vec2{150, 560})) << "it stays under the finger";
     headless::Driver::up({150, 560});
     wait(0.55);
-    expectAt("anim indication indi0 loop=1", retaken, 1.1);
+    expectAt(anim("indication", "indi0", kLoop), retaken, 1.1);
 
     drag("dress", "rect");
     wait(2.5);
     EXPECT_FALSE(shown("dress"));
-    EXPECT_TRUE(saw("anim indication indi1 loop=1"));
+    EXPECT_TRUE(saw(anim("indication", "indi1", kLoop)));
 }
 
 // Combing progress survives a release; the stroke count for the sound does not.
@@ -319,8 +319,8 @@ TEST_F(Dressing, HomeInTheMiddleOfAStepStopsItsSequence)
     const double t = now();
     tap("home");
     wait(3.0);
-    EXPECT_EQ(count("effect scene2/Dressup_Goggles_Action.mp3 loop=0"), 0);
-    EXPECT_EQ(count("anim indication indi1 loop=1"), 0);
+    EXPECT_EQ(count(effect("scene2/Dressup_Goggles_Action.mp3")), 0);
+    EXPECT_EQ(count(anim("indication", "indi1", kLoop)), 0);
     expectAt("effects-stop", t, 0);
     EXPECT_EQ(runningClass(), "GamePlaySceneSelection");
 }

@@ -68,7 +68,7 @@ TEST_F(StartUp, TheBackgroundFreezesTimeAndTheForegroundGoesOnWhereItWas)
     const double back = now();
     waitForEntered("Splash");
     // 0.2 s of the wait were left, and the whole fade still runs
-    EXPECT_NEAR(timeOf("scene Splash") - back, 0.2, 1.0 / 30 + 1e-6);
+    EXPECT_NEAR(timeOf("scene Splash") - back, 0.2, kWithinFrame);
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST_F(Shots, FadeDarkensTheScreenBeingLeft)
     ASSERT_TRUE(shots_.write(dataDir() / "before.png"));
     engine::Director& director = engine::Director::instance();
     while (!director.inTransition() && now() < 10)
-        wait(1.0 / 30);
+        wait(kFrame);
     ASSERT_TRUE(director.inTransition());
     wait(3.0 / 30);
     ASSERT_TRUE(director.fadeShowsOutgoing());

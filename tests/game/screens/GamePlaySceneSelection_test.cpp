@@ -12,7 +12,7 @@
 namespace {
 
 const std::string kHideAd = R"(host-out {"calling_method_name":"hideAd"})";
-const std::string kSelectionSound = "effect sounds/selection.mp3 loop=0";
+const std::string kSelectionSound = effect("sounds/selection.mp3");
 
 class Selection : public GameHarness {
 protected:
@@ -94,7 +94,7 @@ TEST_F(Selection, HideAdGoesOutTwicePerVisitAtCreationAndAtTheFirstTickThenNever
     EXPECT_EQ(count("set scaleY false"), 2);
     const double first = timeOf(kHideAd, created - 1);
     EXPECT_NEAR(first, created, 1e-6) << "at creation";
-    EXPECT_NEAR(timeOf(kHideAd, first), created + 0.2, 1.0 / 30 + 1e-6) << "at the first tick";
+    EXPECT_NEAR(timeOf(kHideAd, first), created + 0.2, kWithinFrame) << "at the first tick";
 }
 
 TEST_F(Selection, TheBannerCheckStretchesTheScreenBack)
@@ -168,7 +168,7 @@ TEST_F(Selection, TheIdleLoopPlaysOnceTheScreenHasEntered)
 {
     clearTrace();
     show<GamePlaySceneSelection>();
-    EXPECT_TRUE(saw("anim root ani0 loop=1"));
+    EXPECT_TRUE(saw(anim("root", "ani0", kLoop)));
 }
 
 } // namespace

@@ -11,8 +11,7 @@
 
 namespace {
 
-const std::string kSelectionSound = "effect sounds/selection.mp3 loop=0";
-constexpr double kFrame = 1.0 / 30;
+const std::string kSelectionSound = effect("sounds/selection.mp3");
 const char* const kPopupHome = "black/bg/home";
 const char* const kPopupReplay = "black/bg/replay";
 
@@ -98,13 +97,13 @@ TEST_F(PopupOver, TheLevelEndPlaysTheCompletionSoundAndAni1TheGameEndOnlyAni2)
 {
     handOver(3);
     wait(kFrame);
-    EXPECT_EQ(count("effect sounds/completion.mp3 loop=0"), 1);
-    EXPECT_TRUE(saw("anim root ani1 loop=0"));
+    EXPECT_EQ(count(effect("sounds/completion.mp3")), 1);
+    EXPECT_TRUE(saw(anim("root", "ani1")));
 
     handOver(7);
     wait(kFrame);
-    EXPECT_FALSE(saw("effect sounds/completion.mp3 loop=0"));
-    EXPECT_TRUE(saw("anim root ani2 loop=0"));
+    EXPECT_FALSE(saw(effect("sounds/completion.mp3")));
+    EXPECT_TRUE(saw(anim("root", "ani2")));
 }
 
 TEST_F(PopupOver, ATouchOutsideBothButtonsOnlyPlaysTheSelectionSound)

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30;
 constexpr double kMenuEntered = 0.4 + 0.5 + 2.5 + 0.5; // policy wait, fade, rest of the splash, fade
 
 class StartScreens : public GameHarness {

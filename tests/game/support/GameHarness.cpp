@@ -62,14 +62,14 @@ void GameHarness::show(engine::RefPtr<engine::Scene> scene)
     engine::Director& director = engine::Director::instance();
     director.replaceScene(std::move(scene));
     director.applyPendingChanges();
-    wait(1.0 / 30);
+    wait(kFrame);
 }
 
 void GameHarness::waitForEntered(const std::string& cls, double limit)
 {
     const double start = now();
     while (now() - start < limit && timeOf("entered " + cls, start - 1e-9) < 0)
-        wait(1.0 / 30);
+        wait(kFrame);
     ASSERT_GE(timeOf("entered " + cls, start - 1e-9), 0) << cls << " never finished entering";
 }
 
@@ -113,4 +113,25 @@ std::vector<std::string> GameHarness::eventsSince(double time, const std::string
         if (line.time >= time - 1e-9 && line.event.compare(0, prefix.size(), prefix) == 0)
             out.push_back(line.event);
     return out;
+}
+
+std::vector<std::string> GameHarness::eventsBetween(double from, double to, const std::string& prefix) const
+{
+    std::vector<std::string> out;
+    for (const auto& line : trace_->lines())
+        if (line.time >= from - 1e-9 && line.time <= to + 1e-9 && line.event.compare(0, prefix.size(), prefix) == 0)
+            out.push_back(line.event);
+    return out;
+}
+
+::testing::AssertionResult GameHarness::cameAt(const std::string& event, double from, double delay) const
+{
+    const double seen = timeOf(event, from - 1e-6);
+    if (seen < 0)
+        return ::testing::AssertionFailure() << event << " never came after " << from << " s";
+    const double after = seen - from;
+    if (after < delay - 1e-6 || after > delay + kWithinFrame)
+        return ::testing::AssertionFailure() << event << " came " << after << " s after " << from << " s, not "
+                                             << delay << " s";
+    return ::testing::AssertionSuccess();
 }

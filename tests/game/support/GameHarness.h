@@ -1,7 +1,10 @@
 #pragma once
 // Boots the whole game headless for a test: a fresh data folder, the trace audio backend, the
 // built-in host layer and strict asset checking (a missing asset or node name fails the test).
-// Offers the runner's verbs and lookups on the trace.
+// Offers the runner's verbs and lookups on the trace; the frame length and the event texts come
+// from support/Harness.h.
+
+#include "support/Harness.h"
 
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
@@ -66,6 +69,11 @@ protected:
     // Time of the first matching event after `after` seconds, or -1.
     double timeOf(const std::string& event, double after = -1) const;
     std::vector<std::string> eventsSince(double time, const std::string& prefix = "") const;
+    // Events starting with `prefix` whose time lies in [from, to].
+    std::vector<std::string> eventsBetween(double from, double to, const std::string& prefix = "") const;
+    // `event` came `delay` seconds after `from` (its first time since `from`), within the one
+    // frame in which a due callback runs: EXPECT_TRUE(cameAt(effect(...), tapped, 1.0)).
+    ::testing::AssertionResult cameAt(const std::string& event, double from, double delay) const;
     void clearTrace() { trace_->clear(); }
     headless::Trace& trace() { return *trace_; }
     bridge::BuiltInHostLayer& builtInHost() { return *host_; }
