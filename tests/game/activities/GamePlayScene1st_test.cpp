@@ -125,12 +125,9 @@ std::vector<int> movesPerZone(const RubRow& r)
     return {movesToPass(r, r.pointerLimit) + 1, movesToPass(r, r.doneLimit)};
 }
 
-// What happens at one moment after a tap (or after the move that completes a rubbing step), in
-// trace order: the effects, animations and the popup.
-struct Group {
-    double at;
-    std::vector<std::string> events;
-};
+// What is seen and heard at one moment after a tap (or after the move that completes a rubbing
+// step), in trace order.
+using Group = Moment;
 // What a node shows at a moment: -1 is "not looked at". Fades are looked at half way.
 struct Look {
     double at;
@@ -274,11 +271,6 @@ double settled(const ChainRow& row)
     return last;
 }
 
-bool isChainEvent(const std::string& e)
-{
-    return e.rfind("effect", 0) == 0 || e.rfind("anim ", 0) == 0 || e.rfind("popup ", 0) == 0;
-}
-
 class Bathroom : public GameHarness {
 protected:
     void SetUp() override
@@ -364,13 +356,7 @@ protected:
         wait(t + settled(row) + kFrame - now());
         if (!check)
             return;
-        for (const Group& g : expectedGroups(row)) {
-            std::vector<std::string> seen;
-            for (const std::string& e : eventsBetween(t + g.at - 1e-6, t + g.at + kWithinFrame))
-                if (isChainEvent(e))
-                    seen.push_back(e);
-            EXPECT_EQ(seen, g.events) << "at " << g.at << " s";
-        }
+        expectMoments(t, expectedGroups(row));
     }
     void play(Step step) { play(rowOf(step), false); }
     // From entry to the moment `step` is open.
@@ -419,11 +405,7 @@ TEST_F(Bathroom, PlaysTheWholeChainFromTheToiletToThePopup)
     wait(1 + kFrame);
     // Made: both girls breathe. Entered: the pop-up sound as the girl comes in.
     std::vector<std::string> expected = {kBreathing, kBreathing, kPopUpOpen, part1("girlCome")};
-    std::vector<std::string> atEntry;
-    for (const std::string& e : eventsBetween(entered_, entered_ + kWithinFrame))
-        if (isChainEvent(e))
-            atEntry.push_back(e);
-    EXPECT_EQ(atEntry, expected);
+    EXPECT_EQ(seenOrHeardBetween(entered_, entered_ + kWithinFrame), expected);
     EXPECT_TRUE(cameAt(part1("indi0", kLoop), entered_, 1));
     expected.push_back(part1("indi0", kLoop));
 
@@ -441,10 +423,7 @@ TEST_F(Bathroom, PlaysTheWholeChainFromTheToiletToThePopup)
     EXPECT_FLOAT_EQ(node("home")->getScaleX(), 0);
 
     // Everything the child heard and saw, in order, and nothing else.
-    std::vector<std::string> all;
-    for (const std::string& e : eventsSince(entered_))
-        if (isChainEvent(e))
-            all.push_back(e);
+    const std::vector<std::string> all = seenOrHeardBetween(entered_, now());
     const auto end = std::find(all.begin(), all.end(), popup(1));
     ASSERT_NE(end, all.end());
     EXPECT_EQ(std::vector<std::string>(all.begin(), end + 1), expected);
@@ -693,8 +672,8 @@ TEST_P(SecondTaps, AreIgnored)
     for (const Group& g : row.groups)
         once.insert(once.end(), g.events.begin(), g.events.end());
     std::vector<std::string> seen;
-    for (const std::string& e : eventsSince(0))
-        if (isChainEvent(e) && (seen.empty() || seen.back() != popup(1))) // the popup's own come after
+    for (const std::string& e : seenOrHeardBetween(0, now()))
+        if (seen.empty() || seen.back() != popup(1)) // the popup's own come after
             seen.push_back(e);
     EXPECT_EQ(seen, once) << row.tap << ": the step ran once";
 }

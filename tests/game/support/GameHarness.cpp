@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 
+#include <algorithm>
 #include <atomic>
 #include <unistd.h>
 
@@ -134,4 +135,30 @@ std::vector<std::string> GameHarness::eventsBetween(double from, double to, cons
         return ::testing::AssertionFailure() << event << " came " << after << " s after " << from << " s, not "
                                              << delay << " s";
     return ::testing::AssertionSuccess();
+}
+
+bool GameHarness::seenOrHeard(const std::string& e)
+{
+    return e.rfind("effect", 0) == 0 || e.rfind("anim ", 0) == 0 || e.rfind("popup ", 0) == 0;
+}
+
+std::vector<std::string> GameHarness::seenOrHeardBetween(double from, double to) const
+{
+    std::vector<std::string> out;
+    for (const std::string& e : eventsBetween(from, to))
+        if (seenOrHeard(e))
+            out.push_back(e);
+    return out;
+}
+
+void GameHarness::expectMoments(double touched, const std::vector<Moment>& moments) const
+{
+    for (const Moment& m : moments) {
+        std::vector<std::string> seen = seenOrHeardBetween(touched + m.at - 1e-6, touched + m.at + kWithinFrame);
+        // A moment that ends with the popup: what the popup itself then does is its own.
+        if (!m.events.empty() && m.events.back().rfind("popup ", 0) == 0)
+            if (auto popup = std::find(seen.begin(), seen.end(), m.events.back()); popup != seen.end())
+                seen.erase(popup + 1, seen.end());
+        EXPECT_EQ(seen, m.events) << m.at << " s after the touch at " << touched << " s";
+    }
 }

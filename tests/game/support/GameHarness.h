@@ -21,6 +21,12 @@
 #include <string>
 #include <vector>
 
+// One moment of a step: what is seen and heard `at` seconds after the touch, in trace order.
+struct Moment {
+    double at;
+    std::vector<std::string> events;
+};
+
 class GameHarness : public ::testing::Test {
 protected:
     void SetUp() override { boot(); }
@@ -71,6 +77,12 @@ protected:
     std::vector<std::string> eventsSince(double time, const std::string& prefix = "") const;
     // Events starting with `prefix` whose time lies in [from, to].
     std::vector<std::string> eventsBetween(double from, double to, const std::string& prefix = "") const;
+    // What the child sees and hears: effects, timeline animations and the popup (not settings,
+    // host traffic or scene changes), from `from` to `to` seconds.
+    static bool seenOrHeard(const std::string& event);
+    std::vector<std::string> seenOrHeardBetween(double from, double to) const;
+    // Each moment's events came in the frame it is due, in that order, and nothing else then.
+    void expectMoments(double touched, const std::vector<Moment>& moments) const;
     // `event` came `delay` seconds after `from` (its first time since `from`), within the one
     // frame in which a due callback runs: EXPECT_TRUE(cameAt(effect(...), tapped, 1.0)).
     ::testing::AssertionResult cameAt(const std::string& event, double from, double delay) const;
