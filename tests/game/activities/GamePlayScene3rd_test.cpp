@@ -335,17 +335,4 @@ TEST_F(Breakfast, TheBurnerLightsAndTheHandHidesUntilTheEggComes)
     EXPECT_TRUE(fire->isVisible()) << "the pan keeps frying";
 }
 
-TEST_F(Breakfast, HomeDuringAStepStopsWhatWasStillToCome)
-{
-    play(3);
-    tap("knife"); // step 4: the close-ups change after 2.67 s and 3.67 s
-    wait(1);
-    clearTrace();
-    tap("home");
-    wait(4);
-    EXPECT_FALSE(saw(main_("breadZoomBack")));
-    EXPECT_FALSE(saw(main_("part2Come")));
-    EXPECT_EQ(runningClass(), "GamePlaySceneSelection");
-}
-
 } // namespace

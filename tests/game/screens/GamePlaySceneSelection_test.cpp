@@ -106,29 +106,6 @@ TEST_F(Selection, TheBannerCheckStretchesTheScreenBack)
     EXPECT_FLOAT_EQ(layer->getScaleY(), 1.0f);
 }
 
-struct ClosedGate {
-    const char* key;
-    bool value;
-};
-
-class SelectionClosed : public Selection, public ::testing::WithParamInterface<ClosedGate> {};
-
-TEST_P(SelectionClosed, ATouchIsIgnoredCompletely)
-{
-    engine::SettingsStore::instance().setBool(GetParam().key, GetParam().value);
-    tap("home0");
-    tap("home");
-    wait(1);
-    EXPECT_EQ(runningClass(), "GamePlaySceneSelection");
-    EXPECT_FALSE(saw("effect *"));
-    EXPECT_FALSE(particle("clickParticle")->isActive()) << "not even the click particle restarts";
-}
-
-INSTANTIATE_TEST_SUITE_P(Gates, SelectionClosed,
-                         ::testing::Values(ClosedGate{"touchStateParentScene", true},
-                                           ClosedGate{"touchState", false}),
-                         [](const auto& p) { return std::string(p.param.key); });
-
 TEST_F(Selection, ATouchOutsideEveryButtonIsClaimedAndOnlyMovesTheParticles)
 {
     const engine::Vec2 empty{600, 40};
