@@ -151,7 +151,7 @@ protected:
     void waitUntilOffered(const std::string& name)
     {
         const double start = now();
-        while (now() - start < 5 && timeOf(hint(name), start - 1e-6) < 0)
+        for (int frames = 0; frames < 5 / kFrame && timeOf(hint(name), start - 1e-6) < 0; ++frames)
             wait(kFrame);
         ASSERT_GE(timeOf(hint(name), start - 1e-6), 0) << name << " never offered";
         wait(kFrame); // touches come after the hint, not in its frame

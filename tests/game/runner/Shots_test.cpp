@@ -50,7 +50,7 @@ TEST_F(Shots, FadeDarkensTheScreenBeingLeft)
     waitForEntered("Splash");
     ASSERT_TRUE(shots_.write(dataDir() / "before.png"));
     engine::Director& director = engine::Director::instance();
-    while (!director.inTransition() && now() < 10)
+    for (int frames = 0; !director.inTransition() && frames < 10 / kFrame; ++frames)
         wait(kFrame);
     ASSERT_TRUE(director.inTransition());
     wait(3.0 / 30);

@@ -21,7 +21,7 @@ protected:
     std::vector<std::pair<long, std::string>> launchTrace(const std::function<void()>& everyFrame)
     {
         // Input stops once the menu has entered: from then on it is the menu's to take.
-        while (now() < kMenuEntered - 1e-6) {
+        for (int frames = 0; now() < kMenuEntered - 1e-6 && frames <= kMenuEntered / kFrame; ++frames) {
             everyFrame();
             wait(kFrame);
         }

@@ -69,7 +69,8 @@ void GameHarness::show(engine::RefPtr<engine::Scene> scene)
 void GameHarness::waitForEntered(const std::string& cls, double limit)
 {
     const double start = now();
-    while (now() - start < limit && timeOf("entered " + cls, start - 1e-9) < 0)
+    // Counted in frames, not by the clock: a clock that stands still must fail the test, not hang it.
+    for (int frames = 0; frames < limit / kFrame && timeOf("entered " + cls, start - 1e-9) < 0; ++frames)
         wait(kFrame);
     ASSERT_GE(timeOf("entered " + cls, start - 1e-9), 0) << cls << " never finished entering";
 }
