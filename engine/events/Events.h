@@ -113,6 +113,7 @@ public:
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id, Vec2 location);
     bool touchActive() const { return activeTouch_ >= 0; }
+    int activeTouchId() const { return activeTouch_; }
     // Drops the current touch without telling anyone (used while a scene changes).
     void forgetTouch();
 

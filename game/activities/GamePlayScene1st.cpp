@@ -1,6 +1,8 @@
 #include "game/activities/GamePlayScene1st.h"
 
 #include "game/activities/ActivityNodes.h"
+#include "game/activities/TimelinePlay.h"
+#include "game/common/Sounds.h"
 #include "game/screens/ScreenFactory.h"
 
 using namespace engine;
@@ -8,15 +10,15 @@ using namespace engine;
 namespace {
 
 // Sounds of the chain.
-const char* const kSelection = "sounds/selection.mp3";
-const char* const kPopUpOpen = "sounds/pop_up_open.mp3";
-const char* const kPopUpClose = "sounds/pop_up_close.mp3";
+constexpr const char* kSelection = sounds::selection;
+constexpr const char* kPopUpOpen = sounds::popUpOpen;
+constexpr const char* kPopUpClose = sounds::popUpClose;
 const char* const kShower = "sounds/scene1/shower.mp3";
 const char* const kApplySoap = "sounds/scene1/mood on_Apply_Soap.mp3";
 const char* const kApplyTowel = "sounds/scene1/mood on_Apply_Towel.mp3";
 const char* const kRubbingSoap = "sounds/scene1/rubbing_soap.mp3";
 const char* const kRubbingTowel = "sounds/scene1/towel.mp3";
-const char* const kCommonPick = "sounds/scene1/common pick.mp3";
+constexpr const char* kCommonPick = sounds::commonPick;
 
 // Bone paths under girl 2, each name a child of the one before.
 const char* const kSoap1 = "mainBone/leftShoulderBone/leftArmBone/soap1";
@@ -45,6 +47,7 @@ struct RubZoneDef {
     const char* pointer;  // hidden once the zone passes pointerLimit; none on the face
 };
 struct RubStepDef {
+    GamePlayScene1st::Step step;
     const char* item;  // child of part 2, the node dragged
     const char* shelf; // child of "grid"
     const char* pointers[2];
@@ -61,7 +64,8 @@ const Vec2 kSoapHome{51.85f, 715.51f};
 const Vec2 kTowelHome{76.2f, 472.94f};
 
 const RubStepDef kRubStepDefs[GamePlayScene1st::kRubStepCount] = {
-    {.item = "soapW",
+    {.step = GamePlayScene1st::Step::ArmSoap,
+     .item = "soapW",
      .shelf = "soap",
      .pointers = {"handP1", "handP2"},
      .zones = {{"rect1", kSoap1, "handP1"}, {"rect2", kSoap2, "handP2"}},
@@ -71,7 +75,8 @@ const RubStepDef kRubStepDefs[GamePlayScene1st::kRubStepCount] = {
      .face = false,
      .sound = kRubbingSoap,
      .home = kSoapHome},
-    {.item = "towelW",
+    {.step = GamePlayScene1st::Step::ArmTowel,
+     .item = "towelW",
      .shelf = "towel",
      .pointers = {"handP1", "handP2"},
      .zones = {{"rect1", kHandDrop1, "handP1"}, {"rect2", kHandDrop2, "handP2"}},
@@ -81,7 +86,8 @@ const RubStepDef kRubStepDefs[GamePlayScene1st::kRubStepCount] = {
      .face = false,
      .sound = kRubbingTowel,
      .home = kTowelHome},
-    {.item = "soapW",
+    {.step = GamePlayScene1st::Step::FaceSoap,
+     .item = "soapW",
      .shelf = "soap",
      .pointers = {"handPFace", nullptr},
      .zones = {{"rectFace", kFaceSoap, nullptr}, {}},
@@ -91,7 +97,8 @@ const RubStepDef kRubStepDefs[GamePlayScene1st::kRubStepCount] = {
      .face = true,
      .sound = kRubbingSoap,
      .home = kSoapHome},
-    {.item = "towelW",
+    {.step = GamePlayScene1st::Step::FaceTowel,
+     .item = "towelW",
      .shelf = "towel",
      .pointers = {"handPFace", nullptr},
      .zones = {{"rectFace", kFaceDrop, nullptr}, {}},
@@ -103,10 +110,6 @@ const RubStepDef kRubStepDefs[GamePlayScene1st::kRubStepCount] = {
      .home = kTowelHome},
 };
 
-bool passed(const Node* progress, int limit, int change)
-{
-    return change > 0 ? progress->getOpacity() > limit : progress->getOpacity() <= limit;
-}
 
 } // namespace
 
@@ -122,24 +125,14 @@ Node* GamePlayScene1st::part2Child(const char* name) const
     return part2_->getChildByName(name);
 }
 
-Node* GamePlayScene1st::girl2Bone(const char* path) const
-{
-    return descendant(girl2_, path);
-}
-
 void GamePlayScene1st::initActivity()
 {
     Node* part1 = rootNode();
     part2_ = childOrStandIn(part1, "2ndPart");
     part2Timeline_ = runTimeline(part2_, "scene1Part2.csb");
 
-    girl1_ = childOrStandIn(part1, "girl");
-    girl1Timeline_ = runTimeline(girl1_, "scene1Part1girl.csb");
-    girl1Timeline_->play("breathing", true);
-
-    girl2_ = childOrStandIn(part2_, "girl");
-    girl2Timeline_ = runTimeline(girl2_, "scene1Part2girl.csb");
-    girl2Timeline_->play("breathing", true);
+    girl1_.setUp(part1, "girl", "scene1Part1girl.csb");
+    girl2_.setUp(part2_, "girl", "scene1Part2girl.csb");
 
     rect_ = part1->getChildByName("rect");
     cumondButton_ = part1->getChildByName("cumondButton");
@@ -151,31 +144,33 @@ void GamePlayScene1st::initActivity()
     toothBrush_ = part2Child("toothBrush");
     glass_ = part2Child("glass");
 
-    soap1_ = girl2Bone(kSoap1);
-    soap2_ = girl2Bone(kSoap2);
-    dirt1_ = girl2Bone(kDirt1);
-    dirt2_ = girl2Bone(kDirt2);
-    handDrop1_ = girl2Bone(kHandDrop1);
-    handDrop2_ = girl2Bone(kHandDrop2);
-    faceSoap_ = girl2Bone(kFaceSoap);
-    faceDrop_ = girl2Bone(kFaceDrop);
-    paste_ = girl2Bone(kPaste);
-    particle1_ = girl2Bone(kParticle1);
-    particle2_ = girl2Bone(kParticle2);
+    soap1_ = girl2_.part(kSoap1);
+    soap2_ = girl2_.part(kSoap2);
+    dirt1_ = girl2_.part(kDirt1);
+    dirt2_ = girl2_.part(kDirt2);
+    handDrop1_ = girl2_.part(kHandDrop1);
+    handDrop2_ = girl2_.part(kHandDrop2);
+    faceSoap_ = girl2_.part(kFaceSoap);
+    faceDrop_ = girl2_.part(kFaceDrop);
+    paste_ = girl2_.part(kPaste);
+    particle1_ = girl2_.part(kParticle1);
+    particle2_ = girl2_.part(kParticle2);
 
     for (int i = 0; i < kRubStepCount; ++i) {
         const RubStepDef& def = kRubStepDefs[i];
         RubNodes& nodes = rub_[i];
-        nodes.item = part2Child(def.item);
+        nodes.item = DragItem(part2Child(def.item), def.home, kSelection);
         nodes.shelf = grid_ ? grid_->getChildByName(def.shelf) : nullptr;
         for (int p = 0; p < 2; ++p)
             nodes.pointers[p] = def.pointers[p] ? part2Child(def.pointers[p]) : nullptr;
         for (const RubZoneDef& zone : def.zones) {
             if (!zone.zone)
                 continue;
-            nodes.zones[nodes.zoneCount++] = {part2Child(zone.zone), girl2Bone(zone.progress),
+            nodes.zones[nodes.zoneCount++] = {RubZone(part2Child(zone.zone), girl2_.part(zone.progress),
+                                                      {.change = def.change, .limit = def.doneLimit}),
                                               zone.pointer ? part2Child(zone.pointer) : nullptr};
         }
+        nodes.strokes = RubCounter(def.sound, kRubSoundEvery);
     }
 }
 
@@ -185,10 +180,10 @@ void GamePlayScene1st::onEnterTransitionDidFinish()
     for (const char* pointer : {"handP1", "handP2", "handPFace"})
         shakeNode(part2_->getChildByName(pointer), kShakeDx, kShakeDy, kShakeSeconds);
     playEffect(kPopUpOpen);
-    mainTimeline()->play("girlCome", false);
+    once(mainTimeline(), "girlCome");
     runSequence({{1.0, [this] {
-                      toiletOpen_ = true;
-                      mainTimeline()->play("indi0", true);
+                      steps_.open(Step::Toilet);
+                      looped(mainTimeline(), "indi0");
                   }}});
 }
 
@@ -196,108 +191,131 @@ void GamePlayScene1st::onEnterTransitionDidFinish()
 
 void GamePlayScene1st::stepsTouchBegan(Touch*, Vec2 point)
 {
-    // Each step on its own, in chain order; only one is ever open.
-    if (toiletOpen_ && touches(rect_, point))
-        tapToilet();
-    if (flushOpen_ && touches(cumondButton_, point))
-        tapFlush();
-    pickUp(ArmSoap, point);
-    if (tapOpen_ && touches(rect3_, point))
-        tapTap();
-    pickUp(ArmTowel, point);
-    pickUp(FaceSoap, point);
-    if (showerOpen_ && touches(showerRect_, point))
-        tapShower();
-    pickUp(FaceTowel, point);
-    if (pasteOpen_ && touches(tube_, point))
-        tapPaste();
-    if (brushOpen_ && touches(toothBrush_, point))
-        tapBrush();
-    if (glassOpen_ && touches(glass_, point))
-        tapGlass();
+    const struct {
+        Step step;
+        Node* target;
+        void (GamePlayScene1st::*tapped)();
+    } taps[] = {
+        {Step::Toilet, rect_, &GamePlayScene1st::tapToilet},
+        {Step::Flush, cumondButton_, &GamePlayScene1st::tapFlush},
+        {Step::Tap, rect3_, &GamePlayScene1st::tapTap},
+        {Step::Shower, showerRect_, &GamePlayScene1st::tapShower},
+        {Step::Paste, tube_, &GamePlayScene1st::tapPaste},
+        {Step::Brush, toothBrush_, &GamePlayScene1st::tapBrush},
+        {Step::Glass, glass_, &GamePlayScene1st::tapGlass},
+    };
+    for (const auto& tap : taps)
+        if (steps_.isOpen(tap.step) && touches(tap.target, point)) {
+            steps_.close(tap.step);
+            (this->*tap.tapped)();
+        }
+    for (Rub step : {ArmSoap, ArmTowel, FaceSoap, FaceTowel})
+        pickUp(step, point);
 }
 
 void GamePlayScene1st::stepsTouchMoved(Touch*, Vec2 point)
 {
     for (Rub step : {ArmSoap, ArmTowel, FaceSoap, FaceTowel})
-        if (dragging(step))
+        if (rub_[step].item.held())
             rubMove(step, point);
 }
 
 void GamePlayScene1st::stepsTouchEnded(Touch*, Vec2)
 {
     for (Rub step : {ArmSoap, ArmTowel, FaceSoap, FaceTowel})
-        if (dragging(step))
+        if (rub_[step].item.held())
             letGo(step);
+}
+
+std::vector<ActivityFrame::StepGesture> GamePlayScene1st::openStepGestures() const
+{
+    using Kind = StepGesture::Kind;
+    const struct {
+        Step step;
+        Node* target;
+    } taps[] = {{Step::Toilet, rect_},       {Step::Flush, cumondButton_}, {Step::Tap, rect3_},
+                {Step::Shower, showerRect_}, {Step::Paste, tube_},         {Step::Brush, toothBrush_},
+                {Step::Glass, glass_}};
+    std::vector<StepGesture> gestures;
+    for (const auto& tap : taps)
+        if (steps_.isOpen(tap.step))
+            gestures.push_back({Kind::Tap, tap.target, nullptr});
+    for (Rub rub : {ArmSoap, ArmTowel, FaceSoap, FaceTowel}) {
+        if (!steps_.isOpen(stepOf(rub)))
+            continue;
+        // The zones still to rub; both arms must be done.
+        const RubNodes& nodes = rub_[rub];
+        for (int z = 0; z < nodes.zoneCount; ++z)
+            if (!nodes.zones[z].zone.done())
+                gestures.push_back({Kind::Rub, nodes.item.node(), nodes.zones[z].zone.zone()});
+    }
+    return gestures;
 }
 
 // --- tap steps ----------------------------------------------------------------------------------
 
 void GamePlayScene1st::tapToilet()
 {
-    toiletOpen_ = false;
-    mainTimeline()->play("girlSitOnCumond", false);
+    once(mainTimeline(), "girlSitOnCumond");
     playEffect(kSelection);
     runSequence({
         {1.0,
          [this] {
              playEffect("sounds/scene1/mood on_Bath_Touch.mp3");
              playEffect("sounds/scene1/PottyView_Potty_Pressure.mp3");
-             girl1Timeline_->play("ani3", false);
+             girl1_.play("ani3");
          }},
         {3.0,
          [this] {
              playEffect("sounds/scene1/mood on smell.mp3");
              reward();
-             mainTimeline()->play("girlBck", false);
+             once(mainTimeline(), "girlBck");
          }},
         {1.0,
          [this] {
-             girl1Timeline_->play("breathing", true);
-             flushOpen_ = true;
-             mainTimeline()->play("indi1", true);
+             girl1_.breathe();
+             steps_.open(Step::Flush);
+             looped(mainTimeline(), "indi1");
          }},
     });
 }
 
 void GamePlayScene1st::tapFlush()
 {
-    flushOpen_ = false;
-    mainTimeline()->play("flashW", false);
+    once(mainTimeline(), "flashW");
     playEffect("sounds/scene1/toilet flush out.mp3");
     runSequence({
         {1.0,
          [this] {
              playEffect("sounds/scene1/mood on_Water.mp3");
-             mainTimeline()->play("flashW", false); // the flush once more, from its start
+             once(mainTimeline(), "flashW"); // the flush once more, from its start
          }},
         {3.0,
          [this] {
-             girl2Timeline_->play("ani1", false);
+             girl2_.play("ani1");
              reward();
              playEffect(kPopUpClose);
-             mainTimeline()->play("2ndPartCome", false);
+             once(mainTimeline(), "2ndPartCome");
          }},
         {1.0,
          [this] {
-             girl2Timeline_->play("breathing", true);
+             girl2_.breathe();
              playEffect(kPopUpOpen);
-             part2Timeline_->play("btnCome", false);
+             once(part2Timeline_, "btnCome");
          }},
         {1.0,
          [this] {
-             armSoapOpen_ = true;
-             part2Timeline_->play("soapAni", true);
+             steps_.open(Step::ArmSoap);
+             looped(part2Timeline_, "soapAni");
          }},
     });
 }
 
 void GamePlayScene1st::tapTap()
 {
-    tapOpen_ = false;
     setShown(handP_, false);
     part2Timeline_->pause();
-    girl2Timeline_->play("handWash", false);
+    girl2_.play("handWash");
     setShown(particle1_, true);
     setShown(particle2_, true);
     for (Node* dirty : {soap1_, soap2_, dirt1_, dirt2_})
@@ -311,22 +329,21 @@ void GamePlayScene1st::tapTap()
     runSequence({
         {2.0,
          [this] {
-             girl2Timeline_->play("ani1", false);
+             girl2_.play("ani1");
              stopAllEffect();
-             girl2Timeline_->play("breathing", true); // replaces the nod at once
+             girl2_.breathe(); // replaces the nod at once
              setShown(particle1_, false);
              setShown(particle2_, false);
              reward();
-             armTowelOpen_ = true;
-             part2Timeline_->play("towelAni", true);
+             steps_.open(Step::ArmTowel);
+             looped(part2Timeline_, "towelAni");
          }},
     });
 }
 
 void GamePlayScene1st::tapShower()
 {
-    showerOpen_ = false;
-    part2Timeline_->play("shower2W", false);
+    once(part2Timeline_, "shower2W");
     playEffect(kShower, true);
     Node* shelfShower = grid_ ? grid_->getChildByName("shower") : nullptr;
     setShown(shelfShower, false);
@@ -339,33 +356,31 @@ void GamePlayScene1st::tapShower()
          [this, shelfShower] {
              stopAllEffect();
              setShown(shelfShower, true);
-             girl2Timeline_->play("breathing", true);
+             girl2_.breathe();
              reward();
-             faceTowelOpen_ = true;
-             part2Timeline_->play("towel2Ani", true);
+             steps_.open(Step::FaceTowel);
+             looped(part2Timeline_, "towel2Ani");
          }},
     });
 }
 
 void GamePlayScene1st::tapPaste()
 {
-    pasteOpen_ = false;
-    part2Timeline_->play("toothBrushW", false);
+    once(part2Timeline_, "toothBrushW");
     playEffect("sounds/scene1/tooth paste apply.mp3");
     runSequence({
         {2.67,
          [this] {
              reward();
-             brushOpen_ = true;
-             part2Timeline_->play("toothBrushGirlHand", true);
+             steps_.open(Step::Brush);
+             looped(part2Timeline_, "toothBrushGirlHand");
          }},
     });
 }
 
 void GamePlayScene1st::tapBrush()
 {
-    brushOpen_ = false;
-    girl2Timeline_->play("toothBrush", true);
+    looped(girl2_.timeline(), "toothBrush");
     if (handP_)
         handP_->setOpacity(0);
     playEffect("sounds/scene1/Brush clean.mp3", true);
@@ -376,22 +391,21 @@ void GamePlayScene1st::tapBrush()
         {4.0,
          [this] {
              stopAllEffect();
-             girl2Timeline_->play("breathing", true);
+             girl2_.breathe();
              reward();
-             part2Timeline_->play("glassCome", false);
+             once(part2Timeline_, "glassCome");
          }},
         {1.0,
          [this] {
-             glassOpen_ = true;
-             part2Timeline_->play("glassAni", true);
+             steps_.open(Step::Glass);
+             looped(part2Timeline_, "glassAni");
          }},
     });
 }
 
 void GamePlayScene1st::tapGlass()
 {
-    glassOpen_ = false;
-    part2Timeline_->play("glassW", false);
+    once(part2Timeline_, "glassW");
     playEffect("sounds/drink_juice.mp3", true);
     runSequence({
         {0.5,
@@ -402,7 +416,7 @@ void GamePlayScene1st::tapGlass()
         {1.75,
          [this] {
              stopAllEffect();
-             girl2Timeline_->play("qule", false);
+             girl2_.play("qule");
          }},
         {0.4, [this] { playEffect("sounds/scene1/Gargle.mp3"); }},
         {3.3, [this] { finish(); }},
@@ -412,81 +426,54 @@ void GamePlayScene1st::tapGlass()
 void GamePlayScene1st::finish()
 {
     stopAllEffect();
-    girl2Timeline_->play("breathing", true);
+    girl2_.breathe();
     explosion()->resetSystem();
     handOverToPopup();
 }
 
 // --- rubbing steps ------------------------------------------------------------------------------
 
-bool& GamePlayScene1st::open(Rub step)
+GamePlayScene1st::Step GamePlayScene1st::stepOf(Rub rub)
 {
-    switch (step) {
-    case ArmSoap:
-        return armSoapOpen_;
-    case ArmTowel:
-        return armTowelOpen_;
-    case FaceSoap:
-        return faceSoapOpen_;
-    default:
-        return faceTowelOpen_;
-    }
-}
-
-bool& GamePlayScene1st::dragging(Rub step)
-{
-    switch (step) {
-    case ArmSoap:
-        return armSoapDragging_;
-    case ArmTowel:
-        return armTowelDragging_;
-    case FaceSoap:
-        return faceSoapDragging_;
-    default:
-        return faceTowelDragging_;
-    }
+    return kRubStepDefs[rub].step;
 }
 
 void GamePlayScene1st::pickUp(Rub step, Vec2 point)
 {
     RubNodes& nodes = rub_[step];
-    if (!open(step) || !touches(nodes.item, point))
+    if (!steps_.isOpen(stepOf(step)) || !nodes.item.hit(point))
         return;
-    dragging(step) = true;
     for (Node* pointer : nodes.pointers)
         setShown(pointer, true);
     setShown(nodes.shelf, false);
-    setShown(nodes.item, true);
-    takeUp(nodes.item, kSelection);
+    setShown(nodes.item.node(), true);
+    nodes.item.takeUp(*this);
 }
 
 void GamePlayScene1st::rubMove(Rub step, Vec2 point)
 {
     const RubStepDef& def = kRubStepDefs[step];
     RubNodes& nodes = rub_[step];
-    nodes.item->setPosition(point);
-    for (int z = 0; z < nodes.zoneCount; ++z) {
-        const RubZoneNodes& zone = nodes.zones[z];
-        if (!zone.progress || !overlaps(nodes.item, zone.zone))
-            continue;
-        if (++rubCount_ % kRubSoundEvery == 0)
-            playEffect(def.sound);
-        if (def.face) {
-            if (passed(zone.progress, def.doneLimit, def.change)) {
-                complete(step);
-                return;
-            }
-            zone.progress->setOpacity(zone.progress->getOpacity() + def.change);
-        } else if (passed(zone.progress, def.pointerLimit, def.change)) {
-            setShown(zone.pointer, false);
-        } else {
-            zone.progress->setOpacity(zone.progress->getOpacity() + def.change);
-        }
-    }
-    if (def.face || nodes.zoneCount == 0)
+    nodes.item.follow(point);
+    const Node* item = nodes.item.node();
+    if (def.face) {
+        if (rubOnce(nodes.zones[0].zone, nodes.strokes, item, *this) == RubMove::Done)
+            complete(step);
         return;
+    }
+    // Both arms: the pointer over an arm goes once it is nearly there, the step ends once both are.
+    for (int z = 0; z < nodes.zoneCount; ++z) {
+        const RubZoneNodes& arm = nodes.zones[z];
+        if (!arm.zone.under(item))
+            continue;
+        nodes.strokes.count(*this);
+        if (arm.zone.passed(def.pointerLimit))
+            setShown(arm.pointer, false);
+        else
+            arm.zone.advance();
+    }
     for (int z = 0; z < nodes.zoneCount; ++z)
-        if (!nodes.zones[z].progress || !passed(nodes.zones[z].progress, def.doneLimit, def.change))
+        if (!nodes.zones[z].zone.done())
             return;
     complete(step);
 }
@@ -494,9 +481,8 @@ void GamePlayScene1st::rubMove(Rub step, Vec2 point)
 void GamePlayScene1st::letGo(Rub step)
 {
     RubNodes& nodes = rub_[step];
-    rubCount_ = 0;
-    dragging(step) = false;
-    sendHome(nodes.item, kRubStepDefs[step].home, kHomeSeconds, [this, step] { putBackOnShelf(step); });
+    nodes.strokes.reset();
+    sendHome(nodes.item, kHomeSeconds, [this, step] { putBackOnShelf(step); });
     playEffect(kCommonPick);
     for (Node* pointer : nodes.pointers)
         setShown(pointer, false);
@@ -505,21 +491,20 @@ void GamePlayScene1st::letGo(Rub step)
 void GamePlayScene1st::putBackOnShelf(Rub step)
 {
     // Picked up again before it got home: it stays in the hand.
-    if (dragging(step))
+    if (rub_[step].item.held())
         return;
-    setShown(rub_[step].item, false);
+    setShown(rub_[step].item.node(), false);
     setShown(rub_[step].shelf, true);
 }
 
 void GamePlayScene1st::endRub(Rub step)
 {
     RubNodes& nodes = rub_[step];
-    rubCount_ = 0;
-    open(step) = false;
-    dragging(step) = false;
+    nodes.strokes.reset();
+    steps_.close(stepOf(step));
     for (Node* pointer : nodes.pointers)
         setShown(pointer, false);
-    nodes.item->runAction(act::moveTo(kHomeSeconds, kRubStepDefs[step].home));
+    nodes.item.easeHome(kHomeSeconds);
 }
 
 void GamePlayScene1st::complete(Rub step)
@@ -545,7 +530,7 @@ void GamePlayScene1st::complete(Rub step)
 void GamePlayScene1st::completeArmSoap()
 {
     stopAllEffect();
-    girl2Timeline_->play("ani0", false);
+    girl2_.play("ani0");
     playEffect(kApplySoap);
     endRub(ArmSoap);
     reward();
@@ -553,9 +538,9 @@ void GamePlayScene1st::completeArmSoap()
         {kHomeSeconds, [this] { putBackOnShelf(ArmSoap); }},
         {1.5,
          [this] {
-             girl2Timeline_->play("breathing", true);
-             part2Timeline_->play("nullAni", true);
-             tapOpen_ = true;
+             girl2_.breathe();
+             looped(part2Timeline_, "nullAni");
+             steps_.open(Step::Tap);
          }},
     });
 }
@@ -566,14 +551,14 @@ void GamePlayScene1st::completeArmTowel()
     playEffect(kApplyTowel);
     endRub(ArmTowel);
     reward();
-    girl2Timeline_->play("ani1", false);
-    girl2Timeline_->play("breathing", true);
+    girl2_.play("ani1");
+    girl2_.breathe();
     runSequence({
         {kHomeSeconds, [this] { putBackOnShelf(ArmTowel); }},
-        {1.5, [this] { girl2Timeline_->play("breathing", true); }},
+        {1.5, [this] { girl2_.breathe(); }},
     });
-    part2Timeline_->play("soap2Ani", true);
-    faceSoapOpen_ = true;
+    looped(part2Timeline_, "soap2Ani");
+    steps_.open(Step::FaceSoap);
 }
 
 void GamePlayScene1st::completeFaceSoap()
@@ -582,13 +567,13 @@ void GamePlayScene1st::completeFaceSoap()
     playEffect(kApplySoap);
     endRub(FaceSoap);
     reward();
-    girl2Timeline_->play("ani2", false);
+    girl2_.play("ani2");
     runSequence({
         {kHomeSeconds, [this] { putBackOnShelf(FaceSoap); }},
-        {1.5, [this] { girl2Timeline_->play("breathing", true); }},
+        {1.5, [this] { girl2_.breathe(); }},
     });
-    part2Timeline_->play("shower2Ani", true);
-    showerOpen_ = true;
+    looped(part2Timeline_, "shower2Ani");
+    steps_.open(Step::Shower);
 }
 
 void GamePlayScene1st::completeFaceTowel()
@@ -597,19 +582,19 @@ void GamePlayScene1st::completeFaceTowel()
     playEffect(kApplyTowel);
     endRub(FaceTowel);
     reward();
-    girl2Timeline_->play("ani0", false);
+    girl2_.play("ani0");
     runSequence({
         {kHomeSeconds,
          [this] {
              putBackOnShelf(FaceTowel);
              playEffect(kPopUpOpen);
-             part2Timeline_->play("toothBrushCome", false);
+             once(part2Timeline_, "toothBrushCome");
          }},
         {1.0,
          [this] {
-             pasteOpen_ = true;
-             part2Timeline_->play("toothBrushAni", true);
+             steps_.open(Step::Paste);
+             looped(part2Timeline_, "toothBrushAni");
          }},
-        {0.5, [this] { girl2Timeline_->play("breathing", true); }},
+        {0.5, [this] { girl2_.breathe(); }},
     });
 }

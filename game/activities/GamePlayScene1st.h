@@ -4,6 +4,10 @@
 // toilet, flush, arm soap, tap, arm towel, face soap, shower, face towel, paste, brush, glass.
 
 #include "game/activities/ActivityFrame.h"
+#include "game/activities/DragItem.h"
+#include "game/activities/GirlRig.h"
+#include "game/activities/Rubbing.h"
+#include "game/activities/StepChain.h"
 
 #include <array>
 
@@ -15,8 +19,13 @@ public:
 
     void onEnterTransitionDidFinish() override;
 
+    enum class Step { Toilet, Flush, ArmSoap, Tap, ArmTowel, FaceSoap, Shower, FaceTowel, Paste, Brush, Glass, Count };
     // The four rubbing steps, in the order they come.
     enum Rub { ArmSoap, ArmTowel, FaceSoap, FaceTowel, kRubStepCount };
+
+    const StepChain<Step>& steps() const { return steps_; }
+    const StepFlags& stepFlags() const override { return steps_; }
+    std::vector<StepGesture> openStepGestures() const override;
 
 protected:
     void initActivity() override;
@@ -25,19 +34,19 @@ protected:
     void stepsTouchEnded(engine::Touch* touch, engine::Vec2 point) override;
 
 private:
-    // A rubbing zone on the girl, the sprite whose opacity shows the progress, and the pointer
-    // that goes when that zone is done (none on the face).
+    // A rubbing zone on the girl and the pointer that goes when that zone is far enough (none on
+    // the face).
     struct RubZoneNodes {
-        engine::Node* zone = nullptr;
-        engine::Node* progress = nullptr;
+        RubZone zone;
         engine::Node* pointer = nullptr;
     };
     struct RubNodes {
-        engine::Node* item = nullptr;  // dragged
+        DragItem item;                 // dragged
         engine::Node* shelf = nullptr; // the same thing resting on the shelf
         std::array<engine::Node*, 2> pointers{};
         std::array<RubZoneNodes, 2> zones{};
         int zoneCount = 0;
+        RubCounter strokes;
     };
 
     // Tap steps.
@@ -63,34 +72,15 @@ private:
     void endRub(Rub step);
     // Item back on the shelf after its 0.5 s move home.
     void putBackOnShelf(Rub step);
-    bool& open(Rub step);
-    bool& dragging(Rub step);
+    static Step stepOf(Rub rub);
 
     engine::Node* part2Child(const char* name) const;
-    engine::Node* girl2Bone(const char* path) const;
 
     engine::Node* part2_ = nullptr;
-    bool toiletOpen_ = false;
-    bool flushOpen_ = false;
-    bool armSoapOpen_ = false;
-    bool armSoapDragging_ = false;
-    bool tapOpen_ = false;
-    bool armTowelOpen_ = false;
-    bool armTowelDragging_ = false;
-    bool faceSoapOpen_ = false;
-    bool faceSoapDragging_ = false;
-    bool showerOpen_ = false;
-    bool faceTowelOpen_ = false;
-    bool faceTowelDragging_ = false;
-    bool pasteOpen_ = false;
-    bool brushOpen_ = false;
-    bool glassOpen_ = false;
-    engine::Node* girl1_ = nullptr;
-    engine::Node* girl2_ = nullptr;
-    engine::Timeline* girl1Timeline_ = nullptr;
-    engine::Timeline* girl2Timeline_ = nullptr;
+    StepChain<Step> steps_;
+    GirlRig girl1_; // at the toilet
+    GirlRig girl2_; // at the washbasin
     engine::Timeline* part2Timeline_ = nullptr;
-    int rubCount_ = 0;
 
     // Handles taken once, by name, from the two node files.
     engine::Node* rect_ = nullptr;

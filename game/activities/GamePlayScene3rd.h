@@ -6,6 +6,8 @@
 // opens only from the last callback of the step before, so at most one is open at a time.
 
 #include "game/activities/ActivityFrame.h"
+#include "game/activities/GirlRig.h"
+#include "game/activities/StepChain.h"
 #include "game/activities/WindowScenery.h"
 
 #include <array>
@@ -18,41 +20,45 @@ public:
 
     void onEnterTransitionDidFinish() override;
 
-    static constexpr int kStepCount = 26;
-    static constexpr int kFirstFruitStep = 11;
+    enum class Step {
+        Slice1, Jam1, Slice2, Jam2,                                    // the board
+        Oil, Burner, Egg, Fry, EggToPlate, Salt,                       // the stove
+        Fruit0, Fruit1, Fruit2, Fruit3, Fruit4, Fruit5, Fruit6, Fruit7, // the blender
+        Blend, FillGlass,
+        PourMilk,                                                      // the milk
+        EatSlice1, EatSlice2, DrinkJuice, EatEgg, DrinkMilk,           // at the table
+        Count
+    };
+    static constexpr int kStepCount = static_cast<int>(Step::Count);
     static constexpr int kFruitCount = 8;
-    static constexpr int kFirstEatingStep = 22;
-    static constexpr int kEatingCount = 5;
 
-    // The step that is open now, 0 while none is (a sequence is playing, or the chain is done).
-    int openStep() const;
+    const StepChain<Step>& steps() const { return steps_; }
+    const StepFlags& stepFlags() const override { return steps_; }
+    std::vector<StepGesture> openStepGestures() const override;
+
+    // Where the timeline of a close-up (or the main one) plays.
+    enum class Part { Main, Stove, Blender, Milk, kCount };
+    // What some steps change besides their timelines and sounds (defined with the step rows).
+    enum class Extra;
 
 protected:
     void initActivity() override;
     void stepsTouchBegan(engine::Touch* touch, engine::Vec2 point) override;
 
 private:
-    // The work at the tap and the sequence that follows, one case per row of the step table.
     void tapped(int step);
-    void tappedFruit(int fruit);
-    void tappedEating(int eating);
+    void eat(int eating);
+    void apply(Extra extra);
     void finish();
+    engine::Timeline* timeline(Part part) const { return timelines_[static_cast<int>(part)]; }
 
-    void open(int step) { stepOpen_[step] = true; }
-    engine::Node* target(int step) const { return targets_[step]; }
+    StepChain<Step> steps_;
+    std::array<engine::Node*, kStepCount> targets_{};
 
-    std::array<bool, kStepCount + 1> stepOpen_{}; // 1-based, as the step table counts
-    std::array<engine::Node*, kStepCount + 1> targets_{};
-
-    engine::Node* part2_ = nullptr;
-    engine::Node* girl_ = nullptr;
-    engine::Timeline* girlTimeline_ = nullptr;
-    engine::Timeline* part2Timeline_ = nullptr;
+    GirlRig girl_;
     WindowScenery window_;
-    engine::Node* part3_ = nullptr;
-    engine::Node* part4_ = nullptr;
-    engine::Timeline* part3Timeline_ = nullptr;
-    engine::Timeline* part4Timeline_ = nullptr;
+    std::array<engine::Node*, static_cast<int>(Part::kCount)> parts_{};
+    std::array<engine::Timeline*, static_cast<int>(Part::kCount)> timelines_{};
 
     // Nodes the steps change directly (the timelines do the rest).
     engine::Node* fire_ = nullptr;      // part2 "ParticleFire"

@@ -200,5 +200,9 @@ TEST_P(Playthroughs, ReachThePopupFromLaunch)
 INSTANTIATE_TEST_SUITE_P(Activities, Playthroughs,
                          ::testing::Values(Playthrough{"bathroom.script", "popup 1 level"},
                                            Playthrough{"dressing.script", "popup 2 level"},
-                                           Playthrough{"breakfast.script", "popup 3 level"}),
+                                           Playthrough{"breakfast.script", "popup 3 level"},
+                                           Playthrough{"outfit.script", "popup 4 level"},
+                                           Playthrough{"laundry.script", "popup 5 level"},
+                                           Playthrough{"lunch.script", "popup 6 level"},
+                                           Playthrough{"bedtime.script", "popup 7 game"}),
                          [](const auto& p) { return std::string(p.param.popup).substr(6, 1); });

@@ -39,9 +39,9 @@ protected:
     static EventDispatcher& dispatcher() { return Director::instance().eventDispatcher(); }
     static void touch()
     {
-        Director::instance().touchBegan({10, 10});
-        Director::instance().touchMoved({12, 12});
-        Director::instance().touchEnded({12, 12});
+        Director::instance().touchBegan(0, {10, 10});
+        Director::instance().touchMoved(0, {12, 12});
+        Director::instance().touchEnded(0, {12, 12});
     }
 
     Layer* layer = nullptr;
@@ -53,7 +53,7 @@ TEST_F(Events, FrontMostListenerGetsTheTouchFirst)
     listening("back", 0, false, false);
     listening("front", 5, false, false);
     listening("middle", 2, false, false);
-    Director::instance().touchBegan({1, 1});
+    Director::instance().touchBegan(0, {1, 1});
     EXPECT_EQ(log, (std::vector<std::string>{"front:down", "middle:down", "back:down"}));
 }
 
@@ -62,7 +62,7 @@ TEST_F(Events, GlobalZOrderBeatsTreeOrder)
     listening("low", 5, false, false);
     Node* high = listening("high", 0, false, false);
     high->setGlobalZOrder(20);
-    Director::instance().touchBegan({1, 1});
+    Director::instance().touchBegan(0, {1, 1});
     EXPECT_EQ(log, (std::vector<std::string>{"high:down", "low:down"}));
 }
 
@@ -131,7 +131,7 @@ TEST_F(Events, FixedPrioritiesAroundTheSceneGraph)
         };
         dispatcher().addEventListenerWithFixedPriority(listener, priority);
     }
-    Director::instance().touchBegan({1, 1});
+    Director::instance().touchBegan(0, {1, 1});
     EXPECT_EQ(log, (std::vector<std::string>{"fixed-1", "graph:down", "fixed3"}));
 }
 

@@ -136,6 +136,43 @@ TEST_P(EveryActivity, HandsOverToThePopupWithItsLevelAndCelebration)
 INSTANTIATE_TEST_SUITE_P(AllSeven, EveryActivity, ::testing::ValuesIn(kActivities),
                          [](const auto& p) { return std::string(p.param.cls); });
 
+// Every chain plays to its popup by nothing but the gestures it names for its open steps: what
+// the monkey and the tests rely on to play an activity from outside.
+class FrameGestures : public Frame, public ::testing::WithParamInterface<Activity> {};
+
+TEST_P(FrameGestures, PlayTheChainToThePopup)
+{
+    using Kind = ActivityFrame::StepGesture::Kind;
+    ActivityFrame* frame = enter(GetParam().level);
+    ASSERT_NE(frame, nullptr);
+    int gestures = 0;
+    for (double waited = 0; !frame->popup() && waited < 600; waited += 0.2) {
+        wait(0.2);
+        const auto open = frame->openStepGestures();
+        if (open.empty())
+            continue;
+        EXPECT_FALSE(frame->stepFlags().strict() && frame->stepFlags().openCount() > 1);
+        const auto& g = open.front();
+        ASSERT_NE(g.touch, nullptr);
+        const engine::Vec2 at = headless::Driver::centreOf(g.touch);
+        if (g.kind == Kind::Tap)
+            tap(at);
+        else if (g.kind == Kind::Drag)
+            headless::Driver::drag(at, headless::Driver::centreOf(g.onto), 12);
+        else
+            headless::Driver::rub(at, headless::Driver::worldBox(g.onto), 40);
+        ++gestures;
+    }
+    EXPECT_NE(frame->popup(), nullptr) << "stuck after " << gestures << " gestures";
+    EXPECT_EQ(count(GetParam().popupEvent), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Activities, FrameGestures,
+                         ::testing::Values(kActivities[0], kActivities[1], kActivities[2], kActivities[3],
+                                           kActivities[4], kActivities[5], kActivities[6]),
+                         [](const auto& p) { return std::string(p.param.cls); });
+
+
 // Home while a step is still animating: every effect is silenced before the selection sound, and
 // what the step still had to do never comes, whichever activity it is.
 struct HomeMidStep {
@@ -186,6 +223,28 @@ TEST_P(FrameHome, InTheMiddleOfAStepStopsWhatTheStepHadStillToDo)
 
 INSTANTIATE_TEST_SUITE_P(Activities, FrameHome, ::testing::ValuesIn(kHomeMidStep),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// The home button (560.27, 893.15) and the sound button (500, 894.5) have overlapping boxes; each
+// takes the touches on its own side of the line halfway between them (x = 530.1).
+TEST_F(Frame, HomeAndSoundButtonsSplitTheirOverlapAtTheMidline)
+{
+    const struct {
+        engine::Vec2 at;
+        bool home;
+    } taps[] = {
+        {{534, 894}, true}, {{527, 894}, false}, {{590, 894}, true}, {{470, 894}, false}, {{524, 880}, false},
+    };
+    for (const auto& t : taps) {
+        shutdown(); // each tap on a fresh game: the one before may have left the screen
+        boot();
+        enter(1);
+        clearTrace();
+        tap(t.at);
+        wait(0.1);
+        EXPECT_EQ(saw("scene GamePlaySceneSelection"), t.home) << t.at.x << ", " << t.at.y;
+        EXPECT_EQ(saw("set soundState *"), !t.home) << t.at.x << ", " << t.at.y;
+    }
+}
 
 TEST_F(Frame, ASecondTouchDuringTheFadeHomeReachesNothing)
 {
@@ -242,6 +301,8 @@ class ProbeActivity : public ActivityFrame {
 public:
     ProbeActivity() : ActivityFrame("scene2.csb", 2, Ending::LevelEnd) {}
     const char* className() const override { return "ProbeActivity"; }
+    const StepFlags& stepFlags() const override { return steps_; }
+    std::vector<StepGesture> openStepGestures() const override { return {}; }
     std::vector<std::string> calls;
 
 protected:
@@ -252,6 +313,9 @@ protected:
     void stepsTouchBegan(engine::Touch*, engine::Vec2) override { calls.push_back("began"); }
     void stepsTouchMoved(engine::Touch*, engine::Vec2) override { calls.push_back("moved"); }
     void stepsTouchEnded(engine::Touch*, engine::Vec2) override { calls.push_back("ended"); }
+
+private:
+    StepFlags steps_{0, StepFlags::Rule::StrictChain};
 };
 
 class FrameSteps : public Frame {

@@ -456,6 +456,24 @@ TEST_F(Bathroom, StartsWithItemsOnTheShelfAndTheGirlUnwashed)
     }
 }
 
+// The washbasin slides in with its shelf things small and they pop up from there: no frame shows
+// them whole and then snapped to a third.
+TEST_F(Bathroom, TheShelfThingsPopInFromTheSizeTheyRestAt)
+{
+    playUntil(Flush);
+    engine::Node* soap = node("grid/soap");
+    EXPECT_FLOAT_EQ(soap->getScaleX(), 0.3f);
+    tap("cumondButton");
+    float last = soap->getScaleX();
+    // They pop in 5 s after the flush; a second later the soap starts pulsing as its step opens.
+    for (double t = 0; t < 5.9; t += kFrame) {
+        wait(kFrame);
+        EXPECT_GE(soap->getScaleX(), last - 0.1f) << "the soap snapped smaller at " << t << " s";
+        last = soap->getScaleX();
+    }
+    EXPECT_FLOAT_EQ(last, 1.0f) << "they come to rest at their size";
+}
+
 // A touch on a target whose step is not open does nothing but the click particle.
 struct ClosedTarget {
     Step open;

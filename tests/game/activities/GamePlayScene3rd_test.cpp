@@ -12,6 +12,12 @@
 
 namespace {
 
+// The open step counted from 1 as the chain's rows are, 0 while none is.
+int openStep(const GamePlayScene3rd* screen)
+{
+    return screen->stepFlags().firstOpen() + 1;
+}
+
 std::string main_(const std::string& name, bool loop = false)
 {
     return anim("root", name, loop);
@@ -197,11 +203,11 @@ protected:
         for (std::size_t i = 0; i < count && i < rows.size(); ++i) {
             const Tap& row = rows[i];
             SCOPED_TRACE("step " + std::to_string(i + 1) + " on " + row.target);
-            ASSERT_EQ(screen->openStep(), static_cast<int>(i + 1));
+            ASSERT_EQ(openStep(screen), static_cast<int>(i + 1));
             expectTappable(row.target);
             const double t = now();
             tap(row.target);
-            EXPECT_EQ(screen->openStep(), 0) << "no step is open while its sequence runs";
+            EXPECT_EQ(openStep(screen), 0) << "no step is open while its sequence runs";
             wait(row.nextAt() + 2 * kFrame);
             expectMoments(t, row.moments);
             for (const Moment& m : row.moments)
@@ -223,7 +229,7 @@ TEST_F(Breakfast, TheWholeChainPlaysToThePopupOnTime)
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kSteps));
     play(rows.size());
     EXPECT_EQ(count("popup *"), 1);
-    EXPECT_EQ(screen->openStep(), 0);
+    EXPECT_EQ(openStep(screen), 0);
     EXPECT_FLOAT_EQ(screen->homeButton()->getScaleX(), 0);
 
     // The chain is over: the last target stays quiet and no second popup comes.
@@ -238,9 +244,9 @@ TEST_F(Breakfast, TheWholeChainPlaysToThePopupOnTime)
 TEST_F(Breakfast, OnlyTheBreadIsOpenAtTheStart)
 {
     wait(0.5);
-    EXPECT_EQ(screen->openStep(), 0) << "step 1 opens a second after the entry";
+    EXPECT_EQ(openStep(screen), 0) << "step 1 opens a second after the entry";
     wait(0.5 + kFrame);
-    EXPECT_EQ(screen->openStep(), 1);
+    EXPECT_EQ(openStep(screen), 1);
 }
 
 // A tap on a target whose step is not open does nothing but the click particle, whatever the
@@ -257,7 +263,7 @@ TEST_P(BreakfastWrongTap, DoesNothingButTheClickParticle)
 {
     const WrongTap w = GetParam();
     play(w.playedSteps);
-    const int open = screen->openStep();
+    const int open = openStep(screen);
     clearTrace();
     const engine::Vec2 at = *w.where ? centre(w.where) : w.point;
     tap(at);
@@ -265,7 +271,7 @@ TEST_P(BreakfastWrongTap, DoesNothingButTheClickParticle)
     wait(6);
     EXPECT_EQ(count("effect *"), 0) << w.where;
     EXPECT_EQ(count("anim *"), 0) << w.where;
-    EXPECT_EQ(screen->openStep(), open) << "the open step is still waiting";
+    EXPECT_EQ(openStep(screen), open) << "the open step is still waiting";
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, BreakfastWrongTap,
@@ -296,7 +302,7 @@ TEST_P(BreakfastReusedTarget, SecondTapDuringTheSequenceDoesNothing)
     EXPECT_EQ(count("anim *"), animsBefore);
     wait(row.nextAt() + kFrame);
     expectMoments(t, row.moments); // once, each on time
-    EXPECT_EQ(screen->openStep(), static_cast<int>(step + 1));
+    EXPECT_EQ(openStep(screen), static_cast<int>(step + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, BreakfastReusedTarget, ::testing::Values(1, 2, 8, 19, 22),

@@ -73,6 +73,26 @@ TEST_F(Selection, HomeGoesBackToTheMainMenuWithTheSelectionSound)
     EXPECT_TRUE(saw("effect *"));
 }
 
+// The home button (33, 886) and the sound button (33, 820) overlap by 6 points; each takes the
+// touches on its own side of the line halfway between them (y = 853).
+TEST_F(Selection, HomeAndSoundButtonsSplitTheirOverlapAtTheMidline)
+{
+    const struct {
+        engine::Vec2 at;
+        bool home;
+    } taps[] = {{{33, 855}, true}, {{33, 851}, false}, {{33, 900}, true}, {{33, 800}, false}};
+    for (const auto& t : taps) {
+        shutdown(); // each tap on a fresh game: the one before may have left the screen
+        boot();
+        show<GamePlaySceneSelection>();
+        clearTrace();
+        tap(t.at);
+        wait(0.1);
+        EXPECT_EQ(saw("scene MainMenu"), t.home) << t.at.y;
+        EXPECT_EQ(saw("set soundState *"), !t.home) << t.at.y;
+    }
+}
+
 TEST_F(Selection, ASecondTouchDuringTheFadeReachesNothing)
 {
     const engine::Vec2 firstPlace = centre("home0");

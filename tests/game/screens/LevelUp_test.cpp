@@ -94,6 +94,32 @@ TEST_P(Popup, TheButtonsComeAliveInTheFrameTheCelebrationEnds)
     EXPECT_TRUE(popup->buttonsActive()) << "at " << e.buttonsAfter << " s";
 }
 
+// The panel grows out of nothing under a darkening shade: no frame shows it whole before it
+// pops in, in either form.
+TEST_P(Popup, ThePanelPopsInFromNothingWithoutAFlash)
+{
+    const Ending e = GetParam();
+    ASSERT_NE(handOver(e.level), nullptr);
+    engine::Node* bg = node("black/bg");
+    engine::Node* shade = node("black/shade");
+    float lastScale = bg->getScaleX();
+    int lastShade = shade->getOpacity();
+    EXPECT_LE(lastScale, 0.05f) << "the panel is not there before its animation starts";
+    EXPECT_LE(lastShade, 20);
+    float largest = lastScale;
+    for (double t = 0; t < e.buttonsAfter + 0.5; t += kFrame) {
+        wait(kFrame);
+        EXPECT_GE(bg->getScaleX(), lastScale - 0.05f) << "the panel shrank at " << t << " s";
+        EXPECT_GE(shade->getOpacity(), lastShade) << "the shade lightened at " << t << " s";
+        lastScale = bg->getScaleX();
+        lastShade = shade->getOpacity();
+        largest = std::max(largest, lastScale);
+    }
+    EXPECT_FLOAT_EQ(lastScale, 1.0f) << "it comes to rest at its size";
+    EXPECT_GE(largest, 1.0f);
+    EXPECT_GT(lastShade, 100) << "the activity below is dimmed";
+}
+
 INSTANTIATE_TEST_SUITE_P(LevelAndGameEnd, Popup,
                          ::testing::Values(Ending{1, "GamePlayScene1st", kLevelEnd},
                                            Ending{4, "GamePlayScene4th", kLevelEnd},
