@@ -342,6 +342,11 @@ protected:
                 wait(kFrame);
             ASSERT_FALSE(bursting()) << "the last step's burst never ended";
         }
+        if (check) {
+            // A strict chain: the row's step, and it alone, is open.
+            ASSERT_EQ(frame()->stepFlags().firstOpen(), row.step);
+            EXPECT_EQ(frame()->stepFlags().openCount(), 1);
+        }
         const double before = now();
         if (row.tap)
             tap(row.tap);
@@ -349,6 +354,10 @@ protected:
             rubThrough(*rubRow(row.step));
         const double t = now();
         EXPECT_NEAR(t, before, 1e-9) << "touches take no time";
+        if (check) {
+            EXPECT_FALSE(frame()->stepFlags().isOpen(row.step)) << "done: closed";
+            EXPECT_EQ(frame()->stepFlags().isOpen(row.step + 1), row.opens == 0) << "the next opens at once or later";
+        }
         for (const auto& [at, run] : checks) {
             wait(t + at - now());
             run();
