@@ -86,6 +86,10 @@ protected:
     // `event` came `delay` seconds after `from` (its first time since `from`), within the one
     // frame in which a due callback runs: EXPECT_TRUE(cameAt(effect(...), tapped, 1.0)).
     ::testing::AssertionResult cameAt(const std::string& event, double from, double delay) const;
+    void expectAt(const std::string& event, double from, double delay) const
+    {
+        EXPECT_TRUE(cameAt(event, from, delay));
+    }
     void clearTrace() { trace_->clear(); }
     headless::Trace& trace() { return *trace_; }
     bridge::BuiltInHostLayer& builtInHost() { return *host_; }
