@@ -8,6 +8,7 @@
 #include "game/activities/ActivityFrame.h"
 #include "game/activities/GamePlayScene2nd.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,11 @@ protected:
         EXPECT_GT(node(item.node)->getPosition().y, droppedAt + 15);
         wait(0.1); // gone, and its copy shown on the girl or in the bag
         EXPECT_FALSE(shown(item.node));
+        double rewarded = -1;
+        for (const Moment& m : item.landing)
+            if (rewarded < 0 && std::find(m.events.begin(), m.events.end(), kCompletion) != m.events.end())
+                rewarded = m.at;
+        EXPECT_EQ(burst()->isActive(), rewarded <= 0.3) << "the step burst comes with the reaction";
         if (*item.copy) {
             EXPECT_TRUE(shown(item.copy));
         }
