@@ -2,6 +2,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/files/Files.h"
+#include "engine/files/TextureCache.h"
 #include "engine/platform/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/view/View.h"
@@ -40,6 +41,8 @@ bool GameApplication::applicationDidFinishLaunching()
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 30);
     view.setDesignResolutionSize(640, 960);
+    // The pictures are drawn at twice the design size, for phone screens of 1.7 to 2.3 times it.
+    TextureCache::instance().setContentScale(2);
     for (const char* path : kSearchPaths)
         Files::instance().addSearchPath(path);
 

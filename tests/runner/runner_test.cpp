@@ -134,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Activities, Playthroughs,
                                            Playthrough{"dressing.script", "popup 2 level"},
                                            Playthrough{"breakfast.script", "popup 3 level"},
                                            Playthrough{"outfit.script", "popup 4 level"},
+                                           Playthrough{"laundry.script", "popup 5 level"},
                                            Playthrough{"lunch.script", "popup 6 level"},
                                            Playthrough{"bedtime.script", "popup 7 game"}),
                          [](const auto& p) { return std::string(p.param.popup).substr(6, 1); });

@@ -303,6 +303,31 @@ TEST_F(RenderTest, AHugePictureDrawsTheScreensWorthOfIt)
     }
 }
 
+// A bird seen through a window: a node clipped to a rectangle of its parent's space draws itself
+// and its children only there, wherever it moves; the clip of a clipped parent holds too.
+TEST_F(RenderTest, AClippedNodeAndItsChildrenDrawOnlyInsideTheClip)
+{
+    addBackground("white.png");
+    Sprite* bird = addSprite("red.png", {100, 100});
+    bird->setScale(20); // 200 by 200 points from (100, 100)
+    bird->setClipRect(Rect{150, 150, 50, 50});
+    RefPtr<Sprite> chick = Sprite::create("blue.png");
+    chick->setAnchorPoint({0, 0});
+    chick->setPosition({5, 5}); // inside the bird: (200, 200) on, also scaled 20 times
+    bird->addChild(chick.get());
+    const RgbaImage frame = render();
+    // Target rows are 960 - design y.
+    EXPECT_TRUE(pixelIs(frame, 175, 785, kRed)) << "inside the clip";
+    EXPECT_TRUE(pixelIs(frame, 120, 840, kWhite)) << "the bird outside the clip";
+    EXPECT_TRUE(pixelIs(frame, 250, 700, kWhite)) << "its child outside the clip";
+    bird->setClipRect(Rect{190, 190, 40, 40});
+    const RgbaImage moved = render();
+    EXPECT_TRUE(pixelIs(moved, 210, 750, kBlue)) << "the child inside the new clip";
+    EXPECT_TRUE(pixelIs(moved, 175, 785, kWhite));
+    bird->setClipRect(Rect{900, 900, 10, 10});
+    EXPECT_TRUE(pixelIs(render(), 175, 785, kWhite)) << "a clip off the picture draws nothing of it";
+}
+
 TEST_F(RenderTest, TurnedPictureKeepsItsOpacityAndLeavesOthersAlone)
 {
     addBackground("white.png");
