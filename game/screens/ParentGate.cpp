@@ -9,7 +9,7 @@
 #include "game/common/SettingsKeys.h"
 #include "game/common/Sounds.h"
 
-#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,25 +25,25 @@ struct NumberWord {
     const char* picture;
 };
 constexpr NumberWord kNumberWords[] = {
-    {2, "two", "gate/two.png"},   {3, "three", "gate/three.png"}, {4, "four", "gate/four.png"},
-    {5, "five", "gate/five.png"}, {6, "six", "gate/six.png"},     {7, "seven", "gate/seven.png"},
+    {2, "two", "gate/two.png"},     {3, "three", "gate/three.png"}, {4, "four", "gate/four.png"},
+    {5, "five", "gate/five.png"},   {6, "six", "gate/six.png"},     {7, "seven", "gate/seven.png"},
     {8, "eight", "gate/eight.png"}, {9, "nine", "gate/nine.png"},
 };
-constexpr int kLowest = 2;
+constexpr int kLowest = kNumberWords[0].value;
 constexpr int kNumbers = static_cast<int>(std::size(kNumberWords));
 
 constexpr const char* kDigits[] = {
     "gate/digit0.png", "gate/digit1.png", "gate/digit2.png", "gate/digit3.png", "gate/digit4.png",
     "gate/digit5.png", "gate/digit6.png", "gate/digit7.png", "gate/digit8.png", "gate/digit9.png",
 };
-constexpr const char* kButtons[ParentGate::kAnswers] = {
-    "gate/answerBlue.png", "gate/answerGreen.png", "gate/answerOrange.png", "gate/answerPink.png"};
+constexpr const char* kButtons[ParentGate::kAnswers] = {"gate/answerBlue.png", "gate/answerGreen.png",
+                                                        "gate/answerOrange.png", "gate/answerPink.png"};
 
 // Wrong answers lie this close to the sum, so its size gives nothing away.
 constexpr int kWrongSpread = 4;
 
-// Panel layout, in the panel's own points (560 by 600, origin bottom left).
-constexpr Vec2 kPanelCentre{320, 480};
+constexpr Vec2 kPanelCentre{320, 480}; // the middle of the screen
+// Layout inside the panel, in its own points (560 by 600, origin bottom left).
 constexpr float kFirstLineY = 420;  // "What is"
 constexpr float kSecondLineY = 342; // "seven plus five?"
 constexpr float kWordGap = 8;       // the pictures carry 6 points of margin each side
@@ -51,14 +51,17 @@ constexpr float kMarkGap = -10;     // "?" sits close to its number
 constexpr float kButtonsY = 175;
 constexpr float kButtonPitch = 128; // 104-point buttons, 24 points apart
 constexpr Vec2 kCloseAt{540, 580};  // over the panel's top right corner
-constexpr float kDigitGap = -4;    // 40-point digit pictures, 36 apart
+constexpr float kDigitGap = -4;     // 40-point digit pictures, 36 apart
 constexpr float kDigitY = 60;       // the face of the button, above its shadow
 constexpr int kShadeOpacity = 150;
 constexpr double kPopInSeconds = 0.15;
 
 const NumberWord& wordFor(int value)
 {
-    return kNumberWords[value - kLowest];
+    for (const NumberWord& number : kNumberWords)
+        if (number.value == value)
+            return number;
+    return kNumberWords[0]; // never: questions are drawn from the table
 }
 
 ParentGate*& current()

@@ -33,8 +33,8 @@ const char* whyNotHttps(const std::string& address)
 
     std::size_t at = scheme.size();
     const std::size_t hostStart = at;
-    while (at < address.size() &&
-           (std::isalnum(static_cast<unsigned char>(address[at])) || address[at] == '.' || address[at] == '-'))
+    while (at < address.size() && (std::isalnum(static_cast<unsigned char>(address[at])) ||
+                                   address[at] == '.' || address[at] == '-'))
         ++at;
     if (at == hostStart)
         return "it has no host";
@@ -51,7 +51,8 @@ const char* whyNotHttps(const std::string& address)
     for (std::size_t i = at; i < address.size(); ++i) {
         if (!isUrlCharacter(address[i]))
             return "it holds a character that must be percent-encoded";
-        if (address[i] == '%' && (i + 2 >= address.size() || !isHex(address[i + 1]) || !isHex(address[i + 2])))
+        if (address[i] == '%' &&
+            (i + 2 >= address.size() || !isHex(address[i + 1]) || !isHex(address[i + 2])))
             return "a percent sign starts no escape";
     }
     return nullptr;
@@ -79,8 +80,8 @@ std::string printable(const std::string& text)
 std::string PrivacyLink::url() const
 {
     if (const char* reason = whyNotHttps(address)) {
-        engine::log::error("privacy link: \"" + printable(address) + "\" is not used, " + reason + "; using \"" +
-                           kDefaultAddress + "\"");
+        engine::log::error("privacy link: \"" + printable(address) + "\" is not used, " + reason +
+                           "; using \"" + kDefaultAddress + "\"");
         return kDefaultAddress;
     }
     return address;

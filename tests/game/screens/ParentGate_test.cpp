@@ -32,8 +32,8 @@ engine::SettingsStore& settings()
 // the overlay's notice and dialog, the exit. The menu's idle loops go on meanwhile.
 std::vector<std::string> reactions(const std::vector<std::string>& events)
 {
-    static const char* const kReactions[] = {"effect",      "scene ",        "set ",           "host-out",
-                                             "store-link ", "privacy-link ", "gate ",          "exit",
+    static const char* const kReactions[] = {"effect",      "scene ",          "set ",         "host-out",
+                                             "store-link ", "privacy-link ",   "gate ",        "exit",
                                              "popup",       "anim mainAdPort", "anim exitMenu"};
     std::vector<std::string> out;
     for (const auto& event : events)
@@ -167,7 +167,8 @@ TEST_P(GatedLink, OpensOnlyAfterARightAnswerAndThenExactlyOnce)
     wait(1);
     EXPECT_TRUE(opened.empty()) << "the link waits for the grown-up";
     const gate::Asked question = asked();
-    EXPECT_EQ(gateAndLinks(start), std::vector<std::string>{"gate ask " + question.a + " plus " + question.b});
+    EXPECT_EQ(gateAndLinks(start),
+              std::vector<std::string>{"gate ask " + question.a + " plus " + question.b});
 
     const std::string right = buttonFor(question.sum);
     const engine::Vec2 where = centre(right);
@@ -178,7 +179,8 @@ TEST_P(GatedLink, OpensOnlyAfterARightAnswerAndThenExactlyOnce)
                                         "gate answer " + std::to_string(question.sum) + " right",
                                         std::string(link.event) + " " + link.url}));
     EXPECT_FALSE(gateUp());
-    EXPECT_EQ(underTheGate(eventsSince(start)), std::vector<std::string>{}) << "the answer's touch stays on the gate";
+    EXPECT_EQ(underTheGate(eventsSince(start)), std::vector<std::string>{})
+        << "the answer's touch stays on the gate";
 
     // Tapping on where the answer was, and waiting out the timeout, open nothing more.
     tap(where);
@@ -301,7 +303,8 @@ TEST_P(GateOver, NothingUnderItReactsToATouch)
     ASSERT_GT(tapped, 1000);
     wait(2);
     EXPECT_TRUE(gateUp());
-    EXPECT_EQ(reactions(eventsSince(start)), std::vector<std::string>{}) << "no sound, no screen, no setting, no link";
+    EXPECT_EQ(reactions(eventsSince(start)), std::vector<std::string>{})
+        << "no sound, no screen, no setting, no link";
     EXPECT_TRUE(opened.empty());
 }
 
@@ -468,7 +471,8 @@ INSTANTIATE_TEST_SUITE_P(Stored, GateSetting,
                                                               Setting{"On", true, true},
                                                               Setting{"Off", false, false})),
                          [](const auto& p) {
-                             return std::string(linkOut(std::get<0>(p.param)).name) + std::get<1>(p.param).name;
+                             return std::string(linkOut(std::get<0>(p.param)).name) +
+                                    std::get<1>(p.param).name;
                          });
 
 } // namespace

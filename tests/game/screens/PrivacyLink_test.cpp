@@ -57,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"HostOnly", "https://pomovarn.example", true},
                       AddressCase{"PlainHttp", "http://pomovarn.example/privacy", false},
                       AddressCase{"StoreScheme", "market://details?id=x", false},
-                      AddressCase{"Script", "javascript:alert(1)", false},
-                      AddressCase{"Empty", "", false},
+                      AddressCase{"Script", "javascript:alert(1)", false}, AddressCase{"Empty", "", false},
                       AddressCase{"NoHost", "https:///privacy", false},
                       AddressCase{"UserBeforeHost", "https://pomovarn.example@evil.example/", false},
                       AddressCase{"EmptyPort", "https://pomovarn.example:/privacy", false},
@@ -102,7 +101,8 @@ TEST_P(PrivacyFromTheNotice, OpensTheAddressOfTheSetting)
 INSTANTIATE_TEST_SUITE_P(Settings, PrivacyFromTheNotice,
                          ::testing::Values(NoticeCase{"Set", "https://help.example.org/privacy",
                                                       "https://help.example.org/privacy", 0},
-                                           NoticeCase{"NotHttps", "ftp://help.example.org/privacy", kDefault, 1}),
+                                           NoticeCase{"NotHttps", "ftp://help.example.org/privacy", kDefault,
+                                                      1}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

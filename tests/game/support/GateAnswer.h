@@ -20,7 +20,7 @@ inline bool shown()
 
 inline std::optional<int> numberOf(const std::string& word)
 {
-    static const char* const kWords[] = {"zero", "one", "two", "three", "four",
+    static const char* const kWords[] = {"zero", "one", "two",   "three", "four",
                                          "five", "six", "seven", "eight", "nine"};
     for (int n = 0; n < 10; ++n)
         if (word == kWords[n])
