@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -206,3 +208,25 @@ INSTANTIATE_TEST_SUITE_P(Activities, Playthroughs,
                                            Playthrough{"lunch.script", "popup 6 level"},
                                            Playthrough{"bedtime.script", "popup 7 game"}),
                          [](const auto& p) { return std::string(p.param.popup).substr(6, 1); });
+
+// The README's gate script passes the parent gate by the names of its buttons, with a known seed:
+// first to the store link, then from the notice to the privacy page.
+TEST_F(Runner, TheGateScriptPassesTheParentGateToBothLinks)
+{
+    const std::string script = std::string(SCRIPT_DIR) + "/gate.script";
+    const RunResult run = runner(assets() + " --strict-assets --seed 1 --trace - --script '" + script +
+                                 "' --shots '" + dir.string() + "'");
+    EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+    std::vector<std::string> gateAndLinks;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string event = line.substr(line.find(' ') + 1);
+        if (event.starts_with("gate ") || event.starts_with("store-link ") || event.starts_with("privacy-link "))
+            gateAndLinks.push_back(event);
+    }
+    EXPECT_EQ(gateAndLinks, (std::vector<std::string>{"gate ask nine plus five", "gate answer 14 right",
+                                                      "store-link market://search?q=pub%3APomo%20Varn",
+                                                      "gate ask eight plus six", "gate answer 14 right",
+                                                      "privacy-link https://pomovarn.example/privacy"}))
+        << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+}

@@ -11,6 +11,7 @@
 #include "game/activities/ActivityScenes.h"
 #include "game/screens/LevelUp.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,12 +141,17 @@ INSTANTIATE_TEST_SUITE_P(AllSeven, EveryActivity, ::testing::ValuesIn(kActivitie
 // the monkey and the tests rely on to play an activity from outside.
 class FrameGestures : public Frame, public ::testing::WithParamInterface<Activity> {};
 
-TEST_P(FrameGestures, PlayTheChainToThePopup)
+// Each thing dragged or rubbed is first let go away from its target: it must ease back to exactly
+// where the node file showed it resting, which holds the code's homes and the node files' layout
+// to the same numbers.
+TEST_P(FrameGestures, PlayTheChainToThePopupAndAReleasedThingGoesBackWhereItRested)
 {
     using Kind = ActivityFrame::StepGesture::Kind;
+    using headless::Driver;
     ActivityFrame* frame = enter(GetParam().level);
     ASSERT_NE(frame, nullptr);
     int gestures = 0;
+    std::set<const engine::Node*> released;
     for (double waited = 0; !frame->popup() && waited < 600; waited += 0.2) {
         wait(0.2);
         const auto open = frame->openStepGestures();
@@ -154,17 +160,34 @@ TEST_P(FrameGestures, PlayTheChainToThePopup)
         EXPECT_FALSE(frame->stepFlags().strict() && frame->stepFlags().openCount() > 1);
         const auto& g = open.front();
         ASSERT_NE(g.touch, nullptr);
-        const engine::Vec2 at = headless::Driver::centreOf(g.touch);
+        const engine::Vec2 at = Driver::centreOf(g.touch);
+        if (g.kind != Kind::Tap && g.onto && released.insert(g.touch).second) {
+            // A little way from where it rests, away from the target.
+            const engine::Rect target = Driver::worldBox(g.onto);
+            const engine::Vec2 from{at.x - target.midX(), at.y - target.midY()};
+            const float length = std::max(1.0f, std::hypot(from.x, from.y));
+            const engine::Vec2 away{std::clamp(at.x + from.x / length * 40, 5.0f, 635.0f),
+                                    std::clamp(at.y + from.y / length * 40, 5.0f, 955.0f)};
+            const engine::Vec2 rested = g.touch->getPosition();
+            Driver::down(at);
+            Driver::move(away);
+            Driver::up(away);
+            wait(1.0);
+            EXPECT_NEAR(g.touch->getPosition().x, rested.x, 0.01) << g.touch->getName();
+            EXPECT_NEAR(g.touch->getPosition().y, rested.y, 0.01) << g.touch->getName();
+            continue;
+        }
         if (g.kind == Kind::Tap)
             tap(at);
         else if (g.kind == Kind::Drag)
-            headless::Driver::drag(at, headless::Driver::centreOf(g.onto), 12);
+            Driver::drag(at, Driver::centreOf(g.onto), 12);
         else
-            headless::Driver::rub(at, headless::Driver::worldBox(g.onto), 40);
+            Driver::rub(at, Driver::worldBox(g.onto), 40);
         ++gestures;
     }
     EXPECT_NE(frame->popup(), nullptr) << "stuck after " << gestures << " gestures";
     EXPECT_EQ(count(GetParam().popupEvent), 1);
+    EXPECT_FALSE(released.empty() && GetParam().level != 3) << "nothing was dragged";
 }
 
 INSTANTIATE_TEST_SUITE_P(Activities, FrameGestures,

@@ -1,7 +1,8 @@
 // The main menu: music, the intro and idle loops, the play and more buttons, the banner check and
-// the store link it opens.
+// the store link it opens behind the parent gate.
 
 #include "game/support/GameHarness.h"
+#include "game/support/GateAnswer.h"
 
 #include "engine/events/Events.h"
 #include "engine/particles/ParticleSystem.h"
@@ -152,6 +153,7 @@ TEST_P(MainMenuIgnored, ATouchWhileTheNoticeIsShowingIsIgnored)
     wait(2.5);
     EXPECT_EQ(eventsSince(before, "effect"), std::vector<std::string>{});
     EXPECT_FALSE(sawSince(before, "store-link *"));
+    EXPECT_FALSE(sawSince(before, "gate ask *"));
     EXPECT_FALSE(sawSince(before, "scene *"));
     EXPECT_EQ(runningClass(), "MainMenu");
 }
@@ -186,19 +188,25 @@ TEST_F(MainMenuTest, PlayShutsEveryListenerAndTheGateAndReachesTheSelectionAfter
     EXPECT_EQ(count("scene GamePlaySceneSelection"), 1);
 }
 
-TEST_F(MainMenuTest, MoreOpensTheStoreLinkAndLeavesTheMenuRunning)
+TEST_F(MainMenuTest, MoreAsksTheParentGateAndItsRightAnswerOpensTheStoreLinkWhileTheMenuRunsOn)
 {
     std::vector<std::string> opened;
     engine::setUrlOpener([&](const std::string& url) { opened.push_back(url); });
     wait(5);
     const double pressed = now();
     tap("more");
+    const std::vector<std::string> sounds = eventsSince(pressed, "effect");
+    ASSERT_GE(sounds.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(sounds.begin(), sounds.begin() + 2),
+              (std::vector<std::string>{"effects-stop", "effect sounds/selection.mp3 loop=0"}));
+    EXPECT_TRUE(opened.empty()) << "a grown-up answers first";
+    const auto asked = gate::lastAsked(lines());
+    ASSERT_TRUE(asked.has_value());
+    tap("answer" + std::to_string(asked->sum));
     engine::setUrlOpener(nullptr);
 
     EXPECT_EQ(opened, std::vector<std::string>{kDefaultLink});
     EXPECT_EQ(eventsSince(pressed, "store-link"), std::vector<std::string>{"store-link " + kDefaultLink});
-    EXPECT_EQ(eventsSince(pressed, "effect"),
-              (std::vector<std::string>{"effects-stop", effect("sounds/selection.mp3")}));
 
     wait(9);
     EXPECT_EQ(runningClass(), "MainMenu");
@@ -211,6 +219,7 @@ TEST_F(MainMenuTest, TheStoreLinkFollowsItsSetting)
 {
     const StoreLink saved = StoreLink::current();
     StoreLink::current() = {"https", "play.google.com/store/search", "Pomo & Varn"};
+    settings().setBool("parentGate", false); // straight to the link
     wait(4.5);
     tap("more");
     StoreLink::current() = saved;
@@ -236,7 +245,7 @@ TEST_F(MainMenuTest, HomeFromTheSelectionGivesAWorkingMenu)
     wait(4.5);
     const double before = now();
     tap("more");
-    EXPECT_TRUE(sawSince(before, "store-link *")) << "the menu takes touches after the selection's clean-up";
+    EXPECT_TRUE(sawSince(before, "gate ask *")) << "the menu takes touches after the selection's clean-up";
 }
 
 class MainMenuBanner : public MainMenuTest {

@@ -76,7 +76,8 @@ TEST_F(Overlay, ItsPromotionalPanelsStayHiddenAndTheDialogAndNoticeRestOffScreen
 
 TEST_F(Overlay, EveryTapTargetOfTheMenuAndItsOverlayIsAtLeast70Points)
 {
-    for (const char* target : {"play", "more", "privacyBtn", "modal/cross", "modal/btnOk", "bg/yes", "bg/no"}) {
+    for (const char* target :
+         {"play", "more", "privacyBtn", "modal/cross", "modal/link", "modal/btnOk", "bg/yes", "bg/no"}) {
         const engine::Rect r = box(target);
         EXPECT_GE(r.size.width, 70) << target;
         EXPECT_GE(r.size.height, 70) << target;
@@ -97,6 +98,9 @@ TEST_F(Overlay, ATouchOnTheButtonOpensTheNoticeAndTheMenuIgnoresTouchesMeanwhile
     EXPECT_TRUE(touchOpen());
     EXPECT_TRUE(saw(anim("mainAdPort", "policyInComing")));
     EXPECT_TRUE(onScreen("modal/btnOk"));
+    EXPECT_TRUE(onScreen("modal/link"));
+    for (const char* other : {"modal/btnOk", "modal/cross"})
+        EXPECT_FALSE(box("modal/link").intersectsRect(box(other))) << "the link lies apart from " << other;
 
     tap("play");
     wait(2);
