@@ -141,9 +141,11 @@ std::vector<Command> Monkey::nextEvent()
         anyGesture(out);
     // Mostly quick, now and then long enough for a step's sequence to play out.
     out.push_back(waitFor(chance(0.1) ? between(1.0f, 4.0f) : between(0.0f, 0.3f)));
-    // Points that would land on "yes" are dropped.
+    // Gestures whose finger would go down on "yes" are dropped (drags and rubs go down too).
     std::erase_if(out, [](const Command& c) {
-        return (c.verb == Command::Verb::Tap || c.verb == Command::Verb::Down) && onExitButton({c.first.x, c.first.y});
+        const bool goesDown = c.verb == Command::Verb::Tap || c.verb == Command::Verb::Down ||
+                              c.verb == Command::Verb::Drag || c.verb == Command::Verb::Rub;
+        return goesDown && onExitButton({c.first.x, c.first.y});
     });
     return out;
 }
@@ -253,6 +255,13 @@ void Monkey::onFrame(Trace& trace)
         } else if (event.starts_with("popup ")) {
             if (++popupsThisVisit_ > 1 && failure_.empty())
                 failure_ = "a second popup on one visit of " + visiting_;
+        } else if (event.starts_with("gate answer ")) {
+            gatePassed_ = event.ends_with(" right");
+        } else if (event.starts_with("store-link ") || event.starts_with("privacy-link ")) {
+            // Out of the game only through the parent gate, one right answer a link.
+            if (!gatePassed_ && failure_.empty())
+                failure_ = "a link out of the game without a right answer at the gate: " + event;
+            gatePassed_ = false;
         }
     }
     if (lines.size() > kTraceKept) {

@@ -39,7 +39,7 @@ struct Options {
     std::string script;
     double seconds = 0;
     std::string trace;
-    fs::path shots = ".";
+    fs::path shots; // no folder: a `shot` writes nothing
     bool strict = false;
     std::optional<std::uint64_t> monkey; // its seed
     long events = 0;
@@ -132,6 +132,8 @@ std::string run(const Command& c, const Options& options, headless::Shots& shots
         bridge::receiveFromHost(c.text);
         break;
     case Command::Verb::Shot:
+        if (options.shots.empty())
+            break;
         if (!shots.write(options.shots / (c.text.ends_with(".png") ? c.text : c.text + ".png")))
             return "could not write the screenshot " + c.text;
         break;
