@@ -7,6 +7,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/view/View.h"
 #include "game/common/SettingsKeys.h"
+#include "game/screens/ParentGate.h"
 #include "game/screens/Policy.h"
 
 #include <memory>
@@ -64,5 +65,9 @@ void appInit()
     theApplication() = std::make_unique<GameApplication>();
 }
 
-void appShutdown() { theApplication().reset(); }
+void appShutdown()
+{
+    theApplication().reset();
+    ParentGate::forgetLastQuestion(); // a later start is a new run, as a new process would be
+}
 } // namespace dayloop

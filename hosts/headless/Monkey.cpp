@@ -260,6 +260,13 @@ void Monkey::onFrame(Trace& trace)
         } else if (event.starts_with("popup ")) {
             if (++popupsThisVisit_ > 1 && failure_.empty())
                 failure_ = "a second popup on one visit of " + visiting_;
+        } else if (event.starts_with("gate answer ")) {
+            gatePassed_ = event.ends_with(" right");
+        } else if (event.starts_with("store-link ") || event.starts_with("privacy-link ")) {
+            // Out of the game only through the parent gate, one right answer a link.
+            if (!gatePassed_ && failure_.empty())
+                failure_ = "a link out of the game without a right answer at the gate: " + event;
+            gatePassed_ = false;
         }
     }
     if (lines.size() > kTraceKept) {

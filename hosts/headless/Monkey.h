@@ -57,6 +57,7 @@ private:
     std::string failure_;
     std::string visiting_;      // the screen entered last
     int popupsThisVisit_ = 0;
+    bool gatePassed_ = false; // the last answer at the parent gate was right, and no link used it
     std::map<std::string, int> visits_;
     std::map<std::string, Counts> firstVisit_;
     std::map<std::string, std::set<int>> stepsSeen_;

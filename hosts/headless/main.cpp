@@ -41,7 +41,7 @@ struct Options {
     double seconds = 0;
     std::string trace;
     std::string frames; // --frame-digests FILE
-    fs::path shots; // empty: `shot` writes nothing
+    fs::path shots; // no folder: a `shot` writes nothing
     bool strict = false;
     std::optional<std::uint64_t> monkey; // its seed
     long events = 0;

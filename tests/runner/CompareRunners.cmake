@@ -25,6 +25,9 @@ if(MONKEY)
   list(APPEND play --monkey "${MONKEY}" --events 3000)
 endif()
 
+# Both must end alike. A script written for one seed may stop at a line with another seed (the
+# parent gate's sums come from the seed): that is still the same game if both stop there, with
+# the same status and the same lines. A crash is not.
 set(failures "")
 foreach(side reference this)
   if(side STREQUAL "reference")
@@ -32,13 +35,21 @@ foreach(side reference this)
   else()
     set(command ${EMULATOR} "${RUNNER}")
   endif()
+  # The same fresh data folder for both, so that a line naming it reads the same.
+  file(REMOVE_RECURSE "${WORK}/data")
   execute_process(COMMAND ${command} ${play} --trace "${WORK}/${side}.trace"
-                          --frame-digests "${WORK}/${side}.frames" --data "${WORK}/${side}-data"
-                  RESULT_VARIABLE status ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    string(APPEND failures "  the ${side} runner ended with status ${status}: ${err}\n")
+                          --frame-digests "${WORK}/${side}.frames" --data "${WORK}/data"
+                  RESULT_VARIABLE status_${side} ERROR_VARIABLE err_${side})
+  # Only the monkey's replay file is named by the process.
+  string(REGEX REPLACE "(dayloop-monkey-[0-9]+-)[0-9]+" "\\1PID" err_${side} "${err_${side}}")
+  if(NOT status_${side} MATCHES "^[023]$")
+    string(APPEND failures "  the ${side} runner ended with status ${status_${side}}: ${err_${side}}\n")
   endif()
 endforeach()
+if(NOT status_reference STREQUAL status_this OR NOT err_reference STREQUAL err_this)
+  string(APPEND failures "  they ended differently:\n    reference: status ${status_reference}: ${err_reference}\n"
+                         "    this:      status ${status_this}: ${err_this}\n")
+endif()
 
 # The first line where the two differ, with its neighbours.
 function(first_difference a b result)
@@ -89,4 +100,8 @@ endif()
 if(failures)
   message(FATAL_ERROR "the two runners played differently (files in ${WORK}):\n${failures}")
 endif()
-message(STATUS "the same trace and frames on both runners")
+if(status_this EQUAL 0)
+  message(STATUS "the same trace and frames on both runners")
+else()
+  message(STATUS "the same trace and frames on both runners, both stopping with status ${status_this}: ${err_this}")
+endif()

@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -22,11 +26,11 @@ struct RunResult {
     std::string output; // stdout and stderr together
 };
 
-// Arguments are the test's own words, never outside text: quoting each in '' is enough. In a
-// cross build RUNNER_LAUNCHER is the emulator that runs the runner.
-RunResult runner(const std::string& args, const std::string& workingFolder = "")
+// Arguments are the test's own words, never outside text: quoting each in '' is enough. Runs in
+// `cwd` when one is given. In a cross build RUNNER_LAUNCHER is the emulator that runs the runner.
+RunResult runner(const std::string& args, const fs::path& cwd = {})
 {
-    const std::string command = (workingFolder.empty() ? "" : "cd '" + workingFolder + "' && ") +
+    const std::string command = (cwd.empty() ? std::string() : "cd '" + cwd.string() + "' && ") +
                                 RUNNER_LAUNCHER + "'" + RUNNER + "' " + args + " 2>&1";
     RunResult run;
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -55,6 +59,18 @@ protected:
         std::ofstream(file) << text;
         return "--script '" + file.string() + "'";
     }
+    static std::string readFile(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // A copy of the game's assets, to damage one thing in.
+    fs::path assetCopy()
+    {
+        const fs::path copy = dir / "assets";
+        fs::copy(ASSET_DIR, copy, fs::copy_options::recursive);
+        return copy;
+    }
     static std::string assets() { return std::string("--assets '") + ASSET_DIR + "'"; }
 
     fs::path dir;
@@ -68,10 +84,35 @@ TEST_F(Runner, PlaysTheStartUpAndEndsWithStatusZero)
     EXPECT_NE(run.output.find("3.400 scene MainMenu\n"), std::string::npos) << run.output;
 }
 
-TEST_F(Runner, TheSameSeedGivesTheSameTrace)
+// The seed drives the particles: a tap on the menu's play button bursts, and the frames of the
+// burst (and its shot, where the runner draws) are the same for the same seed and differ for
+// another; so does the trace, run again.
+TEST_F(Runner, TheSeedDecidesTheRandomPartsOfARun)
 {
-    const std::string args = assets() + " --seed 7 --seconds 5 --trace -";
-    EXPECT_EQ(runner(args).output, runner(args).output);
+    const std::string burst = script("wait 4.5\ntap play\nwait 0.2\nshot burst\n");
+    struct Seen {
+        std::string trace, frames, picture;
+    };
+    auto run = [&](int seed, const std::string& name) {
+        const fs::path shots = dir / name;
+        fs::create_directories(shots);
+        const RunResult result =
+            runner(assets() + " --strict-assets --seed " + std::to_string(seed) + " " + burst + " --trace -" +
+                   " --frame-digests '" + (shots / "frames.txt").string() + "'" +
+                   (RUNNER_SHOTS ? " --shots '" + shots.string() + "'" : std::string()));
+        EXPECT_EQ(result.status, 0) << result.output;
+        return Seen{result.output, readFile(shots / "frames.txt"), RUNNER_SHOTS ? readFile(shots / "burst.png") : "-"};
+    };
+    const Seen first = run(7, "first"), again = run(7, "again"), other = run(8, "other");
+    ASSERT_FALSE(first.frames.empty());
+    ASSERT_FALSE(first.picture.empty());
+    EXPECT_EQ(again.trace, first.trace);
+    EXPECT_TRUE(again.frames == first.frames) << "the same seed draws the same burst";
+    EXPECT_TRUE(again.picture == first.picture) << "the same seed draws the same burst";
+    EXPECT_FALSE(other.frames == first.frames) << "another seed scatters the burst differently";
+    if (RUNNER_SHOTS) {
+        EXPECT_FALSE(other.picture == first.picture) << "another seed scatters the burst differently";
+    }
 }
 
 TEST_F(Runner, ABadScriptLineEndsWithStatusTwoAndItsLineNumber)
@@ -108,6 +149,52 @@ TEST_F(Runner, StrictAssetsFailWithStatusThreeNamingTheMissingFile)
     EXPECT_EQ(lenient.status, 0) << "without --strict-assets a missing picture is drawn as nothing";
 }
 
+// One node name the main menu looks up, gone from its file: strict mode stops at the script line
+// where the menu is made and names that node; without it the menu still plays.
+TEST_F(Runner, StrictModeNamesTheOneMissingNodeAndTheScriptLine)
+{
+    const fs::path copy = assetCopy();
+    const fs::path menu = copy / "scenes" / "mainPage.csb";
+    std::string text = readFile(menu);
+    const std::string named = R"("name": "title")";
+    ASSERT_NE(text.find(named), std::string::npos) << "the menu file no longer names its title";
+    text.replace(text.find(named), named.size(), R"("name": "lostTitle")");
+    std::ofstream(menu) << text;
+
+    const std::string play = script("wait 1\nwait 4\nwait 1\n");
+    const RunResult strict = runner("--assets '" + copy.string() + "' --strict-assets " + play);
+    EXPECT_EQ(strict.status, 3) << strict.output;
+    EXPECT_NE(strict.output.find(R"(strict assets: missing node "title" under "mainPage" (script line 2))"),
+              std::string::npos)
+        << strict.output;
+
+    const RunResult lenient = runner("--assets '" + copy.string() + "' --trace - " + play);
+    EXPECT_EQ(lenient.status, 0) << lenient.output;
+    EXPECT_NE(lenient.output.find(" entered MainMenu\n"), std::string::npos) << lenient.output;
+}
+
+// Without --shots a script's `shot` writes nothing, wherever the runner is started.
+TEST_F(Runner, AShotWithoutAShotsFolderWritesNothing)
+{
+    const fs::path cwd = dir / "here";
+    fs::create_directories(cwd);
+    const RunResult run = runner(assets() + " --strict-assets " + script("wait 1\nshot policy\nwait 4\nshot menu\n"), cwd);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::is_empty(cwd)) << fs::directory_iterator(cwd)->path();
+
+    // With a folder: the picture where the runner can draw, else one clear line and status 2.
+    const RunResult shot = runner(assets() + " " + script("wait 1\nshot policy\n") + " --shots '" + (dir / "shots").string() + "'", cwd);
+    if (RUNNER_SHOTS) {
+        EXPECT_EQ(shot.status, 0) << shot.output;
+        EXPECT_TRUE(fs::is_regular_file(dir / "shots" / "policy.png"));
+    } else {
+        EXPECT_EQ(shot.status, 2) << shot.output;
+        EXPECT_NE(shot.output.find("takes no screenshots"), std::string::npos) << shot.output;
+        EXPECT_NE(shot.output.find("line 2"), std::string::npos) << shot.output;
+    }
+    EXPECT_TRUE(fs::is_empty(cwd));
+}
+
 TEST_F(Runner, FrameDigestsGiveOneLineAFrameTheSameForTheSameSeed)
 {
     auto digests = [&](const std::string& name) {
@@ -128,24 +215,45 @@ TEST_F(Runner, FrameDigestsGiveOneLineAFrameTheSameForTheSameSeed)
     EXPECT_NE(unwritable.output.find("cannot write the frame digests"), std::string::npos) << unwritable.output;
 }
 
-TEST_F(Runner, AShotWithoutAShotsFolderWritesNothing)
+// The phone's system may kill the game at any moment. Killed over and over in the middle of a
+// play that writes its settings all the time, the game always finds a settings file it can load
+// (the old one or the new one), with nothing set aside as damaged.
+TEST_F(Runner, KilledAtRandomMomentsOfAPlayItsSettingsAlwaysLoad)
 {
-    const fs::path here = dir / "here";
-    fs::create_directories(here);
-    const RunResult run = runner(assets() + " " + script("wait 4\nshot menu\nshot menu.png\n"), here.string());
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(fs::is_empty(here)) << "a shot went into the working folder";
+    const fs::path data = dir / "data";
+    constexpr int kKills = 20;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string seed = std::to_string(kill + 1);
+            const std::string dataArg = data.string();
+            // RUNNER_EXEC: the emulator's words first in a cross build, then the runner.
+            std::vector<const char*> argv{RUNNER_EXEC};
+            for (const char* arg : {"--assets", ASSET_DIR, "--data", dataArg.c_str(), "--monkey", seed.c_str(),
+                                    "--events", "100000000"})
+                argv.push_back(arg);
+            argv.push_back(nullptr);
+            if (std::freopen("/dev/null", "w", stdout) && std::freopen("/dev/null", "w", stderr))
+                ::execv(argv[0], const_cast<char* const*>(argv.data()));
+            ::_exit(127);
+        }
+        // Somewhere from start-up to well into the play: 20 ms to 400 ms, spread over the kills.
+        ::usleep(static_cast<useconds_t>(20000 + (kill * 7919 % 20) * 19000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the play ended by itself before kill " << kill;
+        fs::remove(fs::temp_directory_path() /
+                   ("dayloop-monkey-" + std::to_string(kill + 1) + "-" + std::to_string(child) + ".script"));
 
-    // With a folder: the picture where the runner can draw, else one clear line and status 2.
-    const RunResult shot = runner(assets() + " --shots '" + (dir / "shots").string() + "' " + script("wait 4\nshot menu\n"));
-    if (RUNNER_SHOTS) {
-        EXPECT_EQ(shot.status, 0) << shot.output;
-        EXPECT_TRUE(fs::is_regular_file(dir / "shots" / "menu.png")) << shot.output;
-    } else {
-        EXPECT_EQ(shot.status, 2) << shot.output;
-        EXPECT_NE(shot.output.find("takes no screenshots"), std::string::npos) << shot.output;
-        EXPECT_NE(shot.output.find("line 2"), std::string::npos) << shot.output;
+        const RunResult next = runner("--assets '" + std::string(ASSET_DIR) + "' --data '" + data.string() +
+                                      "' --seconds 0.1");
+        EXPECT_EQ(next.status, 0) << next.output;
+        EXPECT_EQ(next.output.find("settings:"), std::string::npos) << "after kill " << kill << ": " << next.output;
+        EXPECT_FALSE(fs::exists(data / "settings.json.damaged")) << "after kill " << kill;
     }
+    EXPECT_TRUE(fs::exists(data / "settings.json")) << "the plays wrote their settings";
 }
 
 } // namespace
@@ -181,3 +289,25 @@ INSTANTIATE_TEST_SUITE_P(Activities, Playthroughs,
                                            Playthrough{"lunch.script", "popup 6 level"},
                                            Playthrough{"bedtime.script", "popup 7 game"}),
                          [](const auto& p) { return std::string(p.param.popup).substr(6, 1); });
+
+// The README's gate script passes the parent gate by the names of its buttons, with a known seed:
+// first to the store link, then from the notice to the privacy page.
+TEST_F(Runner, TheGateScriptPassesTheParentGateToBothLinks)
+{
+    const std::string script = std::string(SCRIPT_DIR) + "/gate.script";
+    const std::string shots = RUNNER_SHOTS ? " --shots '" + dir.string() + "'" : "";
+    const RunResult run = runner(assets() + " --strict-assets --seed 1 --trace - --script '" + script + "'" + shots);
+    EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+    std::vector<std::string> gateAndLinks;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string event = line.substr(line.find(' ') + 1);
+        if (event.starts_with("gate ") || event.starts_with("store-link ") || event.starts_with("privacy-link "))
+            gateAndLinks.push_back(event);
+    }
+    EXPECT_EQ(gateAndLinks, (std::vector<std::string>{"gate ask nine plus five", "gate answer 14 right",
+                                                      "store-link market://search?q=pub%3APomo%20Varn",
+                                                      "gate ask eight plus six", "gate answer 14 right",
+                                                      "privacy-link https://pomovarn.example/privacy"}))
+        << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+}

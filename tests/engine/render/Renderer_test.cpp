@@ -9,6 +9,7 @@
 #include "engine/render/SceneFrame.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Sprite.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -73,17 +74,6 @@ struct CaseName {
     }
 };
 constexpr CaseName caseName;
-
-class ErrorCapture : public log::Sink {
-public:
-    ErrorCapture() { log::setSink(this); }
-    ~ErrorCapture() override { log::setSink(nullptr); }
-    void debug(std::string_view) override {}
-    void error(std::string_view line) override { errors.emplace_back(line); }
-    void event(std::string_view) override {}
-    void missing(std::string_view) override {}
-    std::vector<std::string> errors;
-};
 
 // Pictures: 10x10 solid red, blue and white, and a 20x10 one whose quadrants differ (top left red,
 // top right green, bottom left blue, bottom right white) so that any turn or mirror shows.
@@ -439,7 +429,7 @@ TEST_F(RenderTest, UndecodablePictureIsSkippedAndTheRestDraws)
         std::fwrite(header, 1, sizeof header, file);
         std::fclose(file);
     }
-    ErrorCapture errors;
+    test::LogCapture errors;
     broken->setPicture("broken.png");
     const RgbaImage frame = render();
     EXPECT_TRUE(pixelIs(frame, 105, 755, kWhite));
@@ -516,7 +506,7 @@ TEST_F(RenderTest, ShotIntoAMissingFolderFailsWithOneError)
 {
     std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
     renderer->draw(DrawList());
-    ErrorCapture errors;
+    test::LogCapture errors;
     const fs::path target = dir_ / "no such folder" / "shot.png";
     EXPECT_FALSE(renderer->writePng(target));
     ASSERT_EQ(errors.errors.size(), 1u);

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string kSelectionSound = "effect sounds/selection.mp3 loop=0";
+const std::string kSelectionSound = effect("sounds/selection.mp3");
 
 ActivityFrame* runningFrame()
 {
@@ -118,9 +118,9 @@ TEST_P(EveryActivity, HandsOverToThePopupWithItsLevelAndCelebration)
     frame->handOverToPopup();
     const auto effects = eventsSince(0, "effect ");
     ASSERT_GE(effects.size(), 3u);
-    EXPECT_EQ(effects[0], "effect when-finalized.mp3 loop=0");
-    EXPECT_EQ(effects[1], "effect congratulation2.mp3 loop=0");
-    EXPECT_EQ(effects[2], "effect completion.mp3 loop=0");
+    EXPECT_EQ(effects[0], effect("when-finalized.mp3"));
+    EXPECT_EQ(effects[1], effect("congratulation2.mp3"));
+    EXPECT_EQ(effects[2], effect("completion.mp3"));
     EXPECT_EQ(count("popup *"), 1);
     EXPECT_TRUE(saw(a.popupEvent));
     ASSERT_NE(frame->popup(), nullptr);
@@ -195,22 +195,57 @@ INSTANTIATE_TEST_SUITE_P(Activities, FrameGestures,
                                            kActivities[4], kActivities[5], kActivities[6]),
                          [](const auto& p) { return std::string(p.param.cls); });
 
-TEST_F(Frame, HomeLeadsToTheSelectionAndStopsPendingStepCallbacks)
+
+// Home while a step is still animating: every effect is silenced before the selection sound, and
+// what the step still had to do never comes, whichever activity it is.
+struct HomeMidStep {
+    const char* name;
+    int level;
+    const char* touch;   // the first step's target: tapped, or dragged onto `onto`
+    const char* onto;
+    double homeAfter;    // seconds after the step started
+    std::vector<std::string> neverCome; // what the step would have done later
+};
+
+const HomeMidStep kHomeMidStep[] = {
+    {"Toilet", 1, "rect", nullptr, 0.5,
+     {effect("sounds/scene1/mood on_Bath_Touch.mp3"), anim("girl", "ani3"), anim("part1", "indi1", kLoop)}},
+    {"Dress", 2, "dress", "rect", 0.1,
+     {effect("scene2/Dressup_Goggles_Action.mp3"), anim("girl", "ani0"), anim("indication", "indi1", kLoop)}},
+    {"Bread", 3, "breadRect", nullptr, 0.5,
+     {effect("sounds/completion.mp3"), anim("root", "knife1Come"), anim("root", "knife1Ani", kLoop)}},
+    // An activity without steps yet: a callback of the frame's own sequence stands for one.
+    {"FrameSequence", 4, nullptr, nullptr, 0.3, {"step callback"}},
+};
+
+class FrameHome : public Frame, public ::testing::WithParamInterface<HomeMidStep> {};
+
+TEST_P(FrameHome, InTheMiddleOfAStepStopsWhatTheStepHadStillToDo)
 {
-    ActivityFrame* frame = enter(2);
-    ASSERT_NE(frame, nullptr);
-    bool stepRan = false;
-    frame->runAction(engine::act::chain({{1.0, [&stepRan] { stepRan = true; }}})); // a step still animating
-    wait(0.3);
+    const HomeMidStep& c = GetParam();
+    ASSERT_NE(enter(c.level), nullptr);
+    wait(1 + kFrame); // the first step is open
+    const double started = now();
+    if (!c.touch)
+        runningFrame()->runAction(engine::act::chain({{1.0, [] { engine::log::event("step callback"); }}}));
+    else if (c.onto)
+        drag(c.touch, c.onto);
+    else
+        tap(c.touch);
+    wait(c.homeAfter);
     const double pressed = now();
     tap("home");
-    EXPECT_EQ(eventsSince(pressed, "effect"), (std::vector<std::string>{"effects-stop", kSelectionSound}))
+    EXPECT_EQ(eventsSince(pressed, "effect"), (std::vector<std::string>{kEffectsStop, kSelectionSound}))
         << "running effects are silenced before the selection sound";
     EXPECT_TRUE(saw("set HandPointerPosition 2"));
     waitForEntered("GamePlaySceneSelection", 1.0);
-    wait(1.0);
-    EXPECT_FALSE(stepRan) << "the pending step callback was cancelled";
+    wait(6);
+    for (const std::string& event : c.neverCome)
+        EXPECT_LT(timeOf(event, started - 1e-6), 0) << event << " came after home";
 }
+
+INSTANTIATE_TEST_SUITE_P(Activities, FrameHome, ::testing::ValuesIn(kHomeMidStep),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The home button (560.27, 893.15) and the sound button (500, 894.5) have overlapping boxes; each
 // takes the touches on its own side of the line halfway between them (x = 530.1).
@@ -243,31 +278,6 @@ TEST_F(Frame, ASecondTouchDuringTheFadeHomeReachesNothing)
     waitForEntered("GamePlaySceneSelection", 1.0);
     EXPECT_EQ(count(kSelectionSound), 1);
 }
-
-struct ClosedGate {
-    const char* key;
-    bool value;
-};
-
-class FrameClosed : public Frame, public ::testing::WithParamInterface<ClosedGate> {};
-
-TEST_P(FrameClosed, ATouchIsNotClaimedAndLeavesTheClickParticleAlone)
-{
-    enter(3);
-    engine::SettingsStore::instance().setBool(GetParam().key, GetParam().value);
-    const double pressed = now();
-    tap("home");
-    wait(1);
-    EXPECT_EQ(runningClass(), "GamePlayScene3rd");
-    EXPECT_FALSE(saw("set HandPointerPosition 2"));
-    EXPECT_EQ(timeOf(kSelectionSound, pressed), -1);
-    EXPECT_FALSE(particle("clickParticle")->isActive());
-}
-
-INSTANTIATE_TEST_SUITE_P(Gates, FrameClosed,
-                         ::testing::Values(ClosedGate{"touchStateParentScene", true},
-                                           ClosedGate{"touchState", false}),
-                         [](const auto& p) { return std::string(p.param.key); });
 
 TEST_F(Frame, ATouchRestartsTheClickParticleWhereItStartsAndItFollowsTheFinger)
 {

@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/activities/GamePlayScene5th.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,20 +17,19 @@ namespace {
 
 using Step = GamePlayScene5th::Step;
 
-constexpr double kFrame = 1.0 / 30;
-const std::string kCompletion = "effect sounds/completion.mp3 loop=0";
+const std::string kCompletion = effect("sounds/completion.mp3");
 const std::string kPraise = "effect sounds/dressing/*";
-const std::string kPick = "effect sounds/scene50/object pick.mp3 loop=0";
-const std::string kPopOpen = "effect sounds/pop_up_open.mp3 loop=0";
-const std::string kPopClose = "effect sounds/pop_up_close.mp3 loop=0";
-const std::string kMachineOpen = "effect sounds/scene50/washing machine open.mp3 loop=0";
-const std::string kMachineClose = "effect sounds/scene50/washing machine close.mp3 loop=0";
-const std::string kMachineOn = "effect sounds/scene50/Washing machine On.mp3 loop=0";
-const std::string kFolding = "effect sounds/scene50/folding sound.mp3 loop=0";
-const std::string kPerfectly = "effect sounds/scene50/Fold it perfectly.mp3 loop=0";
+const std::string kPick = effect("sounds/scene50/object pick.mp3");
+const std::string kPopOpen = effect("sounds/pop_up_open.mp3");
+const std::string kPopClose = effect("sounds/pop_up_close.mp3");
+const std::string kMachineOpen = effect("sounds/scene50/washing machine open.mp3");
+const std::string kMachineClose = effect("sounds/scene50/washing machine close.mp3");
+const std::string kMachineOn = effect("sounds/scene50/Washing machine On.mp3");
+const std::string kFolding = effect("sounds/scene50/folding sound.mp3");
+const std::string kPerfectly = effect("sounds/scene50/Fold it perfectly.mp3");
 const std::string kHangVoice =
-    "effect sounds/scene50/Tap on the clothes and hang it on drying rack.mp3 loop=0";
-const std::string kFoldVoice = "effect sounds/scene50/Tap on the clothes to fold it.mp3 loop=0";
+    effect("sounds/scene50/Tap on the clothes and hang it on drying rack.mp3");
+const std::string kFoldVoice = effect("sounds/scene50/Tap on the clothes to fold it.mp3");
 
 Step operator+(Step s, int k)
 {
@@ -99,13 +99,6 @@ protected:
         const double t = timeOf(event, from - 1e-6);
         return t < 0 ? -1 : t - from;
     }
-    // `event` came `delay` after `from`, within the one frame in which a due callback runs.
-    void expectAt(const std::string& event, double from, double delay)
-    {
-        const double seen = after(event, from);
-        EXPECT_GE(seen, delay - 1e-6) << event;
-        EXPECT_LE(seen, delay + kFrame + 1e-6) << event;
-    }
     // Frame by frame until `step` opens (or the popup comes, for Step::Count); never two open.
     double waitForStep(Step step, double limit = 10)
     {
@@ -121,8 +114,7 @@ protected:
     // Waits frame by frame, noting the first frame in which `awaited` is open.
     void tick(double seconds)
     {
-        const double end = now() + seconds - 1e-6;
-        while (now() < end) {
+        for (int frame = 0; frame < std::lround(seconds / kFrame); ++frame) {
             wait(kFrame);
             EXPECT_LE(steps().openCount(), 1) << "at " << now();
             const bool reached = awaited == Step::Count ? saw("popup *") : steps().isOpen(awaited);
@@ -220,18 +212,18 @@ const FoldRow kFoldRows[] = {
 TEST_F(Laundry, PlaysAllFourStagesToThePopup)
 {
     // Entry: the girl walks in, the hose comes down, and the hose is offered.
-    expectAt("anim root girlCome loop=0", entered, 0);
+    expectAt(anim("root", "girlCome"), entered, 0);
     expectAt(kPopOpen, entered, 0);
-    EXPECT_TRUE(saw("anim girl breathing loop=1"));
-    EXPECT_TRUE(saw("anim girl2 breathing loop=1"));
-    EXPECT_TRUE(saw("anim girl3 breathing loop=1"));
+    EXPECT_TRUE(saw(anim("girl", "breathing", kLoop)));
+    EXPECT_TRUE(saw(anim("girl2", "breathing", kLoop)));
+    EXPECT_TRUE(saw(anim("girl3", "breathing", kLoop)));
     for (const char* hidden : {"3rdpart", "part4", "pipe/water", "washMachin/mCloth0", "washMachin/doorOpen"})
         EXPECT_FALSE(shown(hidden)) << hidden;
     EXPECT_TRUE(shown("washMachin/doorClose"));
     waitForStep(Step::Pipe);
-    expectAt("anim root pipCome loop=0", entered, 1.0);
+    expectAt(anim("root", "pipCome"), entered, 1.0);
     expectAt(kPopOpen, entered + 0.5, 0.5);
-    expectAt("anim Indication ani0 loop=1", entered, 1.67);
+    expectAt(anim("Indication", "ani0", kLoop), entered, 1.67);
 
     int praises = 0;
     for (const Move& m : chain) {
@@ -254,7 +246,7 @@ TEST_F(Laundry, PlaysAllFourStagesToThePopup)
             EXPECT_FALSE(shown("washMachin/doorClose"));
             EXPECT_TRUE(shown("pipe/water"));
             EXPECT_EQ(effectsAt(t),
-                      (std::vector<std::string>{kMachineOpen, "effect sounds/scene7/shower.mp3 loop=1"}));
+                      (std::vector<std::string>{kMachineOpen, effect("sounds/scene7/shower.mp3", kLoop)}));
         } else if (m.step == Step::Powder) {
             EXPECT_EQ(effectsAt(t), std::vector<std::string>{kPick});
         } else if (m.step >= Step::Dirty0 && m.step <= Step::Dirty5) {
@@ -263,7 +255,7 @@ TEST_F(Laundry, PlaysAllFourStagesToThePopup)
             tick(0.25 + kFrame);
             EXPECT_FALSE(shown(m.from));
             EXPECT_EQ(picture("changeDress"), kDirtyRows[i].picture);
-            expectAt("anim root dressAni loop=0", t, 0.25);
+            expectAt(anim("root", "dressAni"), t, 0.25);
             expectAt(kCompletion, t, 0.25);
             EXPECT_FALSE(shown("washMachin/mCloth" + std::to_string(i)));
             tick(1.2);
@@ -274,12 +266,12 @@ TEST_F(Laundry, PlaysAllFourStagesToThePopup)
             EXPECT_NE(shown("washMachin/doorOpen"), i == 5);
         } else if (m.step == Step::WashButton) {
             tick(5.5);
-            expectAt("anim washMachin btnMove loop=0", t, 0.25);
+            expectAt(anim("washMachin", "btnMove"), t, 0.25);
             expectAt(kMachineOn, t, 0.25);
-            expectAt("anim washMachin wash loop=1", t, 0.92);
-            expectAt("effect sounds/scene50/washing machine run.mp3 loop=0", t, 0.92);
+            expectAt(anim("washMachin", "wash", kLoop), t, 0.92);
+            expectAt(effect("sounds/scene50/washing machine run.mp3"), t, 0.92);
             expectAt("effects-stop", t, 4.92);
-            expectAt("anim washMachin btnMove2 loop=0", t, 4.92);
+            expectAt(anim("washMachin", "btnMove2"), t, 4.92);
             expectAt(kMachineOn, t + 1, 3.92);
             EXPECT_EQ(picture("washMachin/mCloth0"), "scene5/dress0.png") << "still dirty before 5.59 s";
             tick(0.2);
@@ -309,7 +301,7 @@ TEST_F(Laundry, PlaysAllFourStagesToThePopup)
                     const std::string n = std::to_string(tree);
                     expectAt("anim tree" + n + " ani" + n + " loop=1", t, 1.25);
                 }
-                expectAt("anim 3rdpart girl2Come loop=0", t, 1.5);
+                expectAt(anim("3rdpart", "girl2Come"), t, 1.5);
             }
         } else if (m.step >= Step::Hang0 && m.step <= Step::Hang6) {
             const int i = k - static_cast<int>(Step::Hang0);
@@ -326,10 +318,10 @@ TEST_F(Laundry, PlaysAllFourStagesToThePopup)
                 tick(0.6);
                 EXPECT_TRUE(shown("part4"));
                 tick(0.5);
-                expectAt("anim tree5 move3 loop=1", t, 1.0);
-                expectAt("anim cotton1 move1 loop=1", t, 1.0);
-                expectAt("anim cotton2 move2 loop=1", t, 1.0);
-                expectAt("anim part4 girl3Come loop=0", t, 1.25);
+                expectAt(anim("tree5", "move3", kLoop), t, 1.0);
+                expectAt(anim("cotton1", "move1", kLoop), t, 1.0);
+                expectAt(anim("cotton2", "move2", kLoop), t, 1.0);
+                expectAt(anim("part4", "girl3Come"), t, 1.25);
             }
         } else if (!m.to.empty()) { // a dry cloth onto the table
             const int i = static_cast<int>(m.from.back() - '0');
@@ -337,7 +329,7 @@ TEST_F(Laundry, PlaysAllFourStagesToThePopup)
             tick(0.25 + kFrame);
             EXPECT_FALSE(shown(m.from));
             EXPECT_TRUE(shown("part4/FDress" + std::to_string(i)));
-            expectAt("anim girl3 ani1 loop=0", t, 0.25);
+            expectAt(anim("girl3", "ani1"), t, 0.25);
             expectAt(kCompletion, t, 0.25);
             EXPECT_FALSE(shown("part4/FDress" + std::to_string(i) + "Dr1"));
         } else { // a fold or a put-away
@@ -360,7 +352,7 @@ TEST_F(Laundry, PlaysAllFourStagesToThePopup)
             tick(kFrame);
         const double took = openedAt - t;
         EXPECT_GE(took, m.nextAfter - 1e-6) << "the next step opens after the row's waits";
-        EXPECT_LE(took, m.nextAfter + kFrame + 1e-6);
+        EXPECT_LE(took, m.nextAfter + kWithinFrame);
 
         // What comes with the next step.
         if (m.step == Step::Unload5 || (m.step >= Step::Hang0 && m.step < Step::Hang6)) {
@@ -392,7 +384,7 @@ TEST_F(Laundry, PlaysAllFourStagesToThePopup)
         if (m.step == Step::Pipe) {
             // The water runs 3 s, the hose goes, and the door shuts 0.67 s later.
             expectAt("effects-stop", t, 3);
-            expectAt("anim root pipOut loop=0", t, 3);
+            expectAt(anim("root", "pipOut"), t, 3);
             expectAt(kPopClose, t, 3);
             expectAt(kMachineClose, t, 3.67);
             EXPECT_FALSE(shown("pipe/water"));
@@ -400,7 +392,7 @@ TEST_F(Laundry, PlaysAllFourStagesToThePopup)
             EXPECT_FALSE(shown("washMachin/doorOpen"));
         }
         if (m.step == Step::Powder) {
-            expectAt("anim root surf loop=0", t, 0.25);
+            expectAt(anim("root", "surf"), t, 0.25);
         }
         if (m.step == Step::WashButton) {
             expectAt(kMachineOpen, t, 6.26);
@@ -412,15 +404,15 @@ TEST_F(Laundry, PlaysAllFourStagesToThePopup)
 
     // The finish: one second after the last put-away, the praise and the three closing sounds at
     // once, and the popup with level 5.
-    const double last = timeOf("anim part4 dress4 loop=0");
+    const double last = timeOf(anim("part4", "dress4"));
     const double popup = timeOf("popup 5 level");
     ASSERT_GE(popup, 0);
-    EXPECT_NEAR(popup - last, 1.0, kFrame + 1e-6);
+    EXPECT_NEAR(popup - last, 1.0, kWithinFrame);
     std::vector<std::string> closing = effectsAt(popup);
     closing.resize(4); // the popup's own sounds follow
-    EXPECT_EQ(closing, (std::vector<std::string>{"praise", "effect when-finalized.mp3 loop=0",
-                                                 "effect congratulation2.mp3 loop=0",
-                                                 "effect completion.mp3 loop=0"}));
+    EXPECT_EQ(closing, (std::vector<std::string>{"praise", effect("when-finalized.mp3"),
+                                                 effect("congratulation2.mp3"),
+                                                 effect("completion.mp3")}));
     EXPECT_EQ(count("popup *"), 1);
     EXPECT_EQ(node("home")->getScaleX(), 0);
     EXPECT_FALSE(shown("part4/openCub2"));
@@ -624,7 +616,7 @@ TEST_F(Laundry, AFoldMarkTappedBeforeItsStepDoesNothing)
             if (m.step != e.done)
                 continue;
             waitForStep(e.done + 1);
-            EXPECT_NEAR(now() - done, m.nextAfter, kFrame + 1e-6);
+            EXPECT_NEAR(now() - done, m.nextAfter, kWithinFrame);
         }
         wait(kFrame);
     }
@@ -696,8 +688,8 @@ TEST_F(Laundry, HomeDuringTheWashStopsIt)
     const double t = now();
     tap("home");
     wait(6.0);
-    EXPECT_EQ(after("anim washMachin btnMove2 loop=0", t), -1);
-    EXPECT_EQ(after("anim Indication ani4 loop=1", t), -1);
+    EXPECT_EQ(after(anim("washMachin", "btnMove2"), t), -1);
+    EXPECT_EQ(after(anim("Indication", "ani4", kLoop), t), -1);
     expectAt("effects-stop", t, 0);
     EXPECT_EQ(runningClass(), "GamePlaySceneSelection");
 }

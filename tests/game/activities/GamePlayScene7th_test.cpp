@@ -17,16 +17,7 @@ namespace {
 using headless::Driver;
 using Step = GamePlayScene7th::Step;
 
-constexpr double kFrame = 1.0 / 30;
 
-std::string effect(const std::string& path, bool loop = false)
-{
-    return "effect " + path + (loop ? " loop=1" : " loop=0");
-}
-std::string anim(const std::string& node, const std::string& name, bool loop = false)
-{
-    return "anim " + node + " " + name + (loop ? " loop=1" : " loop=0");
-}
 const std::string kPopUpOpen = effect("sounds/pop_up_open.mp3");
 const std::string kPopUpClose = effect("sounds/pop_up_close.mp3");
 const std::string kCompletion = effect("sounds/completion.mp3");
@@ -50,17 +41,6 @@ protected:
         show<GamePlayScene7th>(); // no fade: entered at once
         entered_ = timeOf("entered GamePlayScene7th");
         ASSERT_GE(entered_, 0);
-    }
-
-    // `event` came `delay` after `from`, within the frame in which a due callback runs.
-    void expectAt(const std::string& event, double from, double delay)
-    {
-        const double t = timeOf(event, from - 1e-6);
-        EXPECT_GE(t, 0) << event << " never came";
-        if (t < 0)
-            return;
-        EXPECT_GE(t - from, delay - 1e-6) << event;
-        EXPECT_LE(t - from, delay + kFrame + 1e-6) << event;
     }
 
     // Plays one step as a child would, and waits until the next one is open.
