@@ -4,7 +4,7 @@
 set -eu
 
 packages="build-essential cmake pkg-config git
-  libjansson-dev rapidjson-dev libpng-dev libsdl2-dev libsdl2-mixer-dev
+  libjansson-dev libsimdjson-dev libpng-dev libsdl2-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless xvfb xauth
   clang libclang-rt-dev"
