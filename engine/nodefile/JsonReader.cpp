@@ -825,8 +825,10 @@ void readChannels(const ObjectReader& reader, const char* key, const char* shape
     const JsonValue* value = reader.get(key);
     if (!value || !value->isArray() || value->size() != n)
         reader.fail(key, std::string("expected ") + shape);
+    // A Path points at its parent: the member's must outlive the channel's.
+    const Path member = reader.path().member(key);
     for (std::size_t i = 0; i < n; ++i) {
-        const Path at = reader.path().member(key).index(static_cast<int>(i));
+        const Path at = member.index(static_cast<int>(i));
         const double channel = readNumber(&(*value)[i], at, reader.file());
         if (channel < 0 || channel > 255)
             failAt(at, reader.file(), numberText(channel) + " is out of range 0..255");

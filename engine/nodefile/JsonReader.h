@@ -100,8 +100,11 @@ using JsonPtr = std::unique_ptr<const JsonDocument>;
 class Path {
 public:
     explicit Path(std::string_view rootName) : key_(rootName) {}
-    Path member(std::string_view key) const { return Path(this, key, -1); }
-    Path index(int i) const { return Path(this, {}, i); }
+    // A step points at the path it was taken from, so a step from a temporary would dangle.
+    Path member(std::string_view key) const& { return Path(this, key, -1); }
+    Path index(int i) const& { return Path(this, {}, i); }
+    Path member(std::string_view key) const&& = delete;
+    Path index(int i) const&& = delete;
     std::string str() const;
 
 private:
