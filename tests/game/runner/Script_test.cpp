@@ -96,7 +96,20 @@ INSTANTIATE_TEST_SUITE_P(Lines, BadScript,
                                            BadLine{"drag a b 0", ""}, BadLine{"rub a b", ""},
                                            BadLine{"key enter", ""}, BadLine{"host", ""},
                                            BadLine{"shot", ""}, BadLine{"shot ../escape", ""},
-                                           BadLine{"cancel now", ""}));
+                                           BadLine{"cancel now", ""},
+                                           // Coordinates beyond a float's range once became an
+                                           // infinite touch, and the game saw NaN.
+                                           BadLine{"up 1e126 560", "a coordinate must be within"},
+                                           BadLine{"drag 1 2 3 -1e39", "a coordinate must be within"},
+                                           BadLine{"tap 1000001 0", "a coordinate must be within"}));
+
+TEST(Script, CoordinatesReachTheEdgeOfTheirRange)
+{
+    const auto result = parseScript("tap -1000000 1e6\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_FLOAT_EQ(result.commands[0].first.x, -1e6f);
+    EXPECT_FLOAT_EQ(result.commands[0].first.y, 1e6f);
+}
 
 } // namespace
 } // namespace headless
