@@ -248,8 +248,12 @@ BIRD2_START = (-100, 696)
 CURTAIN_RAIL = (0.5, 1)  # a curtain hangs from the middle of its top edge
 
 
-def window_birds(**extra):
-    """(bird1, bird2): the main menu's birds, bird1 turned to fly right to left."""
+def window_birds(glass=None, **extra):
+    """(bird1, bird2): the main menu's birds, bird1 turned to fly right to left. `glass`, the
+    window's pane as (x, y, width, height) in the root's space, keeps them drawn only there, for a
+    room whose picture shows its window rather than leaving a hole for it."""
+    if glass:
+        extra["clip"] = list(glass)
     return (nested("bird1", "bird1.csb", BIRD1_START, scale=[-1, 1], **extra),
             nested("bird2", "bird2.csb", BIRD2_START, **extra))
 

@@ -177,8 +177,8 @@ def main_ad_port():
         sprite("privacyBtn", "overlay/privacyBtn.png", (70, 50)),
         sprite("modal", "overlay/modal.png", MODAL_REST, children=[
             sprite("cross", "overlay/cross.png", (500, 600)),
-            # The code moves it 6 points right when the overlay is made.
-            sprite("link", "overlay/link.png", (264, 118), visible=False),
+            # A tap target (72 high, just above "btnOk"); the code moves it 6 points right.
+            sprite("link", "overlay/link.png", (264, 132), visible=False),
             sprite("btnOk", "overlay/ok.png", (270, 52)),
         ]),
     ]

@@ -34,6 +34,7 @@ OFF_X = -80  # left of the screen: where panel items wait before their group com
 GROUPS = [("btn1stCome", 0, range(0, 4)), ("btn2ndCome", 50, range(4, 8)),
           ("btn3rdCome", 100, range(8, 12)), ("btn4thCome", 150, range(12, 14))]
 GIRL_AT = (330, 150)
+WINDOW_PANE = (394, 564, 212, 242)  # the glass of scene2/bg.png's window: the birds fly only there
 GIRL_SCALE = 1.3
 HAND_TAP = ((565, 245), (550, 228))  # handP's fingertip up and pressed on the bag
 PANEL = (54, 500)
@@ -42,8 +43,8 @@ BAG_CONTENT = ["tiffon", "sharpner", "pencil", "book", "rubber", "book2"]
 
 def scene2():
     curtain1, curtain2 = window_curtains(("scene2Curtain1.csb", "scene2Curtain2.csb"), (410, 826), (590, 826),
-                                         mirror_right=True, z=1)
-    bird1, bird2 = window_birds(z=2)
+                                         mirror_right=True, z=2)
+    bird1, bird2 = window_birds(WINDOW_PANE, z=1)  # behind the curtains
     bag_children = [sprite("bagOpen", "scene2/bagOpen.png", (80, 150), z=0)]
     for i, item in enumerate(BAG_CONTENT):
         bag_children.append(sprite(str(i), "scene2/%s.png" % item, (30 + 20 * i, 124 + (i % 2) * 6),

@@ -51,6 +51,7 @@ def place_of(i):
 
 # --- the room ------------------------------------------------------------------------------------
 CURTAINS = [(222, 882), (418, 882)]
+WINDOW_PANE = (228, 704, 184, 152)  # the glass of scene4/bg.png's window: the birds fly only there
 BTN1ST = (0, 45)
 BTNBACK = (60, 90)
 PART2COME = (100, 130)
@@ -60,8 +61,8 @@ PART2_IN_FROM = (0, -60)
 def scene4():
     children = [sprite("background", "scene4/bg.png", (320, 480))]
     # The birds fly behind the wardrobes: they are seen crossing the window.
-    children += window_curtains(("scene2Curtain1.csb", "scene2Curtain2.csb"), *CURTAINS, mirror_right=True, z=1)
-    children += window_birds(z=2)
+    children += window_curtains(("scene2Curtain1.csb", "scene2Curtain2.csb"), *CURTAINS, mirror_right=True, z=2)
+    children += window_birds(WINDOW_PANE, z=1)  # behind the curtains
     children.append(sprite("wardrobeLeft", "scene4/wardrobe.png", WARDROBES[0], z=3))
     children.append(sprite("wardrobeRight", "scene4/wardrobe.png", WARDROBES[1], z=3))
     children.append(sprite("panel", "scene2/panel.png", PANEL_OUT, z=4))

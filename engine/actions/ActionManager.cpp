@@ -59,6 +59,17 @@ std::size_t ActionManager::numberOfRunningActions(const Node* target) const
     return count;
 }
 
+std::size_t ActionManager::numberOfRunningActions() const
+{
+    std::size_t count = 0;
+    for (const auto& target : targets_)
+        for (const auto& action : target->actions_)
+            count += !action->isStopped() && !action->isDone();
+    for (const auto& [node, action] : pending_)
+        count += !action->isStopped();
+    return count;
+}
+
 void ActionManager::update(double dt)
 {
     mergePending();

@@ -31,6 +31,7 @@ struct NodeDef {
         kZ = 1 << 8,
         kGlobalZ = 1 << 9,
         kColor = 1 << 10,
+        kClip = 1 << 11,
     };
 
     Type type = Type::Node;
@@ -46,6 +47,7 @@ struct NodeDef {
     int z = 0;
     float globalZ = 0;
     Color3 color;
+    Rect clip; // kClip: what of the node and its subtree is drawn, in the parent's space
     // The picture (sprite), the particle file (particle) or the nested node file (file).
     std::string resource;
     std::shared_ptr<const NodeDocument> nested; // file: the nested document, loaded with this one

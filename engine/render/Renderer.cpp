@@ -96,10 +96,19 @@ void Renderer::draw(const DrawList& list)
     // Consecutive quads with the same picture and blend mode go to SDL in one call.
     SDL_Texture* batchTexture = nullptr;
     SDL_BlendMode batchMode = SDL_BLENDMODE_BLEND;
+    clipped_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
     for (const DrawQuad& quad : list.quads()) {
         SDL_Texture* texture = nullptr;
         if (quad.texture && !(texture = uploadedTexture(*quad.texture, token_)))
             continue;
+        if (quad.clipped && (quad.clip.size.width <= 0 || quad.clip.size.height <= 0))
+            continue; // clipped to nothing (SDL would take an empty clip as none)
+        if (quad.clipped != clipped_ || (quad.clipped && !(quad.clip == clip_))) {
+            if (!vertices_.empty())
+                flushBatch(batchTexture, batchMode);
+            setClip(quad, scaleX, scaleY);
+        }
         const SDL_BlendMode mode = quad.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         const bool huge = reachesPastGuardBand(quad, design_);
         if (texture && quarterTurned(quad)) {
@@ -124,12 +133,30 @@ void Renderer::draw(const DrawList& list)
             if (clipAlignedQuad(quad, design_, texture ? textureSize(texture) : Size{1, 1}, visible))
                 appendQuad(visible, scaleX, scaleY);
         } else {
-            clipToGuardBand(quad, design_, clipped_);
-            appendPolygon(clipped_, toSdlColor(quad.color), scaleX, scaleY);
+            clipToGuardBand(quad, design_, clippedPolygon_);
+            appendPolygon(clippedPolygon_, toSdlColor(quad.color), scaleX, scaleY);
         }
     }
     if (!vertices_.empty())
         flushBatch(batchTexture, batchMode);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::setClip(const DrawQuad& quad, float scaleX, float scaleY)
+{
+    clipped_ = quad.clipped;
+    clip_ = quad.clip;
+    if (!clipped_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    // Design points (y up) to target pixels (y down), widened to whole pixels.
+    const int left = int(std::floor(clip_.minX() * scaleX));
+    const int top = int(std::floor((design_.height - clip_.maxY()) * scaleY));
+    const int right = int(std::ceil(clip_.maxX() * scaleX));
+    const int bottom = int(std::ceil((design_.height - clip_.minY()) * scaleY));
+    const SDL_Rect pixels{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_RenderSetClipRect(renderer_, &pixels);
 }
 
 void Renderer::appendQuad(const DrawQuad& quad, float scaleX, float scaleY)

@@ -19,9 +19,6 @@
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace engine {
 namespace {
 
@@ -99,31 +96,6 @@ const char* typeName(const json_t* value)
     case JSON_FALSE: return "a bool";
     }
     return "unknown";
-}
-
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// So the rename itself survives a power cut; failure here is not worth reporting.
-void syncFolder(const fs::path& folder)
-{
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace
@@ -400,30 +372,33 @@ bool SettingsStore::flush()
         return fail("encode");
     }
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The whole new file on the disk before it replaces the old one, so that a crash at any moment
+    // leaves one good file or the other.
+    FileOps& files = *files_;
+    const int fd = files.create(temp);
     if (fd < 0)
         return fail("create");
-    std::string contents = std::string(text.get()) + "\n";
-    if (!writeAll(fd, contents.data(), contents.size()) || ::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
+    const std::string contents = std::string(text.get()) + "\n";
+    if (!files.write(fd, contents.data(), contents.size()) || !files.sync(fd)) {
+        const int saved = errno;
+        files.close(fd);
+        files.remove(temp);
         errno = saved;
         return fail("write");
     }
-    if (::close(fd) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
+    if (!files.close(fd)) {
+        const int saved = errno;
+        files.remove(temp);
         errno = saved;
         return fail("write");
     }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
+    if (!files.rename(temp, file)) {
+        const int saved = errno;
+        files.remove(temp);
         errno = saved;
         return fail("rename");
     }
-    syncFolder(folder_);
+    files.syncFolder(folder_);
     dirty_ = false;
     return true;
 }

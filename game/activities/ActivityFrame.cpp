@@ -188,12 +188,6 @@ void ActivityFrame::react(const GirlRig& girl, const char* animation)
     reward();
 }
 
-const StepFlags& ActivityFrame::stepFlags() const
-{
-    static const StepFlags none(0, StepFlags::Rule::StrictChain);
-    return none;
-}
-
 void ActivityFrame::stepsTouchBegan(Touch*, Vec2) {}
 void ActivityFrame::stepsTouchMoved(Touch*, Vec2) {}
 void ActivityFrame::stepsTouchEnded(Touch*, Vec2) {}

@@ -71,6 +71,7 @@ void Runtime::shutdown()
     Director::instance().reset();
     SettingsStore::instance().close();
     TextureCache::instance().removeAllTextures();
+    TextureCache::instance().setContentScale(1);
     // Parsed files too: the next start may read another asset folder, or files changed since.
     NodeReader::clearCache();
     particle_file::clearCache();

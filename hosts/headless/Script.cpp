@@ -206,3 +206,53 @@ ParseResult parseScript(const std::string& text)
 }
 
 } // namespace headless
+
+namespace headless {
+namespace {
+
+std::string numberWord(double value)
+{
+    std::ostringstream out;
+    out.precision(9);
+    out << value;
+    return out.str();
+}
+
+std::string targetWords(const Target& target)
+{
+    return target.path.empty() ? numberWord(target.x) + " " + numberWord(target.y) : target.path;
+}
+
+} // namespace
+
+std::string toScriptLine(const Command& c)
+{
+    std::string verb;
+    for (const auto& [name, v] : kVerbs)
+        if (v == c.verb)
+            verb = name;
+    switch (c.verb) {
+    case Command::Verb::Wait:
+        return verb + " " + numberWord(c.seconds);
+    case Command::Verb::Tap:
+        return verb + " " + targetWords(c.first);
+    case Command::Verb::Down:
+    case Command::Verb::Move:
+    case Command::Verb::Up:
+        return verb + " " + targetWords(c.first) + (c.finger ? " finger " + std::to_string(c.finger) : "");
+    case Command::Verb::Drag:
+    case Command::Verb::Rub:
+        return verb + " " + targetWords(c.first) + " " + targetWords(c.second) + " " + std::to_string(c.count);
+    case Command::Verb::Key:
+    case Command::Verb::Host:
+    case Command::Verb::Shot:
+        return verb + " " + c.text;
+    case Command::Verb::Cancel:
+    case Command::Verb::Background:
+    case Command::Verb::Foreground:
+        return verb;
+    }
+    return verb;
+}
+
+} // namespace headless

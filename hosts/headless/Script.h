@@ -32,4 +32,7 @@ struct ParseResult {
 
 ParseResult parseScript(const std::string& text);
 
+// The script line that parses back into `command` (its line number aside).
+std::string toScriptLine(const Command& command);
+
 } // namespace headless

@@ -9,6 +9,7 @@
 #include "engine/render/SceneFrame.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Sprite.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -73,17 +74,6 @@ struct CaseName {
     }
 };
 constexpr CaseName caseName;
-
-class ErrorCapture : public log::Sink {
-public:
-    ErrorCapture() { log::setSink(this); }
-    ~ErrorCapture() override { log::setSink(nullptr); }
-    void debug(std::string_view) override {}
-    void error(std::string_view line) override { errors.emplace_back(line); }
-    void event(std::string_view) override {}
-    void missing(std::string_view) override {}
-    std::vector<std::string> errors;
-};
 
 // Pictures: 10x10 solid red, blue and white, and a 20x10 one whose quadrants differ (top left red,
 // top right green, bottom left blue, bottom right white) so that any turn or mirror shows.
@@ -303,6 +293,31 @@ TEST_F(RenderTest, AHugePictureDrawsTheScreensWorthOfIt)
     }
 }
 
+// A bird seen through a window: a node clipped to a rectangle of its parent's space draws itself
+// and its children only there, wherever it moves; the clip of a clipped parent holds too.
+TEST_F(RenderTest, AClippedNodeAndItsChildrenDrawOnlyInsideTheClip)
+{
+    addBackground("white.png");
+    Sprite* bird = addSprite("red.png", {100, 100});
+    bird->setScale(20); // 200 by 200 points from (100, 100)
+    bird->setClipRect(Rect{150, 150, 50, 50});
+    RefPtr<Sprite> chick = Sprite::create("blue.png");
+    chick->setAnchorPoint({0, 0});
+    chick->setPosition({5, 5}); // inside the bird: (200, 200) on, also scaled 20 times
+    bird->addChild(chick.get());
+    const RgbaImage frame = render();
+    // Target rows are 960 - design y.
+    EXPECT_TRUE(pixelIs(frame, 175, 785, kRed)) << "inside the clip";
+    EXPECT_TRUE(pixelIs(frame, 120, 840, kWhite)) << "the bird outside the clip";
+    EXPECT_TRUE(pixelIs(frame, 250, 700, kWhite)) << "its child outside the clip";
+    bird->setClipRect(Rect{190, 190, 40, 40});
+    const RgbaImage moved = render();
+    EXPECT_TRUE(pixelIs(moved, 210, 750, kBlue)) << "the child inside the new clip";
+    EXPECT_TRUE(pixelIs(moved, 175, 785, kWhite));
+    bird->setClipRect(Rect{900, 900, 10, 10});
+    EXPECT_TRUE(pixelIs(render(), 175, 785, kWhite)) << "a clip off the picture draws nothing of it";
+}
+
 TEST_F(RenderTest, TurnedPictureKeepsItsOpacityAndLeavesOthersAlone)
 {
     addBackground("white.png");
@@ -414,7 +429,7 @@ TEST_F(RenderTest, UndecodablePictureIsSkippedAndTheRestDraws)
         std::fwrite(header, 1, sizeof header, file);
         std::fclose(file);
     }
-    ErrorCapture errors;
+    test::LogCapture errors;
     broken->setPicture("broken.png");
     const RgbaImage frame = render();
     EXPECT_TRUE(pixelIs(frame, 105, 755, kWhite));
@@ -491,7 +506,7 @@ TEST_F(RenderTest, ShotIntoAMissingFolderFailsWithOneError)
 {
     std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
     renderer->draw(DrawList());
-    ErrorCapture errors;
+    test::LogCapture errors;
     const fs::path target = dir_ / "no such folder" / "shot.png";
     EXPECT_FALSE(renderer->writePng(target));
     ASSERT_EQ(errors.errors.size(), 1u);

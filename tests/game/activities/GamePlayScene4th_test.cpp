@@ -12,12 +12,11 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30;
-const std::string kPick = "effect sounds/selection.mp3 loop=0";
-const std::string kStepSound = "effect sounds/completion.mp3 loop=0";
-const std::string kPlacedSound = "effect completion.mp3 loop=0";
-const std::string kBackHome = "effect sounds/scene4/selection sound.mp3 loop=0";
-const std::string kFreeHint = "anim part2 ani0 loop=1";
+const std::string kPick = effect("sounds/selection.mp3");
+const std::string kStepSound = effect("sounds/completion.mp3");
+const std::string kPlacedSound = effect("completion.mp3");
+const std::string kBackHome = effect("sounds/scene4/selection sound.mp3");
+const std::string kFreeHint = anim("part2", "ani0", kLoop);
 
 // What the girl shows once a thing is on: a picture at a bone path, or a part shown ("" picture).
 struct Change {
@@ -93,17 +92,10 @@ protected:
         const double t = timeOf(event, from - 1e-6);
         return t < 0 ? -1 : t - from;
     }
-    // `event` came `delay` after `from`, within the one frame in which a due callback runs.
-    void expectAt(const std::string& event, double from, double delay)
-    {
-        const double seen = after(event, from);
-        EXPECT_GE(seen, delay - 1e-6) << event;
-        EXPECT_LE(seen, delay + kFrame + 1e-6) << event;
-    }
     void waitFor(const std::string& event)
     {
         const double start = now();
-        while (now() - start < 5 && timeOf(event, start - 1e-6) < 0)
+        for (int frames = 0; frames < 5 / kFrame && timeOf(event, start - 1e-6) < 0; ++frames)
             wait(kFrame);
         ASSERT_GE(timeOf(event, start - 1e-6), 0) << event << " never came";
         wait(kFrame); // touches come after it, not in its frame
@@ -123,7 +115,7 @@ protected:
     // The four things put on, as quickly as the chain allows; the twenty are offered after.
     void dressHer()
     {
-        waitFor("anim indication indi0 loop=1");
+        waitFor(anim("indication", "indi0", kLoop));
         for (const Guided& g : kGuided) {
             drag(g.item, "rect");
             wait(2.3);
@@ -138,10 +130,10 @@ protected:
 // The whole activity as a child plays it: the chain, what she hears and how the girl changes.
 TEST_F(Outfit, PlaysFromEntryToThePopup)
 {
-    expectAt("anim root btn1stCome loop=0", entered, 0);
-    EXPECT_TRUE(saw("anim girl breathing loop=1"));
-    for (const char* loop : {"anim curtain1 ani0 loop=1", "anim curtain2 ani0 loop=1", "anim bird1 ani0 loop=1",
-                             "anim bird2 ani0 loop=1"}) {
+    expectAt(anim("root", "btn1stCome"), entered, 0);
+    EXPECT_TRUE(saw(anim("girl", "breathing", kLoop)));
+    for (const std::string& loop : {anim("curtain1", "ani0", kLoop), anim("curtain2", "ani0", kLoop), anim("bird1", "ani0", kLoop),
+                             anim("bird2", "ani0", kLoop)}) {
         EXPECT_TRUE(saw(loop)) << loop;
     }
     EXPECT_FALSE(shown("girl/mainBone/faceBone/glassess"));
@@ -152,8 +144,8 @@ TEST_F(Outfit, PlaysFromEntryToThePopup)
     EXPECT_FALSE(screen()->stepFlags().isOpen(0)) << "nothing is open before the first hint";
     EXPECT_EQ(count("anim indication *"), 0);
 
-    waitFor("anim indication indi0 loop=1");
-    expectAt("anim indication indi0 loop=1", entered, 1.0);
+    waitFor(anim("indication", "indi0", kLoop));
+    expectAt(anim("indication", "indi0", kLoop), entered, 1.0);
     EXPECT_TRUE(screen()->stepFlags().strict());
 
     int picks = 0;
@@ -189,17 +181,17 @@ TEST_F(Outfit, PlaysFromEntryToThePopup)
         expectAt(std::string("anim girl ") + g.reaction + " loop=0", t, 0.25);
         expectAt(kStepSound, t, 0.25);
         if (step == 3) {
-            expectAt("anim root btnBack loop=0", t, 0.25);
+            expectAt(anim("root", "btnBack"), t, 0.25);
         }
         EXPECT_FALSE(screen()->stepFlags().isOpen(step + 1)) << "the next comes 2 s later";
 
         wait(2.0);
-        expectAt("anim girl breathing loop=1", t, 2.25);
+        expectAt(anim("girl", "breathing", kLoop), t, 2.25);
         if (step < 3) {
             expectAt(std::string("anim indication ") + kGuided[step + 1].hint + " loop=1", t, 2.25);
             EXPECT_TRUE(screen()->stepFlags().isOpen(step + 1));
         } else {
-            expectAt("anim root part2Come loop=0", t, 2.25);
+            expectAt(anim("root", "part2Come"), t, 2.25);
             expectAt(kFreeHint, t + 2.0, 0.25);
         }
         // The touch up restarts the rug's hint too, though the rug is not offered yet.
@@ -211,8 +203,8 @@ TEST_F(Outfit, PlaysFromEntryToThePopup)
     EXPECT_EQ(picture("girl/mainBone/faceBone/leftHairBone/leftRibbon"), "scene4/hair2.png");
     EXPECT_EQ(picture("girl/mainBone/leftLeg1Bone/leftLeg2Bone/leftShoe"), "scene4/shoe1.png");
     const std::vector<std::string> hints = eventsSince(entered, "anim indication ");
-    EXPECT_EQ(hints, (std::vector<std::string>{"anim indication indi0 loop=1", "anim indication indi1 loop=1",
-                                               "anim indication indi2 loop=1", "anim indication indi3 loop=1"}));
+    EXPECT_EQ(hints, (std::vector<std::string>{anim("indication", "indi0", kLoop), anim("indication", "indi1", kLoop),
+                                               anim("indication", "indi2", kLoop), anim("indication", "indi3", kLoop)}));
 
     // The twenty, all open at once; put away from the last to the first to show that any order goes.
     wait(0.5);
@@ -263,8 +255,8 @@ TEST_F(Outfit, PlaysFromEntryToThePopup)
     ASSERT_GE(heard.size(), 5u) << "the popup's own sounds follow";
     EXPECT_EQ(heard[1], kPlacedSound);
     EXPECT_EQ(std::vector<std::string>(heard.begin() + 2, heard.begin() + 5),
-              (std::vector<std::string>{"effect when-finalized.mp3 loop=0", "effect congratulation2.mp3 loop=0",
-                                        "effect completion.mp3 loop=0"}));
+              (std::vector<std::string>{effect("when-finalized.mp3"), effect("congratulation2.mp3"),
+                                        effect("completion.mp3")}));
     EXPECT_EQ(node("home")->getScaleX(), 0);
     headless::Driver::up(centre(place(0)));
 
@@ -281,7 +273,7 @@ TEST_F(Outfit, PlaysFromEntryToThePopup)
 // What is not the current step answers with the click particle only: the dress stays the step.
 TEST_F(Outfit, TouchesOffTheCurrentStepDoNothing)
 {
-    waitFor("anim indication indi0 loop=1");
+    waitFor(anim("indication", "indi0", kLoop));
     const double t = now();
     tap("glasses");            // not its turn yet
     drag("ribbon", "rect");    // nor this
@@ -309,7 +301,7 @@ TEST_F(Outfit, TouchesOffTheCurrentStepDoNothing)
 // stays under the finger and its hint waits for the next release.
 TEST_F(Outfit, AThingLetGoOffTheGirlGoesHomeAndIsHintedAgain)
 {
-    waitFor("anim indication indi0 loop=1");
+    waitFor(anim("indication", "indi0", kLoop));
     headless::Driver::down(centre("dress"));
     headless::Driver::move({150, 200}); // below the girl: no drop
     const double released = now();
@@ -322,7 +314,7 @@ TEST_F(Outfit, AThingLetGoOffTheGirlGoesHomeAndIsHintedAgain)
     EXPECT_NEAR(node("dress")->getPosition().x, 50.53f, 0.01);
     EXPECT_NEAR(node("dress")->getPosition().y, 658.91f, 0.01);
     expectAt(kBackHome, released, 0.5);
-    expectAt("anim indication indi0 loop=1", released, 0.5);
+    expectAt(anim("indication", "indi0", kLoop), released, 0.5);
     EXPECT_TRUE(screen()->stepFlags().isOpen(0));
 
     headless::Driver::down(centre("dress"));
@@ -343,7 +335,7 @@ TEST_F(Outfit, AThingLetGoOffTheGirlGoesHomeAndIsHintedAgain)
     drag("dress", "rect");
     wait(2.5);
     EXPECT_EQ(picture("girl/mainBone/upperDress"), "scene4/dress1.png");
-    EXPECT_TRUE(saw("anim indication indi1 loop=1"));
+    EXPECT_TRUE(saw(anim("indication", "indi1", kLoop)));
 }
 
 // Where two of the twenty overlap on the rug, a touch in both takes the lower number; let go off

@@ -15,19 +15,14 @@
 namespace {
 
 using Step = GamePlayScene6th::Step;
-constexpr double kFrame = 1.0 / 30;
 
-std::string effect(const std::string& path, bool loop = false)
-{
-    return "effect " + path + (loop ? " loop=1" : " loop=0");
-}
 std::string main_(const std::string& name, bool loop = false)
 {
-    return "anim root " + name + (loop ? " loop=1" : " loop=0");
+    return anim("root", name, loop);
 }
 std::string girl(const std::string& name, bool loop = false)
 {
-    return "anim girl " + name + (loop ? " loop=1" : " loop=0");
+    return anim("girl", name, loop);
 }
 
 const std::string kPick = effect("sounds/selection.mp3");
@@ -169,14 +164,6 @@ protected:
         ASSERT_NE(screen, nullptr);
     }
 
-    // `event` came `delay` after `from`, within the one frame in which a due callback runs.
-    void expectAt(const std::string& event, double from, double delay)
-    {
-        const double seen = timeOf(event, from - 1e-6);
-        EXPECT_GE(seen - from, delay - 1e-6) << event << (seen < 0 ? " never came" : "");
-        EXPECT_LE(seen - from, delay + kFrame + 1e-6) << event;
-    }
-
     // What a child needs to hit a target: on the screen, seen and big enough.
     void expectTouchable(const std::string& path)
     {
@@ -253,10 +240,10 @@ TEST_F(Lunch, EntryBringsTheDishesAndOffersThePattyASecondLater)
     expectAt(kOpen, entered, 0);
     expectAt(main_("btn0Come"), entered, 0);
     EXPECT_TRUE(saw(kBreathe));
-    EXPECT_TRUE(saw("anim curtain1 ani0 loop=1"));
-    EXPECT_TRUE(saw("anim curtain2 ani0 loop=1"));
-    EXPECT_TRUE(saw("anim bird1 ani0 loop=1"));
-    EXPECT_TRUE(saw("anim bird2 ani0 loop=1"));
+    EXPECT_TRUE(saw(anim("curtain1", "ani0", kLoop)));
+    EXPECT_TRUE(saw(anim("curtain2", "ani0", kLoop)));
+    EXPECT_TRUE(saw(anim("bird1", "ani0", kLoop)));
+    EXPECT_TRUE(saw(anim("bird2", "ani0", kLoop)));
     wait(entered + 1 - 2 * kFrame - now());
     EXPECT_EQ(open(), -1) << "nothing is open before the hint";
     wait(3 * kFrame);

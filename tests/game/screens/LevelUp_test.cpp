@@ -6,21 +6,25 @@
 #include "game/activities/ActivityScenes.h"
 #include "game/screens/LevelUp.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::string kSelectionSound = "effect sounds/selection.mp3 loop=0";
-constexpr double kFrame = 1.0 / 30;
+const std::string kSelectionSound = effect("sounds/selection.mp3");
 const char* const kPopupHome = "black/bg/home";
 const char* const kPopupReplay = "black/bg/replay";
 
+// The celebration before the buttons take touches: 0.83 s at the end of an activity, 1.67 s at
+// the end of the last one.
 struct Ending {
     int level;
     const char* cls;
     double buttonsAfter;
 };
+constexpr double kLevelEnd = 0.83;
+constexpr double kGameEnd = 1.67;
 
 class Popup : public GameHarness, public ::testing::WithParamInterface<Ending> {
 protected:
@@ -75,15 +79,19 @@ TEST_P(Popup, ReplayRestartsTheSameActivity)
     EXPECT_EQ(count("scene *"), 1);
 }
 
-TEST_P(Popup, TheButtonsComeAliveExactlyAfterTheCelebration)
+TEST_P(Popup, TheButtonsComeAliveInTheFrameTheCelebrationEnds)
 {
     const Ending e = GetParam();
     LevelUp* popup = handOver(e.level);
     ASSERT_NE(popup, nullptr);
-    waitUntil(e.buttonsAfter - kFrame);
-    EXPECT_FALSE(popup->buttonsActive());
-    waitUntil(e.buttonsAfter + kFrame);
-    EXPECT_TRUE(popup->buttonsActive());
+    // The first frame at or after the delay, counted from the hand-over.
+    const int due = static_cast<int>(std::ceil(e.buttonsAfter / kFrame - 1e-6));
+    wait((due - 1) * kFrame);
+    EXPECT_FALSE(popup->buttonsActive()) << "a frame before " << e.buttonsAfter << " s";
+    tap(kPopupReplay);
+    EXPECT_FALSE(saw(kSelectionSound)) << "a touch then is not heard";
+    wait(kFrame);
+    EXPECT_TRUE(popup->buttonsActive()) << "at " << e.buttonsAfter << " s";
 }
 
 // The panel grows out of nothing under a darkening shade: no frame shows it whole before it
@@ -113,9 +121,9 @@ TEST_P(Popup, ThePanelPopsInFromNothingWithoutAFlash)
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelAndGameEnd, Popup,
-                         ::testing::Values(Ending{1, "GamePlayScene1st", LevelUp::kLevelEndSeconds},
-                                           Ending{4, "GamePlayScene4th", LevelUp::kLevelEndSeconds},
-                                           Ending{7, "GamePlayScene7th", LevelUp::kGameEndSeconds}),
+                         ::testing::Values(Ending{1, "GamePlayScene1st", kLevelEnd},
+                                           Ending{4, "GamePlayScene4th", kLevelEnd},
+                                           Ending{7, "GamePlayScene7th", kGameEnd}),
                          [](const auto& p) { return std::string(p.param.cls); });
 
 class PopupOver : public Popup {};
@@ -124,13 +132,13 @@ TEST_F(PopupOver, TheLevelEndPlaysTheCompletionSoundAndAni1TheGameEndOnlyAni2)
 {
     handOver(3);
     wait(kFrame);
-    EXPECT_EQ(count("effect sounds/completion.mp3 loop=0"), 1);
-    EXPECT_TRUE(saw("anim root ani1 loop=0"));
+    EXPECT_EQ(count(effect("sounds/completion.mp3")), 1);
+    EXPECT_TRUE(saw(anim("root", "ani1")));
 
     handOver(7);
     wait(kFrame);
-    EXPECT_FALSE(saw("effect sounds/completion.mp3 loop=0"));
-    EXPECT_TRUE(saw("anim root ani2 loop=0"));
+    EXPECT_FALSE(saw(effect("sounds/completion.mp3")));
+    EXPECT_TRUE(saw(anim("root", "ani2")));
 }
 
 TEST_F(PopupOver, ATouchOutsideBothButtonsOnlyPlaysTheSelectionSound)
