@@ -60,6 +60,10 @@ bool decodeRgba(std::FILE* file, Decode& decode)
         return false;
     }
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    // Only the chunks that make the picture are read (the header, palette, transparency and
+    // data); the others (text, colour profiles, times...) are skipped unread, so a damaged length
+    // in one of them cannot ask for a buffer of gigabytes.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_init_io(png, file);
     png_read_info(png, info);
     {

@@ -105,14 +105,14 @@ private:
     static Rect readClip(const ObjectReader& node)
     {
         const json::JsonValue* clip = node.array("clip");
-        if (!clip || clip->Size() != 4)
+        if (!clip || clip->size() != 4)
             node.fail("clip", "expected [x, y, width, height]");
         double parts[4];
-        for (rapidjson::SizeType i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < 4; ++i) {
             const json::JsonValue& part = (*clip)[i];
-            if (!part.IsNumber() || !(std::abs(part.GetDouble()) <= kMaxCoordinate))
+            if (!part.isNumber() || !(std::abs(part.number()) <= kMaxCoordinate))
                 node.fail("clip", "expected [x, y, width, height] of numbers within the coordinate range");
-            parts[i] = part.GetDouble();
+            parts[i] = part.number();
         }
         if (parts[2] < 0 || parts[3] < 0)
             node.fail("clip", "width and height must not be negative");
