@@ -106,9 +106,7 @@ void Director::mainLoop(double dt)
             finishTransition();
     }
     applyPendingChanges();
-    SettingsStore& settings = SettingsStore::instance();
-    if (settings.dirty())
-        settings.flush();
+    SettingsStore::instance().flushIfDue();
 }
 
 void Director::end(int status)

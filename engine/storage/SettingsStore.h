@@ -57,8 +57,13 @@ public:
     void remove(const std::string& key);
     bool dirty() const { return dirty_; }
     // Writes the file if anything changed since the last flush. Returns false when writing failed
-    // (the values stay in memory and the store stays dirty).
+    // (the values stay in memory and the store stays dirty). A failure is reported once; the next
+    // one that follows it is not, until a write has gone through again.
     bool flush();
+    // The once-a-frame flush: after a failed write (a full disk, a read-only folder) the tries
+    // come at a falling rate, every 1, 2, 4 ... up to kMaxFramesBetweenTries frames.
+    void flushIfDue();
+    static constexpr int kMaxFramesBetweenTries = 1024;
 
     std::filesystem::path filePath() const;
     // The file operations flushes use (not owned; must outlive their use); nullptr: the real ones.
@@ -71,6 +76,8 @@ private:
     std::filesystem::path folder_;
     std::map<std::string, Entry> values_;
     bool dirty_ = false;
+    int failedWrites_ = 0;   // since the last write that went through
+    int framesToNextTry_ = 0;
     FileOps* files_ = &FileOps::posix();
 };
 

@@ -79,16 +79,20 @@ TEST_P(SdlMixerEffects, PlaysTheGamesFiles)
     EXPECT_EQ(Mix_Playing(-1), 0) << "every channel stopped";
 }
 
-std::string caseName(const ::testing::TestParamInfo<EffectCase>& tested) { return tested.param.name; }
+std::string caseName(const ::testing::TestParamInfo<EffectCase>& tested)
+{
+    return tested.param.name;
+}
 
-INSTANTIATE_TEST_SUITE_P(Files, SdlMixerEffects,
-                         ::testing::Values(EffectCase{"Wav", "sounds/welcome .wav", false, 0.0f, 1.0f, 128},
-                                           EffectCase{"Mp3", "sounds/pop_up_close.mp3", false, 0.0f, 1.0f, 128},
-                                           EffectCase{"LoopPannedLeft", "sounds/pop_up_close.mp3", true, -1.0f, 0.5f, 64},
-                                           EffectCase{"OutOfRangeValues", "sounds/welcome .wav", false, 7.0f, 3.0f, 128},
-                                           EffectCase{"Quiet", "sounds/welcome .wav", false, 0.0f, 0.25f, 32},
-                                           EffectCase{"NotANumber", "sounds/welcome .wav", false, kNaN, kNaN, 0}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Files, SdlMixerEffects,
+    ::testing::Values(EffectCase{"Wav", "sounds/welcome .wav", false, 0.0f, 1.0f, 128},
+                      EffectCase{"Mp3", "sounds/pop_up_close.mp3", false, 0.0f, 1.0f, 128},
+                      EffectCase{"LoopPannedLeft", "sounds/pop_up_close.mp3", true, -1.0f, 0.5f, 64},
+                      EffectCase{"OutOfRangeValues", "sounds/welcome .wav", false, 7.0f, 3.0f, 128},
+                      EffectCase{"Quiet", "sounds/welcome .wav", false, 0.0f, 0.25f, 32},
+                      EffectCase{"NotANumber", "sounds/welcome .wav", false, kNaN, kNaN, 0}),
+    caseName);
 
 // Looping, so that none ends while the test runs: once every channel is busy, each further tap
 // halts one of the sounds and plays on its channel, and the others play on. (Which of sounds that
@@ -163,10 +167,14 @@ TEST_P(SdlMixerMusicVolume, IsKeptInRange)
     audio_->stopBackgroundMusic(true);
 }
 
-std::string volumeName(const ::testing::TestParamInfo<VolumeCase>& tested) { return tested.param.name; }
+std::string volumeName(const ::testing::TestParamInfo<VolumeCase>& tested)
+{
+    return tested.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Volumes, SdlMixerMusicVolume,
-                         ::testing::Values(VolumeCase{"Half", 0.5f, 0.5f, 64}, VolumeCase{"Above", 2.0f, 1.0f, 128},
+                         ::testing::Values(VolumeCase{"Half", 0.5f, 0.5f, 64},
+                                           VolumeCase{"Above", 2.0f, 1.0f, 128},
                                            VolumeCase{"Below", -1.0f, 0.0f, 0},
                                            VolumeCase{"NotANumber", kNaN, 0.0f, 0}),
                          volumeName);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -174,6 +175,42 @@ TEST_F(Runner, AShotWithoutAShotsFolderWritesNothing)
     EXPECT_EQ(shot.status, 0) << shot.output;
     EXPECT_TRUE(fs::is_regular_file(dir / "shots" / "policy.png"));
     EXPECT_TRUE(fs::is_empty(cwd));
+}
+
+// The phone's system may kill the game at any moment. Killed over and over in the middle of a
+// play that writes its settings all the time, the game always finds a settings file it can load
+// (the old one or the new one), with nothing set aside as damaged.
+TEST_F(Runner, KilledAtRandomMomentsOfAPlayItsSettingsAlwaysLoad)
+{
+    const fs::path data = dir / "data";
+    constexpr int kKills = 20;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string seed = std::to_string(kill + 1);
+            const std::string dataArg = data.string();
+            if (std::freopen("/dev/null", "w", stdout) && std::freopen("/dev/null", "w", stderr))
+                ::execl(RUNNER, RUNNER, "--assets", ASSET_DIR, "--data", dataArg.c_str(), "--monkey", seed.c_str(),
+                        "--events", "100000000", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Somewhere from start-up to well into the play: 20 ms to 400 ms, spread over the kills.
+        ::usleep(static_cast<useconds_t>(20000 + (kill * 7919 % 20) * 19000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the play ended by itself before kill " << kill;
+        fs::remove(fs::temp_directory_path() /
+                   ("dayloop-monkey-" + std::to_string(kill + 1) + "-" + std::to_string(child) + ".script"));
+
+        const RunResult next = runner("--assets '" + std::string(ASSET_DIR) + "' --data '" + data.string() +
+                                      "' --seconds 0.1");
+        EXPECT_EQ(next.status, 0) << next.output;
+        EXPECT_EQ(next.output.find("settings:"), std::string::npos) << "after kill " << kill << ": " << next.output;
+        EXPECT_FALSE(fs::exists(data / "settings.json.damaged")) << "after kill " << kill;
+    }
+    EXPECT_TRUE(fs::exists(data / "settings.json")) << "the plays wrote their settings";
 }
 
 } // namespace

@@ -267,6 +267,32 @@ TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndStaysDirty)
     EXPECT_EQ(restarted.getString("name"), "new");
 }
 
+// A write that keeps failing (here: a folder where the temporary file goes) is reported once and
+// tried at a falling rate, not every frame; once it can go through it does, within a minute.
+TEST_F(SettingsStoreTest, AWriteThatKeepsFailingIsReportedOnceAndTriedLessAndLessOften)
+{
+    store.open(dir.path());
+    RecordingFileOps files;
+    store.setFileOps(&files);
+    fs::create_directory(dir / "settings.json.tmp");
+    store.setString("name", "new");
+    constexpr int kFrames = 9 * 30; // nine seconds of frames
+    for (int frame = 0; frame < kFrames; ++frame)
+        store.flushIfDue();
+    EXPECT_EQ(log.errors.size(), 1u) << "one line for the whole failing streak";
+    const auto tries = std::count_if(files.calls.begin(), files.calls.end(),
+                                     [](const std::string& c) { return c.starts_with("create "); });
+    EXPECT_GE(tries, 5);
+    EXPECT_LE(tries, 10) << "tried " << tries << " times in " << kFrames << " frames";
+
+    fs::remove(dir / "settings.json.tmp");
+    for (int frame = 0; frame <= SettingsStore::kMaxFramesBetweenTries && store.dirty(); ++frame)
+        store.flushIfDue();
+    EXPECT_FALSE(store.dirty()) << "written once it could be";
+    EXPECT_EQ(log.errors.size(), 1u);
+    store.setFileOps(nullptr);
+}
+
 struct DamagedCase {
     const char* what;
     std::string contents;
@@ -359,6 +385,31 @@ TEST_F(SettingsStoreTest, OutOfRangeNumbersAreSkipped)
     EXPECT_FALSE(store.has("past"));
     EXPECT_FLOAT_EQ(store.getFloat("edge"), -3.4e38f);
     EXPECT_EQ(store.getInt("level"), 3);
+}
+
+// Numbers past what Jansson can hold at all (1e400, a 30-digit integer) lose only their own key,
+// not the whole file.
+TEST_F(SettingsStoreTest, NumbersTheParserCannotHoldLoseOnlyTheirOwnKey)
+{
+    const std::string contents =
+        R"({"sound": true, "far": 1e400, "level": 3, "long": 123456789012345678901234567890,)"
+        R"( "tiny": -2E+999, "name": "1e400"})";
+    writeFile(file(), contents);
+    store.open(dir.path());
+    ASSERT_EQ(log.errors.size(), 3u);
+    EXPECT_TRUE(log.anyContains(log.errors, "\"far\": number 1e400 is out of range"));
+    EXPECT_TRUE(log.anyContains(log.errors, "\"long\": number 123456789012345678901234567890 is out of range"));
+    EXPECT_TRUE(log.anyContains(log.errors, "\"tiny\": number -2E+999 is out of range"));
+    EXPECT_TRUE(store.getBool("sound"));
+    EXPECT_EQ(store.getInt("level"), 3);
+    EXPECT_EQ(store.getString("name"), "1e400") << "a string is left as it is";
+    EXPECT_FALSE(store.has("far"));
+    EXPECT_EQ(readFile(damaged()), contents) << "the original is kept for inspection";
+    ASSERT_TRUE(store.flush());
+    SettingsStore restarted;
+    restarted.open(dir.path());
+    EXPECT_EQ(restarted.getInt("level"), 3);
+    EXPECT_EQ(log.errors.size(), 3u) << "the file written back loads clean";
 }
 
 TEST_F(SettingsStoreTest, EachWriteEmitsASetEvent)

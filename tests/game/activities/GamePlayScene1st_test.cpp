@@ -81,16 +81,54 @@ const engine::Vec2 kSoapHome{51.85f, 715.51f};
 const engine::Vec2 kTowelHome{76.2f, 472.94f};
 
 const RubRow kRubRows[] = {
-    {ArmSoap, "soapW", "grid/soap", {"handP1", "handP2"},
-     {{"rect1", kLeftArm + "soap1", "handP1"}, {"rect2", kRightArm + "soap2", "handP2"}}, 0, +1, 249, 240,
-     kRubbingSoap, kApplySoap, kSoapHome},
-    {ArmTowel, "towelW", "grid/towel", {"handP1", "handP2"},
-     {{"rect1", kLeftArm + "handDrop1", "handP1"}, {"rect2", kRightArm + "handDrop2", "handP2"}}, 255, -1, 10,
-     19, kRubbingTowel, kApplyTowel, kTowelHome},
-    {FaceSoap, "soapW", "grid/soap", {"handPFace"}, {{"rectFace", kFace + "faceSoap", nullptr}}, 0, +1, 0, 249,
-     kRubbingSoap, kApplySoap, kSoapHome},
-    {FaceTowel, "towelW", "grid/towel", {"handPFace"}, {{"rectFace", kFace + "faceDrop", nullptr}}, 255, -1, 0,
-     20, kRubbingTowel, kApplyTowel, kTowelHome},
+    {.step = ArmSoap,
+     .item = "soapW",
+     .shelf = "grid/soap",
+     .pointers = {"handP1", "handP2"},
+     .zones = {{"rect1", kLeftArm + "soap1", "handP1"}, {"rect2", kRightArm + "soap2", "handP2"}},
+     .start = 0,
+     .change = +1,
+     .pointerLimit = 249,
+     .doneLimit = 240,
+     .rubbingSound = kRubbingSoap,
+     .doneSound = kApplySoap,
+     .home = kSoapHome},
+    {.step = ArmTowel,
+     .item = "towelW",
+     .shelf = "grid/towel",
+     .pointers = {"handP1", "handP2"},
+     .zones = {{"rect1", kLeftArm + "handDrop1", "handP1"}, {"rect2", kRightArm + "handDrop2", "handP2"}},
+     .start = 255,
+     .change = -1,
+     .pointerLimit = 10,
+     .doneLimit = 19,
+     .rubbingSound = kRubbingTowel,
+     .doneSound = kApplyTowel,
+     .home = kTowelHome},
+    {.step = FaceSoap,
+     .item = "soapW",
+     .shelf = "grid/soap",
+     .pointers = {"handPFace"},
+     .zones = {{"rectFace", kFace + "faceSoap", nullptr}},
+     .start = 0,
+     .change = +1,
+     .pointerLimit = 0,
+     .doneLimit = 249,
+     .rubbingSound = kRubbingSoap,
+     .doneSound = kApplySoap,
+     .home = kSoapHome},
+    {.step = FaceTowel,
+     .item = "towelW",
+     .shelf = "grid/towel",
+     .pointers = {"handPFace"},
+     .zones = {{"rectFace", kFace + "faceDrop", nullptr}},
+     .start = 255,
+     .change = -1,
+     .pointerLimit = 0,
+     .doneLimit = 20,
+     .rubbingSound = kRubbingTowel,
+     .doneSound = kApplyTowel,
+     .home = kTowelHome},
 };
 
 void PrintTo(const RubRow& r, std::ostream* os)
@@ -143,7 +181,7 @@ struct ChainRow {
     Step step;
     const char* tap;
     std::vector<Group> groups;
-    double opens; // the next step is open from then on
+    double opens;               // the next step is open from then on
     std::vector<double> bursts; // the step burst restarts
     std::vector<Look> looks;
 };
@@ -153,104 +191,133 @@ constexpr int kHidden = 0, kShown = 1;
 std::vector<ChainRow> chain()
 {
     return {
-        {Toilet, "rect",
-         {{0, {part1("girlSitOnCumond"), kSelection}},
-          {1,
-           {effect("sounds/scene1/mood on_Bath_Touch.mp3"), effect("sounds/scene1/PottyView_Potty_Pressure.mp3"),
-            girl("ani3")}},
-          {4, {effect("sounds/scene1/mood on smell.mp3"), kCompletion, part1("girlBck")}},
-          {5, {kBreathing, part1("indi1", kLoop)}}},
-         5, {4}, {}},
-        {Flush, "cumondButton",
-         {{0, {part1("flashW"), effect("sounds/scene1/toilet flush out.mp3")}},
-          {1, {effect("sounds/scene1/mood on_Water.mp3"), part1("flashW")}},
-          {4, {girl("ani1"), kCompletion, effect("sounds/pop_up_close.mp3"), part1("2ndPartCome")}},
-          {5, {kBreathing, kPopUpOpen, part2("btnCome")}},
-          {6, {part2("soapAni", kLoop)}}},
-         6, {4}, {}},
-        {ArmSoap, nullptr,
-         {{0, {kEffectsStop, girl("ani0"), kApplySoap, kCompletion}}, {2, {kBreathing, part2("nullAni", kLoop)}}},
-         2, {0},
-         {{0, "handP1", kHidden},
-          {0, "handP2", kHidden},
-          {0, "soapW", kShown},
-          {0.5 + kFrame, "soapW", kHidden, -1, 0, kSoapHome},
-          {0.5 + kFrame, "grid/soap", kShown}}},
-        {Tap, "rect3",
-         {{0, {girl("handWash"), kShower, effect("sounds/scene1/mood on_Happy.mp3")}},
-          {2, {girl("ani1"), kEffectsStop, kBreathing, kCompletion, part2("towelAni", kLoop)}}},
-         2, {2},
-         {{0, "handP", kHidden},
-          {0, "2ndPart/girl/nullBone/Particle1", kShown},
-          {0, "2ndPart/girl/nullBone/Particle2", kShown},
-          // fading for 2 s: half way after one
-          {1, kLeftArm + "dirt1", -1, 128, 9},
-          {1, kRightArm + "dirt2", -1, 128, 9},
-          {1, kLeftArm + "handDrop1", -1, 128, 9},
-          {2 + kFrame, kLeftArm + "soap1", -1, 0},
-          {2 + kFrame, kRightArm + "soap2", -1, 0},
-          {2 + kFrame, kLeftArm + "dirt1", -1, 0},
-          {2 + kFrame, kRightArm + "dirt2", -1, 0},
-          {2 + kFrame, kLeftArm + "handDrop1", -1, 255},
-          {2 + kFrame, kRightArm + "handDrop2", -1, 255},
-          {2 + kFrame, "2ndPart/girl/nullBone/Particle1", kHidden},
-          {2 + kFrame, "2ndPart/girl/nullBone/Particle2", kHidden}}},
-        {ArmTowel, nullptr,
-         {{0, {kEffectsStop, kApplyTowel, kCompletion, girl("ani1"), kBreathing, part2("soap2Ani", kLoop)}},
-          {2, {kBreathing}}},
-         0, {0},
-         {{0, "handP1", kHidden},
-          {0, "handP2", kHidden},
-          {0.5 + kFrame, "towelW", kHidden, -1, 0, kTowelHome},
-          {0.5 + kFrame, "grid/towel", kShown}}},
-        {FaceSoap, nullptr,
-         {{0, {kEffectsStop, kApplySoap, kCompletion, girl("ani2"), part2("shower2Ani", kLoop)}}, {2, {kBreathing}}},
-         0, {0},
-         {{0, "handPFace", kHidden},
-          {0.5 + kFrame, "soapW", kHidden, -1, 0, kSoapHome},
-          {0.5 + kFrame, "grid/soap", kShown}}},
-        {Shower, "showerRect",
-         {{0, {part2("shower2W"), kShower}},
-          {3, {kEffectsStop, kBreathing, kCompletion, part2("towel2Ani", kLoop)}}},
-         3, {3},
-         {{0, "grid/shower", kHidden},
-          {1.5, kFace + "faceDrop", -1, 128, 9},
-          {3 + kFrame, "grid/shower", kShown},
-          {3 + kFrame, kFace + "faceSoap", -1, 0},
-          {3 + kFrame, kFace + "faceDrop", -1, 255}}},
-        {FaceTowel, nullptr,
-         {{0, {kEffectsStop, kApplyTowel, kCompletion, girl("ani0")}},
-          {0.5, {kPopUpOpen, part2("toothBrushCome")}},
-          {1.5, {part2("toothBrushAni", kLoop)}},
-          {2, {kBreathing}}},
-         1.5, {0},
-         {{0, "handPFace", kHidden},
-          {0.5 + kFrame, "towelW", kHidden, -1, 0, kTowelHome},
-          {0.5 + kFrame, "grid/towel", kShown}}},
-        {Paste, "tube",
-         {{0, {part2("toothBrushW"), effect("sounds/scene1/tooth paste apply.mp3")}},
-          {2.67, {kCompletion, part2("toothBrushGirlHand", kLoop)}}},
-         2.67, {2.67}, {}},
-        {Brush, "toothBrush",
-         {{0, {girl("toothBrush", kLoop), effect("sounds/scene1/Brush clean.mp3", kLoop)}},
-          {4, {kEffectsStop, kBreathing, kCompletion, part2("glassCome")}},
-          {5, {part2("glassAni", kLoop)}}},
-         5, {4},
-         {{0, "handP", -1, 0},
-          {0, "toothBrush", kHidden},
-          {2, kFace + "paste", -1, 128, 9},
-          {4 + kFrame, kFace + "paste", -1, 255}}},
-        {Glass, "glass",
-         {{0, {part2("glassW"), effect("sounds/drink_juice.mp3", kLoop)}},
-          {2.25, {kEffectsStop, girl("qule")}},
-          {2.65, {effect("sounds/scene1/Gargle.mp3")}},
-          {5.95,
-           {kEffectsStop, kBreathing, effect("when-finalized.mp3"), effect("congratulation2.mp3"),
-            effect("completion.mp3"), kCompletion, popup(1)}}},
-         5.95, {5.95},
-         {{0.5 - kFrame, kFace + "paste", -1, 255},
-          {0.5 + 0.875, kFace + "paste", -1, 128, 9}, // fading from 0.5 s for 1.75 s
-          {2.25 + kFrame, kFace + "paste", -1, 0}}},
+        {.step = Toilet,
+         .tap = "rect",
+         .groups = {{0, {part1("girlSitOnCumond"), kSelection}},
+                    {1,
+                     {effect("sounds/scene1/mood on_Bath_Touch.mp3"),
+                      effect("sounds/scene1/PottyView_Potty_Pressure.mp3"), girl("ani3")}},
+                    {4, {effect("sounds/scene1/mood on smell.mp3"), kCompletion, part1("girlBck")}},
+                    {5, {kBreathing, part1("indi1", kLoop)}}},
+         .opens = 5,
+         .bursts = {4},
+         .looks = {}},
+        {.step = Flush,
+         .tap = "cumondButton",
+         .groups = {{0, {part1("flashW"), effect("sounds/scene1/toilet flush out.mp3")}},
+                    {1, {effect("sounds/scene1/mood on_Water.mp3"), part1("flashW")}},
+                    {4, {girl("ani1"), kCompletion, effect("sounds/pop_up_close.mp3"), part1("2ndPartCome")}},
+                    {5, {kBreathing, kPopUpOpen, part2("btnCome")}},
+                    {6, {part2("soapAni", kLoop)}}},
+         .opens = 6,
+         .bursts = {4},
+         .looks = {}},
+        {.step = ArmSoap,
+         .tap = nullptr,
+         .groups = {{0, {kEffectsStop, girl("ani0"), kApplySoap, kCompletion}},
+                    {2, {kBreathing, part2("nullAni", kLoop)}}},
+         .opens = 2,
+         .bursts = {0},
+         .looks = {{0, "handP1", kHidden},
+                   {0, "handP2", kHidden},
+                   {0, "soapW", kShown},
+                   {0.5 + kFrame, "soapW", kHidden, -1, 0, kSoapHome},
+                   {0.5 + kFrame, "grid/soap", kShown}}},
+        {.step = Tap,
+         .tap = "rect3",
+         .groups = {{0, {girl("handWash"), kShower, effect("sounds/scene1/mood on_Happy.mp3")}},
+                    {2, {girl("ani1"), kEffectsStop, kBreathing, kCompletion, part2("towelAni", kLoop)}}},
+         .opens = 2,
+         .bursts = {2},
+         .looks = {{0, "handP", kHidden},
+                   {0, "2ndPart/girl/nullBone/Particle1", kShown},
+                   {0, "2ndPart/girl/nullBone/Particle2", kShown},
+                   // fading for 2 s: half way after one
+                   {1, kLeftArm + "dirt1", -1, 128, 9},
+                   {1, kRightArm + "dirt2", -1, 128, 9},
+                   {1, kLeftArm + "handDrop1", -1, 128, 9},
+                   {2 + kFrame, kLeftArm + "soap1", -1, 0},
+                   {2 + kFrame, kRightArm + "soap2", -1, 0},
+                   {2 + kFrame, kLeftArm + "dirt1", -1, 0},
+                   {2 + kFrame, kRightArm + "dirt2", -1, 0},
+                   {2 + kFrame, kLeftArm + "handDrop1", -1, 255},
+                   {2 + kFrame, kRightArm + "handDrop2", -1, 255},
+                   {2 + kFrame, "2ndPart/girl/nullBone/Particle1", kHidden},
+                   {2 + kFrame, "2ndPart/girl/nullBone/Particle2", kHidden}}},
+        {.step = ArmTowel,
+         .tap = nullptr,
+         .groups = {{0,
+                     {kEffectsStop, kApplyTowel, kCompletion, girl("ani1"), kBreathing,
+                      part2("soap2Ani", kLoop)}},
+                    {2, {kBreathing}}},
+         .opens = 0,
+         .bursts = {0},
+         .looks = {{0, "handP1", kHidden},
+                   {0, "handP2", kHidden},
+                   {0.5 + kFrame, "towelW", kHidden, -1, 0, kTowelHome},
+                   {0.5 + kFrame, "grid/towel", kShown}}},
+        {.step = FaceSoap,
+         .tap = nullptr,
+         .groups = {{0, {kEffectsStop, kApplySoap, kCompletion, girl("ani2"), part2("shower2Ani", kLoop)}},
+                    {2, {kBreathing}}},
+         .opens = 0,
+         .bursts = {0},
+         .looks = {{0, "handPFace", kHidden},
+                   {0.5 + kFrame, "soapW", kHidden, -1, 0, kSoapHome},
+                   {0.5 + kFrame, "grid/soap", kShown}}},
+        {.step = Shower,
+         .tap = "showerRect",
+         .groups = {{0, {part2("shower2W"), kShower}},
+                    {3, {kEffectsStop, kBreathing, kCompletion, part2("towel2Ani", kLoop)}}},
+         .opens = 3,
+         .bursts = {3},
+         .looks = {{0, "grid/shower", kHidden},
+                   {1.5, kFace + "faceDrop", -1, 128, 9},
+                   {3 + kFrame, "grid/shower", kShown},
+                   {3 + kFrame, kFace + "faceSoap", -1, 0},
+                   {3 + kFrame, kFace + "faceDrop", -1, 255}}},
+        {.step = FaceTowel,
+         .tap = nullptr,
+         .groups = {{0, {kEffectsStop, kApplyTowel, kCompletion, girl("ani0")}},
+                    {0.5, {kPopUpOpen, part2("toothBrushCome")}},
+                    {1.5, {part2("toothBrushAni", kLoop)}},
+                    {2, {kBreathing}}},
+         .opens = 1.5,
+         .bursts = {0},
+         .looks = {{0, "handPFace", kHidden},
+                   {0.5 + kFrame, "towelW", kHidden, -1, 0, kTowelHome},
+                   {0.5 + kFrame, "grid/towel", kShown}}},
+        {.step = Paste,
+         .tap = "tube",
+         .groups = {{0, {part2("toothBrushW"), effect("sounds/scene1/tooth paste apply.mp3")}},
+                    {2.67, {kCompletion, part2("toothBrushGirlHand", kLoop)}}},
+         .opens = 2.67,
+         .bursts = {2.67},
+         .looks = {}},
+        {.step = Brush,
+         .tap = "toothBrush",
+         .groups = {{0, {girl("toothBrush", kLoop), effect("sounds/scene1/Brush clean.mp3", kLoop)}},
+                    {4, {kEffectsStop, kBreathing, kCompletion, part2("glassCome")}},
+                    {5, {part2("glassAni", kLoop)}}},
+         .opens = 5,
+         .bursts = {4},
+         .looks = {{0, "handP", -1, 0},
+                   {0, "toothBrush", kHidden},
+                   {2, kFace + "paste", -1, 128, 9},
+                   {4 + kFrame, kFace + "paste", -1, 255}}},
+        {.step = Glass,
+         .tap = "glass",
+         .groups = {{0, {part2("glassW"), effect("sounds/drink_juice.mp3", kLoop)}},
+                    {2.25, {kEffectsStop, girl("qule")}},
+                    {2.65, {effect("sounds/scene1/Gargle.mp3")}},
+                    {5.95,
+                     {kEffectsStop, kBreathing, effect("when-finalized.mp3"), effect("congratulation2.mp3"),
+                      effect("completion.mp3"), kCompletion, popup(1)}}},
+         .opens = 5.95,
+         .bursts = {5.95},
+         .looks = {{0.5 - kFrame, kFace + "paste", -1, 255},
+                   {0.5 + 0.875, kFace + "paste", -1, 128, 9}, // fading from 0.5 s for 1.75 s
+                   {2.25 + kFrame, kFace + "paste", -1, 0}}},
     };
 }
 
@@ -316,7 +383,8 @@ protected:
 
     ActivityFrame* frame()
     {
-        return dynamic_cast<ActivityFrame*>(engine::Director::instance().getRunningScene()->getChildren().front().get());
+        return dynamic_cast<ActivityFrame*>(
+            engine::Director::instance().getRunningScene()->getChildren().front().get());
     }
     bool bursting() { return frame()->explosion()->particleCount() > 0; }
 
@@ -331,8 +399,10 @@ protected:
                 checks.emplace_back(look.at, [this, look] { expect(look); });
             for (double b : row.bursts) {
                 if (b > 0)
-                    checks.emplace_back(b - 2 * kFrame, [this, b] { EXPECT_FALSE(bursting()) << "before " << b; });
-                checks.emplace_back(b + 2 * kFrame, [this, b] { EXPECT_TRUE(bursting()) << "burst at " << b; });
+                    checks.emplace_back(b - 2 * kFrame,
+                                        [this, b] { EXPECT_FALSE(bursting()) << "before " << b; });
+                checks.emplace_back(b + 2 * kFrame,
+                                    [this, b] { EXPECT_TRUE(bursting()) << "burst at " << b; });
             }
             std::stable_sort(checks.begin(), checks.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -356,7 +426,8 @@ protected:
         EXPECT_NEAR(t, before, 1e-9) << "touches take no time";
         if (check) {
             EXPECT_FALSE(frame()->stepFlags().isOpen(row.step)) << "done: closed";
-            EXPECT_EQ(frame()->stepFlags().isOpen(row.step + 1), row.opens == 0) << "the next opens at once or later";
+            EXPECT_EQ(frame()->stepFlags().isOpen(row.step + 1), row.opens == 0)
+                << "the next opens at once or later";
         }
         for (const auto& [at, run] : checks) {
             wait(t + at - now());
@@ -582,7 +653,8 @@ TEST_P(RubSteps, EndAtTheMoveTheLimitsSay)
         EXPECT_TRUE(visible(first.pointer)) << "the pointer goes on the move after its arm has passed";
         moves(centre(first.zone), 1);
         EXPECT_FALSE(visible(first.pointer));
-        EXPECT_EQ(opacity(first.progress), r.start + r.change * toPointer) << "no change past the pointer limit";
+        EXPECT_EQ(opacity(first.progress), r.start + r.change * toPointer)
+            << "no change past the pointer limit";
 
         const int toDone = movesToPass(r, r.doneLimit);
         moves(centre(last.zone), toDone - 1);
@@ -597,7 +669,8 @@ TEST_P(RubSteps, EndAtTheMoveTheLimitsSay)
         EXPECT_FALSE(saw(r.doneSound)) << "past the limit, but done only on the next move";
         EXPECT_TRUE(visible("handPFace"));
         moves(centre(last.zone), 1);
-        EXPECT_EQ(opacity(last.progress), r.start + r.change * toDone) << "the completing move changes nothing";
+        EXPECT_EQ(opacity(last.progress), r.start + r.change * toDone)
+            << "the completing move changes nothing";
     }
     EXPECT_EQ(count(r.doneSound), 1);
     for (const std::string& pointer : r.pointers)
@@ -705,7 +778,8 @@ TEST_P(SecondTaps, AreIgnored)
     EXPECT_EQ(seen, once) << row.tap << ": the step ran once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Bathroom, SecondTaps, ::testing::Values(Toilet, Flush, Tap, Shower, Paste, Brush, Glass),
+INSTANTIATE_TEST_SUITE_P(Bathroom, SecondTaps,
+                         ::testing::Values(Toilet, Flush, Tap, Shower, Paste, Brush, Glass),
                          [](const auto& p) { return std::string(rowOf(p.param).tap); });
 
 } // namespace

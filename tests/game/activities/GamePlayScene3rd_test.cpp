@@ -72,7 +72,8 @@ std::vector<Tap> breakfast()
          {{0, {main_("knifeW1"), kSpread}},
           {3.5, {effect("sounds/speaking/2.mp3"), kReward, main_("bread2Indi", kLoop)}}}},
         {"breadRect",
-         {{0, {main_("bread2InPlate"), effect("sounds/speaking/1.mp3")}}, {1, {kReward, main_("knife2Ani", kLoop)}}}},
+         {{0, {main_("bread2InPlate"), effect("sounds/speaking/1.mp3")}},
+          {1, {kReward, main_("knife2Ani", kLoop)}}}},
         {"knife",
          {{0, {main_("knifeW2"), kSpread}},
           {2.67, {effect("sounds/speaking/3.mp3"), kReward, main_("breadZoomBack")}},
@@ -190,11 +191,11 @@ protected:
     {
         const auto rows = breakfast();
         // Made (the girl breathes, curtains and birds move) and entered at once.
-        const std::vector<Moment> entry = {{0,
-                                            {kBreathing, anim("curtain1", "ani0", kLoop),
-                                             anim("curtain2", "ani0", kLoop), anim("bird1", "ani0", kLoop),
-                                             anim("bird2", "ani0", kLoop), main_("breadZoomCome"), kOpen}},
-                                           {1, {main_("bread1Indi", kLoop)}}};
+        const std::vector<Moment> entry = {
+            {0,
+             {kBreathing, anim("curtain1", "ani0", kLoop), anim("curtain2", "ani0", kLoop),
+              anim("bird1", "ani0", kLoop), anim("bird2", "ani0", kLoop), main_("breadZoomCome"), kOpen}},
+            {1, {main_("bread1Indi", kLoop)}}};
         std::vector<std::string> expected;
         wait(1 + 2 * kFrame);
         expectMoments(entered, entry);

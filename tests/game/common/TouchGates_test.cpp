@@ -23,7 +23,7 @@ const Gate kGates[] = {{"touchState", false}, {"touchStateParentScene", true}};
 
 struct Screen {
     const char* cls;
-    int level; // 0: the selection screen
+    int level;                        // 0: the selection screen
     std::vector<const char*> targets; // what a child would touch there, the first step's too
 };
 const Screen kScreens[] = {

@@ -45,8 +45,8 @@ protected:
         return child.get();
     }
 
-    engine::Node *panel = nullptr, *box = nullptr, *deep = nullptr, *panelButton = nullptr, *shallow = nullptr,
-                 *second = nullptr;
+    engine::Node *panel = nullptr, *box = nullptr, *deep = nullptr, *panelButton = nullptr,
+                 *shallow = nullptr, *second = nullptr;
 };
 
 TEST_F(Paths, TheFirstNameFindsTheShallowestMatchFirstInChildOrder)

@@ -121,7 +121,8 @@ std::vector<std::string> GameHarness::eventsBetween(double from, double to, cons
 {
     std::vector<std::string> out;
     for (const auto& line : trace_->lines())
-        if (line.time >= from - 1e-9 && line.time <= to + 1e-9 && line.event.compare(0, prefix.size(), prefix) == 0)
+        if (line.time >= from - 1e-9 && line.time <= to + 1e-9 &&
+            line.event.compare(0, prefix.size(), prefix) == 0)
             out.push_back(line.event);
     return out;
 }
@@ -133,8 +134,8 @@ std::vector<std::string> GameHarness::eventsBetween(double from, double to, cons
         return ::testing::AssertionFailure() << event << " never came after " << from << " s";
     const double after = seen - from;
     if (after < delay - 1e-6 || after > delay + kWithinFrame)
-        return ::testing::AssertionFailure() << event << " came " << after << " s after " << from << " s, not "
-                                             << delay << " s";
+        return ::testing::AssertionFailure()
+               << event << " came " << after << " s after " << from << " s, not " << delay << " s";
     return ::testing::AssertionSuccess();
 }
 
@@ -155,7 +156,8 @@ std::vector<std::string> GameHarness::seenOrHeardBetween(double from, double to)
 void GameHarness::expectMoments(double touched, const std::vector<Moment>& moments) const
 {
     for (const Moment& m : moments) {
-        std::vector<std::string> seen = seenOrHeardBetween(touched + m.at - 1e-6, touched + m.at + kWithinFrame);
+        std::vector<std::string> seen =
+            seenOrHeardBetween(touched + m.at - 1e-6, touched + m.at + kWithinFrame);
         // A moment that ends with the popup: what the popup itself then does is its own.
         if (!m.events.empty() && m.events.back().rfind("popup ", 0) == 0)
             if (auto popup = std::find(seen.begin(), seen.end(), m.events.back()); popup != seen.end())

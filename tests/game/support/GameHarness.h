@@ -38,11 +38,7 @@ protected:
 
     // Replaces the running scene at once (no fade) and lets one frame pass.
     void show(engine::RefPtr<engine::Scene> scene);
-    template <class Screen>
-    void show()
-    {
-        show(Screen::createScene());
-    }
+    template <class Screen> void show() { show(Screen::createScene()); }
     // Waits until `cls` has finished entering (at most `limit` seconds).
     void waitForEntered(const std::string& cls, double limit = 10);
 
