@@ -3,15 +3,15 @@
 # packages are fetched). Other systems: install the same libraries with their package manager.
 #
 # Besides the native build it installs the arm64 cross build and its runner: Debian's
-# g++-aarch64-linux-gnu, the arm64 builds of Jansson, libpng and GoogleTest through multiarch
-# (the arm64 architecture is added to dpkg when missing), and qemu-user-static, which runs the
-# arm64 tests here (scripts/test-arm64.sh) on Debian's arm64 C and C++ runtime (libstdc++6:arm64). libandroid-json-java is org.json, which the Java host
-# class reads its messages with (Android has it built in). Set DAYLOOP_NO_ARM64=1 to leave the
-# arm64 part out.
+# g++-aarch64-linux-gnu, the arm64 builds of Jansson, simdjson, libpng and GoogleTest through
+# multiarch (the arm64 architecture is added to dpkg when missing), and qemu-user-static, which
+# runs the arm64 tests here (scripts/test-arm64.sh) on Debian's arm64 C and C++ runtime
+# (libstdc++6:arm64). libandroid-json-java is org.json, which the Java host class reads its
+# messages with (Android has it built in). Set DAYLOOP_NO_ARM64=1 to leave the arm64 part out.
 set -eu
 
 packages="build-essential cmake pkg-config git
-  libjansson-dev rapidjson-dev libpng-dev libsdl2-dev libsdl2-mixer-dev
+  libjansson-dev libsimdjson-dev libpng-dev libsdl2-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless libandroid-json-java xvfb xauth
   clang libclang-rt-dev binutils"
@@ -19,8 +19,8 @@ packages="build-essential cmake pkg-config git
 arm64=""
 if [ "${DAYLOOP_NO_ARM64:-0}" != 1 ] && [ "$(dpkg --print-architecture)" = amd64 ]; then
   # The runtime libraries (libjansson4:arm64, ...) come with the -dev packages.
-  arm64="g++-aarch64-linux-gnu qemu-user-static libstdc++6:arm64
-    libjansson-dev:arm64 libpng-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64"
+  arm64="g++-aarch64-linux-gnu qemu-user-static libstdc++6:arm64 libjansson-dev:arm64
+    libsimdjson-dev:arm64 libpng-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64"
   packages="$packages $arm64"
 fi
 

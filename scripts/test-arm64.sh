@@ -19,7 +19,7 @@ skip() {
 command -v aarch64-linux-gnu-g++ >/dev/null || skip "no aarch64-linux-gnu-g++ (scripts/install-deps.sh installs it)"
 qemu=$(command -v qemu-aarch64-static || command -v qemu-aarch64 || true)
 [ -n "$qemu" ] || skip "no qemu-aarch64 (scripts/install-deps.sh installs qemu-user-static)"
-for pc in jansson libpng; do
+for pc in jansson simdjson libpng; do
   [ -f "/usr/lib/aarch64-linux-gnu/pkgconfig/$pc.pc" ] ||
     skip "no arm64 $pc (scripts/install-deps.sh installs it through multiarch)"
 done

@@ -27,6 +27,7 @@ set(allowed_needed
   "^libgcc_s\\.so\\.1$"
   # Built with the NDK for the app's ABI and carried in its jniLibs beside libdayloop.so.
   "^libjansson\\.so(\\.4)?$"
+  "^libsimdjson\\.so(\\.[0-9]+)?$"
   "^libpng16\\.so(\\.16)?$")
 
 set(failures "")
