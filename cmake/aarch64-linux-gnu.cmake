@@ -21,7 +21,26 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
-set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
+set(pkg_config_dirs /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
+# Debian's libsimdjson-dev cannot be installed for two architectures at once; the arm64 shared
+# library (libsimdjson14:arm64) can, and its header is the native package's, the same for both.
+# A pkg-config file made in the build folder points at that library. (This file is read again
+# for each compiler check, in folders of their own: the first reading's folder is kept.)
+if(NOT EXISTS /usr/lib/aarch64-linux-gnu/pkgconfig/simdjson.pc)
+  if(NOT DEFINED ENV{DAYLOOP_ARM64_PKG_CONFIG})
+    set(ENV{DAYLOOP_ARM64_PKG_CONFIG} "${CMAKE_BINARY_DIR}/arm64-pkgconfig")
+  endif()
+  file(GLOB simdjson_libraries /usr/lib/aarch64-linux-gnu/libsimdjson.so.*)
+  if(simdjson_libraries AND EXISTS /usr/include/simdjson.h)
+    list(GET simdjson_libraries 0 simdjson_library)
+    get_filename_component(simdjson_file "${simdjson_library}" NAME)
+    file(WRITE "$ENV{DAYLOOP_ARM64_PKG_CONFIG}/simdjson.pc"
+         "Name: simdjson\nDescription: the arm64 shared library with the native header\nVersion: 3\n"
+         "Libs: -L/usr/lib/aarch64-linux-gnu -l:${simdjson_file}\nCflags:\n")
+    set(pkg_config_dirs "$ENV{DAYLOOP_ARM64_PKG_CONFIG}:${pkg_config_dirs}")
+  endif()
+endif()
+set(ENV{PKG_CONFIG_LIBDIR} "${pkg_config_dirs}")
 set(ENV{PKG_CONFIG_PATH} "")
 
 # They run on Debian's arm64 C and C++ runtime (libc6:arm64, libstdc++6:arm64 through multiarch),

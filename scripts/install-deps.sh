@@ -19,8 +19,10 @@ packages="build-essential cmake pkg-config git
 arm64=""
 if [ "${DAYLOOP_NO_ARM64:-0}" != 1 ] && [ "$(dpkg --print-architecture)" = amd64 ]; then
   # The runtime libraries (libjansson4:arm64, ...) come with the -dev packages.
+  # libsimdjson-dev cannot stand beside its amd64 self (installing it would remove that): the
+  # arm64 build takes the arm64 shared library and the (shared) header of the native package.
   arm64="g++-aarch64-linux-gnu qemu-user-static libstdc++6:arm64 libjansson-dev:arm64
-    libsimdjson-dev:arm64 libpng-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64"
+    libsimdjson14:arm64 libpng-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64"
   packages="$packages $arm64"
 fi
 

@@ -19,10 +19,12 @@ skip() {
 command -v aarch64-linux-gnu-g++ >/dev/null || skip "no aarch64-linux-gnu-g++ (scripts/install-deps.sh installs it)"
 qemu=$(command -v qemu-aarch64-static || command -v qemu-aarch64 || true)
 [ -n "$qemu" ] || skip "no qemu-aarch64 (scripts/install-deps.sh installs qemu-user-static)"
-for pc in jansson simdjson libpng; do
+for pc in jansson libpng; do
   [ -f "/usr/lib/aarch64-linux-gnu/pkgconfig/$pc.pc" ] ||
     skip "no arm64 $pc (scripts/install-deps.sh installs it through multiarch)"
 done
+ls /usr/lib/aarch64-linux-gnu/libsimdjson.so.* >/dev/null 2>&1 ||
+  skip "no arm64 simdjson (scripts/install-deps.sh installs libsimdjson14:arm64)"
 [ -d /usr/lib/aarch64-linux-gnu/cmake/GTest ] || skip "no arm64 GoogleTest (scripts/install-deps.sh installs it)"
 [ -e /lib/ld-linux-aarch64.so.1 ] && [ -e /usr/lib/aarch64-linux-gnu/libstdc++.so.6 ] ||
   skip "no arm64 C and C++ runtime (scripts/install-deps.sh installs libstdc++6:arm64)"

@@ -20,6 +20,9 @@ set(allowed_needed
   "^liblog\\.so$"
   "^libandroid\\.so$"
   "^libz\\.so(\\.1)?$"
+  # The dynamic loader, for thread-local storage (__tls_get_addr on x86-64); Android's linker
+  # and C library serve it.
+  "^ld-linux-[a-z0-9_-]+\\.so\\.[0-9]+$"
   # The C++ runtime, which the app carries: libc++_shared.so from the NDK; a Linux build has GCC's
   # libstdc++ and its unwinder libgcc_s in its place (the NDK links its unwinder in statically).
   "^libc\\+\\+_shared\\.so$"
