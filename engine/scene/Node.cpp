@@ -250,7 +250,7 @@ Action* Node::runAction(RefPtr<Action> action)
 }
 
 void Node::stopAllActions() { Director::instance().actionManager().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { Director::instance().actionManager().removeAction(action); }
+void Node::stopAction(Action* action) { Director::instance().actionManager().removeAction(action, this); }
 
 std::size_t Node::numberOfRunningActions() const
 {

@@ -146,8 +146,10 @@ private:
     mutable bool transformDirty_ = true;
 
     // Owned by the action manager's bookkeeping.
+    static constexpr std::size_t kNoActionSlot = ~std::size_t(0);
     std::vector<RefPtr<Action>> actions_;
-    bool inActionList_ = false;
+    std::size_t actionSlot_ = kNoActionSlot; // place in the manager's list of nodes with actions
+    unsigned pendingActions_ = 0;            // added, joining at the next frame
 };
 
 // Layers and scenes fill the design area.
