@@ -107,7 +107,13 @@ void BM_ActivityTeardown(benchmark::State& state)
         state.SetIterationTime(seconds(std::chrono::steady_clock::now() - start));
     }
 }
-BENCHMARK(BM_ActivityTeardown)->DenseRange(kFirstActivity, kLastActivity)->ArgName("activity")->UseManualTime()->Unit(benchmark::kMillisecond);
+// A fixed count: each teardown needs a build and a second of play first.
+BENCHMARK(BM_ActivityTeardown)
+    ->DenseRange(kFirstActivity, kLastActivity)
+    ->ArgName("activity")
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Bottom left, clear of the home and sound buttons and of every step's target.
 const Vec2 kQuiet{30, 30}, kQuiet2{60, 50};

@@ -108,6 +108,7 @@ void BM_SpriteSceneTeardown(benchmark::State& state)
     director.reset();
     TextureCache::instance().removeAllTextures();
 }
-BENCHMARK(BM_SpriteSceneTeardown)->Arg(250)->Arg(1000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A fixed count: each teardown needs a whole scene built first.
+BENCHMARK(BM_SpriteSceneTeardown)->Arg(250)->Arg(1000)->Arg(4000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
