@@ -106,10 +106,10 @@ Texture::~Texture()
 
 const std::vector<std::uint8_t>& Texture::pixels()
 {
-    if (decoded_)
+    // A broken file gives one error line, not one per frame.
+    if (!pixels_.empty() || failed_)
         return pixels_;
-    // Tried once: a broken file gives one error line, not one per frame.
-    decoded_ = true;
+    failed_ = true; // until it has worked
     std::FILE* file = std::fopen(path_.c_str(), "rb");
     if (!file) {
         log::error("texture " + name_ + ": cannot open " + path_.string() + ": " + std::strerror(errno));
@@ -124,11 +124,18 @@ const std::vector<std::uint8_t>& Texture::pixels()
         std::snprintf(decode.message, sizeof decode.message, "size changed since it was loaded");
     }
     if (!ok) {
-        pixels_.clear();
-        pixels_.shrink_to_fit();
+        releasePixels();
         log::error("texture " + name_ + ": cannot decode " + path_.string() + ": " + decode.message);
+        return pixels_;
     }
+    failed_ = false;
     return pixels_;
+}
+
+void Texture::releasePixels()
+{
+    pixels_.clear();
+    pixels_.shrink_to_fit();
 }
 
 bool readPngSize(const std::filesystem::path& path, int& width, int& height)

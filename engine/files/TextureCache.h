@@ -1,6 +1,7 @@
 #pragma once
 // Pictures by name, loaded on demand. A texture knows its size at once (read from the PNG header);
-// its pixels are decoded on first use by a renderer and kept with the cache entry. Removing every
+// its pixels are decoded when a renderer asks for them and freed again once it has made its own
+// copy, so a picture is held once (a later renderer decodes the file again). Removing every
 // texture drops the entries (nodes that still show a texture keep it alive).
 
 #include "engine/base/Geometry.h"
@@ -23,9 +24,13 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // RGBA8, straight alpha, rows top to bottom; empty if the file cannot be decoded.
+    // RGBA8, straight alpha, rows top to bottom, decoded now if they are not held; empty if the
+    // file cannot be decoded (reported once: a broken file is not tried again).
     const std::vector<std::uint8_t>& pixels();
-    bool decoded() const { return decoded_; }
+    // Whether decoded pixels are held now.
+    bool decoded() const { return !pixels_.empty(); }
+    // Frees the decoded pixels (a renderer has its copy); pixels() decodes the file again.
+    void releasePixels();
 
     // Renderer-owned handle for its own copy of the pixels (e.g. an SDL texture) and its deleter.
     void* rendererHandle = nullptr;
@@ -37,7 +42,7 @@ private:
     std::filesystem::path path_;
     int width_, height_;
     std::vector<std::uint8_t> pixels_;
-    bool decoded_ = false;
+    bool failed_ = false;
 };
 
 class TextureCache {

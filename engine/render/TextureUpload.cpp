@@ -59,6 +59,7 @@ SDL_Texture* createSdlTexture(Texture& texture, SDL_Renderer* renderer)
         return nullptr;
     }
     SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+    texture.releasePixels(); // SDL has its own copy now
     return sdl;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The SDL copy of an engine texture, kept on the texture itself (Texture::rendererHandle) so that
-// it is uploaded once and freed with the texture cache.
+// it is uploaded once and freed with the texture cache. Once SDL has its copy the texture's
+// decoded pixels are freed: a picture is held once, by the renderer.
 //
 // An SDL texture belongs to the one SDL renderer that made it and is destroyed with it. Each upload
 // therefore remembers its renderer through a token the renderer owns: once the renderer is gone the

@@ -143,7 +143,7 @@ TEST_F(TextureCacheTest, OneTexturePerNameAndFailuresReported)
     EXPECT_EQ(cache.count(), 1u);
 }
 
-TEST_F(TextureCacheTest, PixelsAreDecodedOnceAndKept)
+TEST_F(TextureCacheTest, PixelsAreDecodedOnDemandAndKeptUntilReleased)
 {
     writePng(dir / "pic.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
     Texture* texture = cache.get("pic.png");
@@ -152,8 +152,15 @@ TEST_F(TextureCacheTest, PixelsAreDecodedOnceAndKept)
     const Bytes first = texture->pixels();
     EXPECT_TRUE(texture->decoded());
 
+    // Kept: the file is not read again while they are held.
     writePng(dir / "pic.png", rgba2x1({9, 9, 9, 9, 9, 9, 9, 9}));
     EXPECT_EQ(texture->pixels(), first);
+
+    // Released (a renderer has its copy): asked again, they come from the file again.
+    texture->releasePixels();
+    EXPECT_FALSE(texture->decoded());
+    EXPECT_EQ(texture->pixels(), Bytes({9, 9, 9, 9, 9, 9, 9, 9}));
+    EXPECT_EQ(texture->width(), 2);
 }
 
 TEST_F(TextureCacheTest, APictureThatCannotBeDecodedGivesNoPixelsAndOneError)
@@ -164,6 +171,7 @@ TEST_F(TextureCacheTest, APictureThatCannotBeDecodedGivesNoPixelsAndOneError)
     Texture* texture = cache.get("cut.png");
     ASSERT_NE(texture, nullptr);
     EXPECT_TRUE(texture->pixels().empty());
+    texture->releasePixels();
     EXPECT_TRUE(texture->pixels().empty());
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_TRUE(log.anyContains(log.errors, "cut.png"));

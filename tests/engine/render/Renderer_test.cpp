@@ -344,20 +344,27 @@ TEST_F(RenderTest, EmptyingTheCacheAfterTheRendererIsGoneIsSafe)
     EXPECT_EQ(TextureCache::instance().count(), 0u);
 }
 
-TEST_F(RenderTest, PictureIsDecodedOncePerCacheEntry)
+// A picture is held once: the renderer's copy. The decoded pixels go once it is uploaded, so a
+// renderer made later decodes the file again.
+TEST_F(RenderTest, DecodedPicturesAreFreedOnceTheRendererHasThem)
 {
-    addSprite("red.png", {100, 200});
-    EXPECT_TRUE(pixelIs(render(), 105, 755, kRed));
-    // Same size, other colour: only a fresh decode would show it.
+    Sprite* sprite = addSprite("red.png", {100, 200});
+    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    DrawList list;
+    list.build(root_.get());
+    renderer->draw(list);
+    EXPECT_TRUE(pixelIs(renderer->readFrame(), 105, 755, kRed));
+    EXPECT_FALSE(sprite->texture()->decoded());
+
+    // Same size, other colour: the first renderer keeps drawing its upload, a new one reads the file.
     RgbaImage blue = blankImage(10, 10);
     fill(blue, 0, 0, 10, 10, kBlue);
     ASSERT_TRUE(writePngFile(dir_ / "red.png", blue));
-    EXPECT_TRUE(pixelIs(render(), 105, 755, kRed)) << "a second renderer decoded the file again";
-
-    root_->removeAllChildren();
-    TextureCache::instance().removeAllTextures();
-    addSprite("red.png", {100, 200});
-    EXPECT_TRUE(pixelIs(render(), 105, 755, kBlue)) << "a new cache entry kept the old pixels";
+    renderer->draw(list);
+    EXPECT_TRUE(pixelIs(renderer->readFrame(), 105, 755, kRed)) << "the upload was made again";
+    EXPECT_FALSE(sprite->texture()->decoded());
+    EXPECT_TRUE(pixelIs(render(), 105, 755, kBlue)) << "a new renderer did not decode the file";
+    EXPECT_FALSE(sprite->texture()->decoded());
 }
 
 TEST_F(RenderTest, RemovingEveryTextureLeavesNoOtherOwner)
@@ -368,7 +375,6 @@ TEST_F(RenderTest, RemovingEveryTextureLeavesNoOtherOwner)
     list.build(root_.get());
     renderer->draw(list);
     RefPtr<Texture> probe(list.quads().at(0).texture);
-    ASSERT_TRUE(probe->decoded());
     ASSERT_NE(probe->rendererHandle, nullptr);
 
     list.clear();
