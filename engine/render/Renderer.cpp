@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/platform/Log.h"
+#include "engine/render/SdlLibrary.h"
 #include "engine/render/TextureUpload.h"
 #include "engine/scene/DrawList.h"
 
@@ -10,6 +11,9 @@
 
 namespace engine {
 namespace {
+
+// Loaded before the first renderer was made.
+const sdl::Functions& api() { return *sdl::functions(); }
 
 Uint8 toByte(float channel) { return Uint8(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -28,11 +32,13 @@ bool quarterTurned(const DrawQuad& quad)
 
 std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window)
 {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdl::functions())
+        return nullptr; // reported
+    SDL_Renderer* renderer = api().CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        renderer = api().CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
-        log::error(std::string("cannot create a renderer for the window: ") + SDL_GetError());
+        log::error(std::string("cannot create a renderer for the window: ") + api().GetError());
         return nullptr;
     }
     return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr));
@@ -40,11 +46,13 @@ std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window)
 
 std::unique_ptr<Renderer> Renderer::headless(int width, int height)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdl::functions())
+        return nullptr; // reported
+    SDL_Surface* surface = api().CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? api().CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
-        log::error(std::string("cannot create an offscreen renderer: ") + SDL_GetError());
-        SDL_FreeSurface(surface);
+        log::error(std::string("cannot create an offscreen renderer: ") + api().GetError());
+        api().FreeSurface(surface);
         return nullptr;
     }
     return std::unique_ptr<Renderer>(new Renderer(renderer, surface));
@@ -59,21 +67,21 @@ Renderer::~Renderer()
 {
     // Expire the token first: SDL frees this renderer's textures itself.
     token_.reset();
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
+    api().DestroyRenderer(renderer_);
+    api().FreeSurface(surface_);
 }
 
 Size Renderer::targetSize() const
 {
     int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    api().GetRendererOutputSize(renderer_, &width, &height);
     return {float(width), float(height)};
 }
 
 void Renderer::draw(const DrawList& list)
 {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    api().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    api().RenderClear(renderer_);
     const Size target = targetSize();
     const float scaleX = target.width / design_.width;
     const float scaleY = target.height / design_.height;
@@ -129,7 +137,7 @@ void Renderer::drawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_BlendM
     const bool mirrored = (-up.x) * -sinA + (-up.y) * cosA < 0;
 
     int textureWidth = 0, textureHeight = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    api().QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
     const Vec2 topLeft = quad.uv[3], bottomRight = quad.uv[1];
     const SDL_Rect source{int(std::lround(topLeft.x * textureWidth)), int(std::lround(topLeft.y * textureHeight)),
                           int(std::lround((bottomRight.x - topLeft.x) * textureWidth)),
@@ -137,32 +145,32 @@ void Renderer::drawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_BlendM
     const SDL_FRect dest{(p0.x + p2.x - width) / 2, (p0.y + p2.y - height) / 2, width, height};
 
     const SDL_Color color = toSdlColor(quad.color);
-    SDL_SetTextureBlendMode(texture, mode);
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
+    api().SetTextureBlendMode(texture, mode);
+    api().SetTextureColorMod(texture, color.r, color.g, color.b);
+    api().SetTextureAlphaMod(texture, color.a);
     if (source.w > 0 && source.h > 0 &&
-        SDL_RenderCopyExF(renderer_, texture, &source, &dest, angle, nullptr,
+        api().RenderCopyExF(renderer_, texture, &source, &dest, angle, nullptr,
                           mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) != 0 &&
         !reportedDrawFailure_) {
         reportedDrawFailure_ = true;
-        log::error(std::string("cannot draw: ") + SDL_GetError());
+        log::error(std::string("cannot draw: ") + api().GetError());
     }
     // Batched quads carry their colour on the vertices.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    api().SetTextureColorMod(texture, 255, 255, 255);
+    api().SetTextureAlphaMod(texture, 255);
 }
 
 void Renderer::flushBatch(SDL_Texture* texture, SDL_BlendMode mode)
 {
     if (texture)
-        SDL_SetTextureBlendMode(texture, mode);
+        api().SetTextureBlendMode(texture, mode);
     else
-        SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
+        api().SetRenderDrawBlendMode(renderer_, mode);
+    if (api().RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
                            int(indices_.size())) != 0 &&
         !reportedDrawFailure_) {
         reportedDrawFailure_ = true; // once: it would repeat every frame
-        log::error(std::string("cannot draw: ") + SDL_GetError());
+        log::error(std::string("cannot draw: ") + api().GetError());
     }
     vertices_.clear();
     indices_.clear();
@@ -171,7 +179,7 @@ void Renderer::flushBatch(SDL_Texture* texture, SDL_BlendMode mode)
 void Renderer::present()
 {
     if (!surface_)
-        SDL_RenderPresent(renderer_);
+        api().RenderPresent(renderer_);
 }
 
 RgbaImage Renderer::readFrame() const
@@ -182,8 +190,8 @@ RgbaImage Renderer::readFrame() const
     image.height = int(target.height);
     image.pixels.resize(std::size_t(image.width) * image.height * 4);
     if (image.pixels.empty() ||
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4) != 0) {
-        log::error(std::string("cannot read the frame back: ") + SDL_GetError());
+        api().RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4) != 0) {
+        log::error(std::string("cannot read the frame back: ") + api().GetError());
         return {};
     }
     return image;

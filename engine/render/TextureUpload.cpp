@@ -2,11 +2,15 @@
 
 #include "engine/files/TextureCache.h"
 #include "engine/platform/Log.h"
+#include "engine/render/SdlLibrary.h"
 
 #include <string>
 
 namespace engine {
 namespace {
+
+// Loaded before the first renderer was made.
+const sdl::Functions& api() { return *sdl::functions(); }
 
 struct Upload {
     std::weak_ptr<RendererToken> owner;
@@ -18,7 +22,7 @@ void releaseUpload(void* handle)
     auto* upload = static_cast<Upload*>(handle);
     // A texture whose renderer is gone was destroyed with it.
     if (upload->texture && !upload->owner.expired())
-        SDL_DestroyTexture(upload->texture);
+        api().DestroyTexture(upload->texture);
     delete upload;
 }
 
@@ -47,18 +51,18 @@ SDL_Texture* createSdlTexture(Texture& texture, SDL_Renderer* renderer)
         log::error(texture.name() + ": cannot upload picture: pixels do not match its size");
         return nullptr;
     }
-    SDL_Texture* sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+    SDL_Texture* sdl = api().CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                          texture.width(), texture.height());
     if (!sdl) {
-        log::error(texture.name() + ": cannot upload picture: " + SDL_GetError());
+        log::error(texture.name() + ": cannot upload picture: " + api().GetError());
         return nullptr;
     }
-    if (SDL_UpdateTexture(sdl, nullptr, pixels.data(), texture.width() * 4) != 0) {
-        log::error(texture.name() + ": cannot upload picture: " + SDL_GetError());
-        SDL_DestroyTexture(sdl);
+    if (api().UpdateTexture(sdl, nullptr, pixels.data(), texture.width() * 4) != 0) {
+        log::error(texture.name() + ": cannot upload picture: " + api().GetError());
+        api().DestroyTexture(sdl);
         return nullptr;
     }
-    SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+    api().SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
     texture.releasePixels(); // SDL has its own copy now
     return sdl;
 }

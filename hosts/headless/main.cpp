@@ -38,7 +38,7 @@ struct Options {
     std::string script;
     double seconds = 0;
     std::string trace;
-    fs::path shots = ".";
+    fs::path shots; // empty: `shot` writes nothing
     bool strict = false;
 };
 
@@ -128,7 +128,9 @@ std::string run(const Command& c, const Options& options, headless::Shots& shots
         bridge::receiveFromHost(c.text);
         break;
     case Command::Verb::Shot:
-        if (!shots.write(options.shots / (c.text.ends_with(".png") ? c.text : c.text + ".png")))
+        // Without --shots nothing is drawn or written (and SDL is never loaded).
+        if (!options.shots.empty() &&
+            !shots.write(options.shots / (c.text.ends_with(".png") ? c.text : c.text + ".png")))
             return "could not write the screenshot " + c.text;
         break;
     case Command::Verb::Background:
@@ -164,6 +166,8 @@ int main(int argc, char** argv)
                 options.trace = value;
             } else if (arg == "--shots") {
                 options.shots = value;
+                if (options.shots.empty())
+                    return "--shots takes a folder";
             } else {
                 return "unknown option " + std::string(arg);
             }

@@ -20,10 +20,11 @@ struct RunResult {
     std::string output; // stdout and stderr together
 };
 
-// Arguments are the test's own words, never outside text: quoting each in '' is enough.
-RunResult runner(const std::string& args)
+// Arguments are the test's own words, never outside text: quoting each in '' is enough. `before`
+// goes in front of the runner in the shell command (a folder change, variables).
+RunResult runner(const std::string& args, const std::string& before = "")
 {
-    const std::string command = std::string("'") + RUNNER + "' " + args + " 2>&1";
+    const std::string command = before + "'" + RUNNER + "' " + args + " 2>&1";
     RunResult run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -102,6 +103,26 @@ TEST_F(Runner, StrictAssetsFailWithStatusThreeNamingTheMissingFile)
 
     const RunResult lenient = runner("--assets '" + dir.string() + "' --seconds 2");
     EXPECT_EQ(lenient.status, 0) << "without --strict-assets a missing picture is drawn as nothing";
+}
+
+// A run without --shots draws nothing and writes nothing, wherever it is started from; SDL (and all
+// it pulls in) is loaded only when a shot is really taken.
+TEST_F(Runner, ShotsAreTakenOnlyIntoTheShotsFolderAndOnlyThenLoadSdl)
+{
+    const std::string play = assets() + " " + script("wait 4\nshot menu\nwait 0.1\n");
+    // glibc's loader names every library it opens.
+    const std::string watch = "cd '" + dir.string() + "' && LD_DEBUG=files ";
+
+    const RunResult without = runner(play, watch);
+    EXPECT_EQ(without.status, 0) << without.output;
+    EXPECT_FALSE(fs::exists(dir / "menu.png"));
+    EXPECT_EQ(without.output.find("libSDL2"), std::string::npos) << "SDL was loaded without a shot";
+
+    const RunResult with = runner(play + " --shots '" + (dir / "shots").string() + "'", watch);
+    EXPECT_EQ(with.status, 0) << with.output;
+    EXPECT_TRUE(fs::exists(dir / "shots" / "menu.png"));
+    EXPECT_NE(with.output.find("libSDL2"), std::string::npos) << "the shot did not need SDL?";
+    EXPECT_FALSE(fs::exists(dir / "menu.png"));
 }
 
 } // namespace
