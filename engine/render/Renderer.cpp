@@ -90,10 +90,16 @@ void Renderer::draw(const DrawList& list)
     SDL_Texture* batchTexture = nullptr;
     SDL_BlendMode batchMode = SDL_BLENDMODE_BLEND;
     for (const DrawQuad& quad : list.quads()) {
-        SDL_Texture* texture = nullptr;
-        if (quad.texture && !(texture = uploadedTexture(*quad.texture, token_)))
+        Uploaded picture;
+        if (quad.texture && !(picture = uploadedTexture(*quad.texture, token_)).texture)
             continue;
-        const SDL_BlendMode mode = quad.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        SDL_Texture* texture = picture.texture;
+        SDL_BlendMode mode = quad.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        // An opaque picture at full opacity hides what is under it: copied rather than blended, the
+        // same pixels at a fraction of the cost in SDL's software renderer (a background is a whole
+        // screen of them).
+        if (!quad.additive && picture.opaque && toByte(quad.color.a) == 255)
+            mode = SDL_BLENDMODE_NONE;
         if (texture && quarterTurned(quad)) {
             if (!vertices_.empty())
                 flushBatch(batchTexture, batchMode);

@@ -14,15 +14,15 @@ const sdl::Functions& api() { return *sdl::functions(); }
 
 struct Upload {
     std::weak_ptr<RendererToken> owner;
-    SDL_Texture* texture = nullptr; // nullptr: the upload failed, do not retry for this renderer
+    Uploaded made; // no texture: the upload failed, do not retry for this renderer
 };
 
 void releaseUpload(void* handle)
 {
     auto* upload = static_cast<Upload*>(handle);
     // A texture whose renderer is gone was destroyed with it.
-    if (upload->texture && !upload->owner.expired())
-        api().DestroyTexture(upload->texture);
+    if (upload->made.texture && !upload->owner.expired())
+        api().DestroyTexture(upload->made.texture);
     delete upload;
 }
 
@@ -42,42 +42,51 @@ Upload* currentUpload(const Texture& texture, const std::shared_ptr<RendererToke
     return upload->owner.lock() == owner ? upload : nullptr;
 }
 
-SDL_Texture* createSdlTexture(Texture& texture, SDL_Renderer* renderer)
+bool everyPixelOpaque(const std::vector<std::uint8_t>& rgba)
+{
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255)
+            return false;
+    return true;
+}
+
+Uploaded createSdlTexture(Texture& texture, SDL_Renderer* renderer)
 {
     const std::vector<std::uint8_t>& pixels = texture.pixels();
     if (pixels.empty())
-        return nullptr; // the cache has reported the undecodable file
+        return {}; // the cache has reported the undecodable file
     if (pixels.size() != std::size_t(texture.width()) * texture.height() * 4) {
         log::error(texture.name() + ": cannot upload picture: pixels do not match its size");
-        return nullptr;
+        return {};
     }
     SDL_Texture* sdl = api().CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                          texture.width(), texture.height());
     if (!sdl) {
         log::error(texture.name() + ": cannot upload picture: " + api().GetError());
-        return nullptr;
+        return {};
     }
     if (api().UpdateTexture(sdl, nullptr, pixels.data(), texture.width() * 4) != 0) {
         log::error(texture.name() + ": cannot upload picture: " + api().GetError());
         api().DestroyTexture(sdl);
-        return nullptr;
+        return {};
     }
     api().SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+    const Uploaded made{sdl, everyPixelOpaque(pixels)};
     texture.releasePixels(); // SDL has its own copy now
-    return sdl;
+    return made;
 }
 
 } // namespace
 
-SDL_Texture* uploadedTexture(Texture& texture, const std::shared_ptr<RendererToken>& owner)
+Uploaded uploadedTexture(Texture& texture, const std::shared_ptr<RendererToken>& owner)
 {
     if (Upload* upload = currentUpload(texture, owner))
-        return upload->texture;
+        return upload->made;
     dropHandle(texture);
     auto* upload = new Upload{owner, createSdlTexture(texture, owner->renderer)};
     texture.rendererHandle = upload;
     texture.rendererRelease = releaseUpload;
-    return upload->texture;
+    return upload->made;
 }
 
 } // namespace engine

@@ -19,8 +19,13 @@ struct RendererToken {
     SDL_Renderer* renderer = nullptr;
 };
 
+struct Uploaded {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false; // every pixel has full alpha
+};
+
 // The texture's SDL copy for `owner`'s renderer, uploading it (again) when it has none or one made
-// by another renderer. nullptr when the picture cannot be decoded or uploaded (reported once).
-SDL_Texture* uploadedTexture(Texture& texture, const std::shared_ptr<RendererToken>& owner);
+// by another renderer. No texture when the picture cannot be decoded or uploaded (reported once).
+Uploaded uploadedTexture(Texture& texture, const std::shared_ptr<RendererToken>& owner);
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -285,6 +286,34 @@ INSTANTIATE_TEST_SUITE_P(
         // Mirrored, then turned: a transpose, red ends bottom right and green top right.
         TurnCase{"MirroredQuarterTurn", {0.5f, 0.5f}, 90, 322, 485, 322, 475, 317, 485, 317, 475, 312, 477, -1}),
     caseName);
+
+// Opaque pictures are copied rather than blended; one with clear pixels must still let what is
+// behind show through them, whatever colour those clear pixels carry.
+TEST_F(RenderTest, ClearPixelsShowWhatIsBehindAtFullOpacity)
+{
+    RgbaImage halfClear = blankImage(10, 10);
+    fill(halfClear, 0, 0, 10, 10, kRed);
+    fill(halfClear, 0, 0, 5, 10, kGreen);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 5; ++x)
+            halfClear.pixels[(std::size_t(y) * 10 + x) * 4 + 3] = 0;
+    // With its alpha (writePngFile writes frames, which have none).
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 10;
+    image.height = 10;
+    image.format = PNG_FORMAT_RGBA;
+    ASSERT_TRUE(png_image_write_to_file(&image, (dir_ / "halfClear.png").c_str(), 0, halfClear.pixels.data(), 0,
+                                        nullptr));
+    addBackground("blue.png");
+    addSprite("halfClear.png", {300, 400});
+    addSprite("white.png", {320, 400}); // opaque, copied
+    const RgbaImage frame = render();
+    EXPECT_TRUE(pixelIs(frame, 302, 555, kBlue)) << "the clear half was copied over the background";
+    EXPECT_TRUE(pixelIs(frame, 307, 555, kRed));
+    EXPECT_TRUE(pixelIs(frame, 325, 555, kWhite));
+    EXPECT_TRUE(pixelIs(frame, 335, 555, kBlue));
+}
 
 TEST_F(RenderTest, TurnedPictureKeepsItsOpacityAndLeavesOthersAlone)
 {
