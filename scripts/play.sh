@@ -6,8 +6,11 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A tree of its own, optimised and without debug information: the quickest to build from nothing.
+# (scripts/test.sh builds everything, with debug information, in build/release.)
+build=build/play
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DDAYLOOP_TESTS=OFF -DDAYLOOP_BENCH=OFF -DDAYLOOP_JVM=OFF \
+  >/dev/null
 cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target dayloop dayloop-headless dayloop-desktop
 
 desktop=$build/hosts/desktop/dayloop
