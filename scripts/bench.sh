@@ -5,13 +5,13 @@
 #   scripts/bench.sh [PROGRAM... ] [-- FILTER]   (default: every program in bench/)
 #   scripts/bench.sh activity_bench -- 'Touch.*activity:1$'
 #
-# BENCH_CPU picks the core (default 0).
+# BENCH_CPU picks the core to run on (default 0), BENCH_JOBS the compile jobs (default: every core).
 set -eu
 cd "$(dirname "$0")/.."
 build=build/bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DDAYLOOP_TESTS=OFF -DDAYLOOP_JVM=OFF \
   -DDAYLOOP_DESKTOP=OFF >/dev/null
-cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
+cmake --build "$build" -j"${BENCH_JOBS:-$(nproc 2>/dev/null || echo 2)}" >/dev/null
 
 programs=""
 filter="."
