@@ -120,8 +120,9 @@ JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeStep(JNIE
     guarded("frame", [dt] { dayloop::Runtime::step(dt); });
 }
 
+// `pointer` is the event's pointer id: the first finger down owns the touch until it lifts.
 JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeTouch(JNIEnv*, jclass, jint phase,
-                                                                             jfloat x, jfloat y)
+                                                                             jint pointer, jfloat x, jfloat y)
 {
     guarded("touch", [=] {
         if (!std::isfinite(x) || !std::isfinite(y)) {
@@ -135,13 +136,13 @@ JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeTouch(JNI
         }
         switch (phase) {
         case Began:
-            dayloop::Runtime::touchBegin(x, y);
+            dayloop::Runtime::touchBegin(pointer, x, y);
             break;
         case Moved:
-            dayloop::Runtime::touchMove(x, y);
+            dayloop::Runtime::touchMove(pointer, x, y);
             break;
         case Ended:
-            dayloop::Runtime::touchEnd(x, y);
+            dayloop::Runtime::touchEnd(pointer, x, y);
             break;
         case Cancelled:
             dayloop::Runtime::touchCancel(x, y);

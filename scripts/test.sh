@@ -18,6 +18,12 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DDAYLOOP_WERROR=ON -DDAYL
 cmake --build build/sanitize -j"$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
+# Host messages come in from other threads: that path again under the thread sanitizer.
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAYLOOP_WERROR=ON -DDAYLOOP_TSAN=ON \
+  -DDAYLOOP_JVM=OFF -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_BENCH=OFF
+cmake --build build/tsan -j"$jobs" --target host_inbox_tests
+build/tsan/tests/bridge/host_inbox_tests
+
 # A bounded libFuzzer run over the host message entry (clang only builds the fuzz target).
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DDAYLOOP_FUZZ=ON -DDAYLOOP_WERROR=ON \
   -DDAYLOOP_JVM=OFF -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_BENCH=OFF

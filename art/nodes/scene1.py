@@ -5,52 +5,40 @@ Positions are design points (origin bottom left); timelines run at 60 frames a s
     art/nodes/scene1.py           # write them
     art/nodes/scene1.py --check   # fail if a committed file differs from what this makes
 """
-import nodefile
+from builder import (sprite, node, bone, nested, zone, root, Timeline, write, finish, pulse,
+                     there_and_back, girl_arm, GIRL_HEAD, GIRL_BODY)
 
-def sprite(name, pic, pos, **kw):
-    d = {"type": "sprite", "name": name, "picture": pic, "position": list(pos)}
-    d.update(kw); return d
-def node(name, pos=(0, 0), **kw):
-    d = {"type": kw.pop("type", "node"), "name": name, "position": list(pos)}
-    d.update(kw); return d
-def bone(name, pos=(0, 0), **kw):
-    return node(name, pos, type="bone", **kw)
-def nested(name, file, pos, **kw):
-    d = {"type": "file", "name": name, "file": file, "position": list(pos)}
-    d.update(kw); return d
-def zone(name, centre, size):
-    return node(name, centre, size=list(size), anchor=[0.5, 0.5])
+# Where each thing the child moves or taps rests, and the areas she drops on, rubs or taps
+# (centre, size). The game's bathroom table holds the same homes; the dragged copies "soapW" and
+# "towelW" rest on the shelf things they stand for.
+HOMES = {
+    "soap": (51.85, 715.51), "towel": (76.2, 472.94), "shower": (70, 250),
+    "tube": (585, 760), "toothBrush": (582, 560), "glass": (582, 530),
+}
+AREAS = {
+    "rect": ((440, 320), (220, 200)),              # part 1: the toilet, where she sits
+    "showerRect": (HOMES["shower"], (110, 140)),   # the shower on the shelf
+    "rect1": ((301.3, 373.5), (130, 100)),         # her hand on the left
+    "rect2": ((498.7, 373.5), (130, 100)),         # her hand on the right
+    "rectFace": ((400, 473), (140, 130)),          # her face
+}
 
-class TL:
-    def __init__(self): self.anims = []; self.tracks = {}
-    def anim(self, name, start, end): self.anims.append({"name": name, "start": start, "end": end})
-    def key(self, n, prop, frame, value, ease=None):
-        k = {"frame": frame, "value": value}
-        if ease: k["ease"] = ease
-        self.tracks.setdefault((n, prop), []).append(k)
-    def keys(self, n, prop, pairs, ease=None):
-        for f, v in pairs: self.key(n, prop, f, v, ease)
-    def out(self):
-        return self.anims, [{"node": n, "property": p, "keys": sorted(ks, key=lambda k: k["frame"])}
-                            for (n, p), ks in self.tracks.items()]
 
-def write(file, root, tl):
-    nodefile.write(file, nodefile.document(root, *tl.out()))
+def area(name, **extra):
+    return zone(name, *AREAS[name], **extra)
 
-HEAD, BODY, ARM = "mainMenu/girlHead.png", "mainMenu/girlBody.png", "mainMenu/girlArm.png"
-ARM_ANCHOR = [0.5, 0.88]
 
 # ---------------------------------------------------------------- girl 1 (toilet)
-g1 = {"type": "node", "name": "girl", "children": [
+g1 = root("girl", [
     bone("body", children=[
-        sprite("armL", ARM, (-38, 222), anchor=ARM_ANCHOR, rotation=24),
-        sprite("armR", ARM, (38, 222), anchor=ARM_ANCHOR, rotation=-24, scale=[-1, 1]),
-        sprite("dress", BODY, (0, 121)),
-        bone("head", (0, 220), children=[sprite("face", HEAD, (0, 91))]),
-    ])]}
-t = TL()
+        girl_arm("armL", (-38, 222), rotation=24),
+        girl_arm("armR", (38, 222), rotation=-24, scale=[-1, 1]),
+        sprite("dress", GIRL_BODY, (0, 121)),
+        bone("head", (0, 220), children=[sprite("face", GIRL_HEAD, (0, 91))]),
+    ])])
+t = Timeline()
 t.anim("breathing", 0, 90)
-t.keys("body", "scale", [(0, [1, 1]), (45, [1, 1.025]), (90, [1, 1])], "inOut")
+there_and_back(t, "body", "scale", 0, 90, [1, 1], [1, 1.025])
 t.keys("head", "rotation", [(0, 0), (90, 0)])
 t.keys("armL", "rotation", [(0, 24), (90, 24)])
 t.keys("armR", "rotation", [(0, -24), (90, -24)])
@@ -65,18 +53,18 @@ write("scene1Part1girl.csb", g1, t)
 # ---------------------------------------------------------------- part 1 (toilet)
 GIRL_HOME, GIRL_OFF, GIRL_SEAT = [170, 250], [-160, 250], [440, 300]
 P2_OFF = [640, 0]
-p1 = {"type": "node", "name": "part1", "size": [640, 960], "children": [
+p1 = root("part1", [
     sprite("background", "scene1/toiletBg.png", (320, 480)),
     sprite("toilet", "scene1/toilet.png", (440, 400)),
     sprite("flushWater", "scene1/flushWater.png", (440, 392), visible=False),
     sprite("cumondButton", "scene1/flushButton.png", (440, 540)),  # behind her while she sits
     nested("girl", "scene1Part1girl.csb", GIRL_OFF, scale=0.85),
     sprite("toiletFront", "scene1/toiletFront.png", (440, 310)),
-    zone("rect", (440, 320), (220, 200)),
+    area("rect"),
     sprite("indicator", "scene1/handPointer.png", (305, 330), rotation=-90, visible=False),
     nested("2ndPart", "scene1Part2.csb", P2_OFF, z=10),
-]}
-t = TL()
+], size=(640, 960))
+t = Timeline()
 t.anim("girlCome", 0, 60)  # frame 0 is the rest pose of every track
 t.keys("girl", "position", [(0, GIRL_OFF), (15, [-70, 262]), (30, [10, 250]), (45, [90, 262]), (60, GIRL_HOME)])
 t.key("indicator", "visible", 0, False)
@@ -88,7 +76,7 @@ t.key("2ndPart", "position", 0, P2_OFF)
 t.anim("indi0", 70, 130)  # points right at the toilet
 t.key("indicator", "visible", 70, True)
 t.key("indicator", "rotation", 70, -90)
-t.keys("indicator", "position", [(70, [305, 330]), (100, [282, 330]), (130, [305, 330])], "inOut")
+there_and_back(t, "indicator", "position", 70, 130, [305, 330], [282, 330])
 t.anim("girlSitOnCumond", 140, 200)
 t.key("indicator", "visible", 140, False)
 t.keys("girl", "position", [(140, GIRL_HOME), (170, [320, 380]), (200, GIRL_SEAT)], "inOut")
@@ -97,7 +85,7 @@ t.keys("girl", "position", [(210, GIRL_SEAT), (240, [320, 380]), (270, GIRL_HOME
 t.anim("indi1", 280, 340)  # points down at the flush button
 t.key("indicator", "visible", 280, True)
 t.key("indicator", "rotation", 280, 0)
-t.keys("indicator", "position", [(280, [440, 640]), (310, [440, 618]), (340, [440, 640])], "inOut")
+there_and_back(t, "indicator", "position", 280, 340, [440, 640], [440, 618])
 t.anim("flashW", 350, 410)
 t.key("indicator", "visible", 350, False)
 t.keys("cumondButton", "scale", [(350, [1, 1]), (356, [0.82, 0.82]), (370, [1, 1])])
@@ -115,17 +103,17 @@ def arm(side, sign):
     n = "1" if side == "L" else "2"
     return bone(s + "ShoulderBone", (-38 * sign, 222), rotation=70 * sign, children=[
         bone(s + "ArmBone", children=[
-            sprite(s + "Arm", ARM, (0, 0), anchor=ARM_ANCHOR, **({} if sign > 0 else {"scale": [-1, 1]})),
+            girl_arm(s + "Arm", **({} if sign > 0 else {"scale": [-1, 1]})),
             sprite("dirt" + n, "scene1/dirt.png", (0, -55)),
             sprite("soap" + n, "scene1/foam.png", (0, -55), opacity=0),
             sprite("handDrop" + n, "scene1/drops.png", (0, -55), opacity=0),
         ])])
-g2 = {"type": "node", "name": "girl", "children": [
+g2 = root("girl", [
     bone("mainBone", children=[
         arm("L", 1), arm("R", -1),
-        sprite("dress", BODY, (0, 121)),
+        sprite("dress", GIRL_BODY, (0, 121)),
         bone("faceBone", (0, 220), children=[
-            sprite("head", HEAD, (0, 91)),
+            sprite("head", GIRL_HEAD, (0, 91)),
             sprite("faceSoap", "scene1/faceFoam.png", (0, 74), opacity=0),
             sprite("faceDrop", "scene1/faceDrops.png", (0, 74), opacity=0),
             sprite("paste", "scene1/paste.png", (0, 36), opacity=0),
@@ -137,14 +125,14 @@ g2 = {"type": "node", "name": "girl", "children": [
         sprite("Particle1", "scene1/splash.png", (-91, 125), visible=False),
         sprite("Particle2", "scene1/splash.png", (91, 125), visible=False),
     ]),
-]}
-t = TL()
+])
+t = Timeline()
 def rest(f):
     t.key("leftShoulderBone", "rotation", f, 70); t.key("rightShoulderBone", "rotation", f, -70)
     t.key("faceBone", "rotation", f, 0); t.key("mainBone", "position", f, [0, 0])
 t.anim("breathing", 0, 90)
 rest(0); rest(90)
-t.keys("mainBone", "scale", [(0, [1, 1]), (45, [1, 1.02]), (90, [1, 1])], "inOut")
+there_and_back(t, "mainBone", "scale", 0, 90, [1, 1], [1, 1.02])
 t.key("brush", "visible", 0, False); t.key("bubbles", "visible", 0, False)
 t.anim("ani0", 100, 160)  # a happy hop with arms up
 t.keys("mainBone", "position", [(100, [0, 0]), (115, [0, 22]), (130, [0, 0]), (145, [0, 14]), (160, [0, 0])], "inOut")
@@ -170,51 +158,50 @@ t.key("bubbles", "visible", 700, False)
 write("scene1Part2girl.csb", g2, t)
 
 # ---------------------------------------------------------------- part 2 (washbasin)
-SOAP_HOME, TOWEL_HOME, SHOWER_AT = [51.85, 715.51], [76.2, 472.94], [70, 250]
-TUBE_AT, BRUSH_AT, GLASS_AT = [585, 760], [582, 560], [582, 530]
-OFF = 720
-p2 = {"type": "node", "name": "part2", "size": [640, 960], "children": [
+SOAP_HOME, TOWEL_HOME, SHOWER_AT = HOMES["soap"], HOMES["towel"], HOMES["shower"]
+TUBE_AT, BRUSH_AT, GLASS_AT = HOMES["tube"], HOMES["toothBrush"], HOMES["glass"]
+SHELF_ENTRY = [0.3, 0.3]
+OFF = 720  # right of the screen: where the tube, the brush and the glass wait to come in
+p2 = root("part2", [
     sprite("background", "scene1/basinBg.png", (320, 480)),
     nested("girl", "scene1Part2girl.csb", (400, 150), scale=1.1),
     sprite("basin", "scene1/basin.png", (400, 150)),
     sprite("rect3", "scene1/tap.png", (400, 300)),
+    # The shelf things rest at the size they pop in from, so that they do not slide in whole first.
     node("grid", children=[
-        sprite("soap", "scene1/soap.png", SOAP_HOME),
-        sprite("towel", "scene1/towel.png", TOWEL_HOME),
-        sprite("shower", "scene1/shower.png", SHOWER_AT),
+        sprite("soap", "scene1/soap.png", SOAP_HOME, scale=SHELF_ENTRY),
+        sprite("towel", "scene1/towel.png", TOWEL_HOME, scale=SHELF_ENTRY),
+        sprite("shower", "scene1/shower.png", SHOWER_AT, scale=SHELF_ENTRY),
     ]),
-    zone("showerRect", SHOWER_AT, (110, 140)),
+    area("showerRect"),
     sprite("tube", "scene1/tube.png", (OFF, TUBE_AT[1])),
     sprite("toothBrush", "scene1/toothBrush.png", (OFF, BRUSH_AT[1]), children=[
         sprite("brushPaste", "scene1/brushPaste.png", (38, 170), visible=False)]),
     sprite("glass", "scene1/glass.png", (OFF, GLASS_AT[1])),
     sprite("showerWater", "scene1/showerWater.png", (440, 590), visible=False),
     sprite("showerW", "scene1/shower.png", SHOWER_AT, visible=False),
-    zone("rect1", (301.3, 373.5), (130, 100)),
-    zone("rect2", (498.7, 373.5), (130, 100)),
-    zone("rectFace", (400, 473), (140, 130)),
+    area("rect1"),
+    area("rect2"),
+    area("rectFace"),
     sprite("soapW", "scene1/soap.png", SOAP_HOME, visible=False),
     sprite("towelW", "scene1/towel.png", TOWEL_HOME, visible=False),
     sprite("handP1", "scene1/handPointer.png", (290, 440), visible=False),
     sprite("handP2", "scene1/handPointer.png", (510, 440), visible=False),
     sprite("handPFace", "scene1/handPointer.png", (400, 590), visible=False),
     sprite("handP", "scene1/handPointer.png", (400, 395), visible=False),
-]}
-t = TL()
-def pulse(n, a, b, big=1.12):
-    m = (a + b) // 2
-    t.keys(n, "scale", [(a, [1, 1]), (m, [big, big]), (b, [1, 1])], "inOut")
+], size=(640, 960))
+t = Timeline()
 t.anim("btnCome", 0, 36)  # the shelf things pop in
 for n in ("soap", "towel", "shower"):
-    t.keys(n, "scale", [(0, [0.3, 0.3]), (24, [1.2, 1.2]), (36, [1, 1])], "out")
-t.anim("soapAni", 40, 100); pulse("soap", 40, 100)
+    t.keys(n, "scale", [(0, SHELF_ENTRY), (24, [1.2, 1.2]), (36, [1, 1])], "out")
+t.anim("soapAni", 40, 100); pulse(t, "soap", 40, 100, 1.12)
 t.anim("nullAni", 110, 150)  # the pointer over the tap
 t.key("soap", "scale", 110, [1, 1])
 t.key("handP", "visible", 110, True)
 t.key("handP", "rotation", 110, 0)
-t.keys("handP", "position", [(110, [400, 395]), (130, [400, 375]), (150, [400, 395])], "inOut")
-t.anim("towelAni", 160, 220); pulse("towel", 160, 220)
-t.anim("soap2Ani", 230, 290); t.key("towel", "scale", 230, [1, 1]); pulse("soap", 230, 290)
+there_and_back(t, "handP", "position", 110, 150, [400, 395], [400, 375])
+t.anim("towelAni", 160, 220); pulse(t, "towel", 160, 220, 1.12)
+t.anim("soap2Ani", 230, 290); t.key("towel", "scale", 230, [1, 1]); pulse(t, "soap", 230, 290, 1.12)
 t.anim("shower2Ani", 300, 360)
 t.key("soap", "scale", 300, [1, 1])
 t.keys("shower", "rotation", [(300, 0), (315, -12), (345, 12), (360, 0)], "inOut")
@@ -226,7 +213,7 @@ t.keys("showerW", "rotation", [(370, 0), (406, 180), (510, 180), (546, 0)], "inO
 t.keys("showerWater", "position", [(406, [440, 590]), (440, [400, 590]), (475, [480, 590]), (510, [440, 590])], "inOut")
 t.key("showerWater", "visible", 370, False); t.key("showerWater", "visible", 406, True); t.key("showerWater", "visible", 510, False)
 t.key("showerW", "visible", 546, False)
-t.anim("towel2Ani", 560, 620); pulse("towel", 560, 620)
+t.anim("towel2Ani", 560, 620); pulse(t, "towel", 560, 620, 1.12)
 t.anim("toothBrushCome", 630, 678)
 t.key("towel", "scale", 630, [1, 1])
 t.keys("tube", "position", [(630, [OFF, TUBE_AT[1]]), (670, TUBE_AT)], "out")
@@ -241,16 +228,16 @@ t.key("brushPaste", "visible", 760, False); t.key("brushPaste", "visible", 830, 
 t.anim("toothBrushGirlHand", 930, 970)  # the pointer under the brush
 t.key("handP", "visible", 930, True)
 t.key("handP", "rotation", 930, 180)
-t.keys("handP", "position", [(930, [582, 425]), (950, [582, 405]), (970, [582, 425])], "inOut")
+there_and_back(t, "handP", "position", 930, 970, [582, 425], [582, 405])
 t.keys("toothBrush", "rotation", [(930, 0), (940, -5), (960, 5), (970, 0)])
 t.anim("glassCome", 980, 1028)
 t.key("toothBrush", "rotation", 980, 0)
 t.keys("glass", "position", [(980, [OFF, GLASS_AT[1]]), (1028, GLASS_AT)], "out")
-t.anim("glassAni", 1040, 1100); pulse("glass", 1040, 1100, 1.1)
+t.anim("glassAni", 1040, 1100); pulse(t, "glass", 1040, 1100, 1.1)
 t.anim("glassW", 1110, 1260)  # a sip from the glass
 t.key("glass", "scale", 1110, [1, 1])
 t.keys("glass", "position", [(1110, GLASS_AT), (1140, [470, 445]), (1220, [470, 445]), (1255, GLASS_AT)], "inOut")
 t.keys("glass", "rotation", [(1110, 0), (1150, -35), (1215, -35), (1255, 0)], "inOut")
 write("scene1Part2.csb", p2, t)
 
-nodefile.finish()
+finish()

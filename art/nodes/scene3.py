@@ -6,92 +6,46 @@ JSON: every close-up element needs the same slide, every hint the same pulse and
     python3 art/nodes/scene3.py           # write them
     python3 art/nodes/scene3.py --check   # fail if a file in assets/ differs from what this makes
 
-Conventions of these files: each tracked node gets a key at frame 0 with its starting value, so
+Every file is a builder.Doc: each tracked node gets a key at frame 0 with its starting value, so
 "go to frame 0 and pause" shows the starting pose, and every animation starts with keys for what
 it moves, so it never inherits a pose from an animation that was cut short.
 """
-import nodefile
-
-GAP = 10  # frames between animations
-
-
-def sprite(name, picture, pos, **extra):
-    node = {"type": "sprite", "name": name, "picture": picture, "position": list(pos)}
-    node.update(extra)
-    return node
+from builder import (sprite, node, nested, particle, Doc, finish, pulse, there_and_back, girl_arm, girl_body,
+                     girl_head, window_birds, window_curtains, curtain_cloth)
 
 
-def plain(name, pos=(0, 0), **extra):
-    node = {"type": "node", "name": name, "position": list(pos)}
-    node.update(extra)
-    return node
+# --- where things rest ---------------------------------------------------------------------------
+# Everything the child taps, and the places the steps move things to, per file; each close-up has
+# its own space, at the origin while its steps are open.
 
+# The room, scene3.csb: the bread close-up, then the breakfast on the table.
+DOWN = [0, -960]  # the close-ups wait below the screen
+GIRL_OUT, GIRL_IN = [-200, 250], [320, 250]
+MOUTH = [320, 515]
+BREAD_REST = {"breadZoom": (320, 450), "plateBig": (370, 300), "breadRect": (170, 640)}
+BASKET = {"bread1": (150, 660), "bread2": (190, 660)}
+ON_PLATE = {"bread1": (310, 320), "bread2": (440, 310)}
+KNIFE, KNIFE_OUT = (450, 640), (860, 640)
+TABLE = {"plateOnMainTable": (215, 285), "tableBread1": (190, 300), "tableBread2": (240, 296),
+         "eggPlate": (425, 285), "tableEgg": (425, 292), "juice": (90, 330), "milkGlass": (550, 330)}
 
-def nested(name, file, pos, **extra):
-    node = {"type": "file", "name": name, "file": file, "position": list(pos)}
-    node.update(extra)
-    return node
+OFF_RIGHT = 800  # where things wait to slide into a close-up
 
+# The stove, scene3Part2.csb.
+STOVE = {
+    "oilBottle": (110, 640), "btn1": (290, 170), "egg": (510, 650), "spoon": (520, 620),
+    "plate": (490, 296), "salt": (110, 330), "pan": (340, 470), "bowl": (290, 472),
+}
 
-class Doc:
-    def __init__(self, root_children, root_size=(640, 960)):
-        self.root = {"type": "node", "name": "root", "size": list(root_size), "children": root_children}
-        self.nodes = {}
-        self._index(self.root)
-        self.animations = []
-        self.keys = {}  # (node, property) -> {frame: key}
-        self.cursor = GAP
+# The fruit and the blender, scene3Part3.csb.
+FRUITS = ["apple", "banana", "orange", "strawberry", "pear", "kiwi", "grapes", "melon"]
+SLOTS = [(110, 720), (530, 720), (110, 580), (530, 580), (110, 440), (530, 440), (110, 300), (530, 300)]
+JUG_MOTOR = (320, 150)  # anchor at the bottom centre; 200 x 420
+GLASS3 = (520, 200)
+JUG = (100, 275)  # in the blender's space
 
-    def _index(self, node):
-        self.nodes[node["name"]] = node
-        for child in node.get("children", []):
-            self._index(child)
-
-    def start_value(self, name, prop):
-        node = self.nodes[name]
-        defaults = {"position": [0, 0], "scale": [1, 1], "rotation": 0, "opacity": 255, "visible": True}
-        if prop == "picture":
-            return node["picture"]
-        value = node.get(prop, defaults[prop])
-        if prop == "scale" and not isinstance(value, list):
-            value = [value, value]
-        return value
-
-    def anim(self, name, length):
-        return Anim(self, name, length)
-
-    def add_key(self, name, prop, frame, value, ease):
-        assert name in self.nodes, name
-        track = self.keys.setdefault((name, prop), {})
-        key = {"frame": frame, "value": value}
-        if ease:
-            key["ease"] = ease
-        track[frame] = key
-
-    def write(self, file):
-        tracks = []
-        for (name, prop), keys in self.keys.items():
-            if 0 not in keys:
-                keys[0] = {"frame": 0, "value": self.start_value(name, prop)}
-            tracks.append({"node": name, "property": prop, "keys": [keys[f] for f in sorted(keys)]})
-        nodefile.write(file, nodefile.document(self.root, self.animations, tracks))
-
-
-class Anim:
-    def __init__(self, doc, name, length):
-        self.doc, self.start, self.length = doc, doc.cursor, length
-        doc.animations.append({"name": name, "start": self.start, "end": self.start + length})
-        doc.cursor += length + GAP
-
-    def key(self, name, prop, frame, value, ease=None):
-        assert 0 <= frame <= self.length, (name, frame)
-        self.doc.add_key(name, prop, self.start + frame, value, ease)
-        return self
-
-    def keys(self, name, prop, pairs, ease="inOut"):
-        for frame, value in pairs:
-            self.key(name, prop, frame, value, ease)
-        return self
+# The milk, scene3Part4.csb.
+MILK = (190, 470)
 
 
 def add(a, b):
@@ -100,14 +54,12 @@ def add(a, b):
 
 # --- shared motions ----------------------------------------------------------------------------
 
-def hint(a, hand, target, at, base_scale=1.0, pulse=1.1):
+def hint(a, hand, target, at, base_scale=1.0, peak=1.1):
     """A looped hint: the target swells and the hand taps at it (fingertip just below-right)."""
-    s, p = [base_scale, base_scale], [base_scale * pulse, base_scale * pulse]
-    a.keys(target, "scale", [(0, s), (a.length // 2, p), (a.length, s)])
+    pulse(a, target, 0, a.length, peak, base_scale)
     a.key(hand, "visible", 0, True)
-    far, near = add(at, [34, -40]), add(at, [12, -14])
-    a.keys(hand, "position", [(0, far), (a.length // 2, near), (a.length, far)])
-    a.keys(hand, "scale", [(0, [1, 1]), (a.length // 2, [0.9, 0.9]), (a.length, [1, 1])])
+    there_and_back(a, hand, "position", 0, a.length, add(at, [34, -40]), add(at, [12, -14]))
+    there_and_back(a, hand, "scale", 0, a.length, [1, 1], [0.9, 0.9])
 
 
 def tapped(a, hand, target, base_scale=1.0):
@@ -116,27 +68,17 @@ def tapped(a, hand, target, base_scale=1.0):
     a.key(target, "scale", 0, [base_scale, base_scale], "inOut")
 
 
-def slide(a, name, frm, to, frames, ease="out"):
-    a.key(name, "position", 0, frm, ease)
-    a.key(name, "position", frames, to)
-
-
-def pop_in(a, name, frame, scale=1.0):
-    a.key(name, "visible", 0, False).key(name, "visible", frame, True)
-    a.key(name, "scale", frame, [scale * 0.5, scale * 0.5], "out").key(name, "scale", frame + 12, [scale, scale])
-
-
 # --- the girl ----------------------------------------------------------------------------------
 
 def girl():
     arm_l, arm_r = (-38, 222), (38, 222)
     d = Doc([
-        sprite("armL", "mainMenu/girlArm.png", arm_l, anchor=[0.5, 0.88], rotation=24),
-        sprite("armR", "mainMenu/girlArm.png", arm_r, anchor=[0.5, 0.88], rotation=-24),
-        sprite("body", "mainMenu/girlBody.png", (0, 226), anchor=[0.5, 0.96]),
-        sprite("head", "mainMenu/girlHead.png", (0, 220), anchor=[0.5, 0.07], children=[
+        girl_arm("armL", arm_l, rotation=24),
+        girl_arm("armR", arm_r, rotation=-24),
+        girl_body("body", (0, 226)),
+        girl_head("head", (0, 220), children=[
             sprite("mouthOpen", "scene3/mouthOpen.png", (100, 55), visible=False)]),
-    ], root_size=(0, 0))
+    ], size=(0, 0))
 
     def rest(a):
         a.key("head", "position", 0, [0, 220], "inOut").key("head", "rotation", 0, 0, "inOut")
@@ -174,6 +116,12 @@ def girl():
     a.keys("armR", "rotation", [(0, -24), (20, -160), (40, -130), (60, -160), (80, -130), (110, -24)])
     a.keys("head", "position", [(0, [0, 220]), (25, [0, 244]), (50, [0, 220]), (75, [0, 240]), (110, [0, 220])])
     a.keys("mouthOpen", "visible", [(0, True), (100, False)], ease=None)
+
+    a = d.anim("ani3", 80)  # a wave with one hand, the head tilted (lunch uses it too)
+    rest(a)
+    a.keys("armR", "rotation", [(0, -24), (16, -150), (28, -120), (40, -150), (52, -120), (64, -150), (80, -24)])
+    a.keys("head", "rotation", [(0, 0), (20, -8), (60, -8), (80, 0)])
+    a.keys("mouthOpen", "visible", [(0, True), (70, False)], ease=None)
     d.write("scene3girl.csb")
 
 
@@ -181,7 +129,7 @@ def girl():
 
 def curtain(file, mirror):
     sx = -1 if mirror else 1
-    d = Doc([sprite("curtain", "scene3/curtain.png", (0, 0), anchor=[0.5, 1], scale=[sx, 1])], root_size=(0, 0))
+    d = Doc([curtain_cloth("curtain", "scene3/curtain.png", (0, 0), scale=[sx, 1])], size=(0, 0))
     a = d.anim("ani0", 240)  # a breeze through the window
     a.keys("curtain", "rotation", [(0, 0), (60, 3 * sx), (120, 0), (180, -2 * sx), (240, 0)])
     a.keys("curtain", "scale", [(0, [sx, 1]), (120, [0.94 * sx, 1]), (240, [sx, 1])])
@@ -190,55 +138,46 @@ def curtain(file, mirror):
 
 # --- the stove close-up ------------------------------------------------------------------------
 
-OFF_RIGHT = 800
-
-P2 = {
-    "oilBottle": (110, 640), "btn1": (290, 170), "egg": (510, 650), "spoon": (520, 620),
-    "plate": (490, 296), "salt": (110, 330), "pan": (340, 470), "bowl": (290, 472),
-}
-
-
 def part2():
     d = Doc([
         sprite("panel", "scene3/stovePanel.png", (320, 450)),
-        sprite("plate", "scene3/plate.png", (OFF_RIGHT, P2["plate"][1]), scale=1.3),
-        sprite("pan", "scene3/pan.png", P2["pan"]),
+        sprite("plate", "scene3/plate.png", (OFF_RIGHT, STOVE["plate"][1]), scale=1.3),
+        sprite("pan", "scene3/pan.png", STOVE["pan"]),
         # Flames along the front rim of the pan, over it, so that they show.
-        {"type": "particle", "name": "ParticleFire", "particle": "scene3/fire.plist", "position": [290, 384],
-         "visible": False},
-        sprite("oilPool", "scene3/oilPool.png", P2["bowl"], opacity=0),
-        sprite("friedEgg", "scene3/eggRaw.png", P2["bowl"], opacity=0, children=[
+        particle("ParticleFire", "scene3/fire.plist", (290, 384), visible=False),
+        sprite("oilPool", "scene3/oilPool.png", STOVE["bowl"], opacity=0),
+        sprite("friedEgg", "scene3/eggRaw.png", STOVE["bowl"], opacity=0, children=[
             sprite("saltGrains", "scene3/saltGrains.png", (75, 70), opacity=0)]),
         sprite("oilStream", "scene3/stream.png", (280, 548), color=[255, 214, 64], visible=False),
-        sprite("oilBottle", "scene3/oil.png", P2["oilBottle"]),
-        sprite("btn1", "scene3/knob.png", P2["btn1"]),
-        sprite("salt", "scene3/salt.png", P2["salt"]),
-        sprite("egg", "scene3/egg.png", (OFF_RIGHT, P2["egg"][1])),
-        sprite("spoon", "scene3/spatula.png", (OFF_RIGHT, P2["spoon"][1])),
+        sprite("oilBottle", "scene3/oil.png", STOVE["oilBottle"]),
+        sprite("btn1", "scene3/knob.png", STOVE["btn1"]),
+        sprite("salt", "scene3/salt.png", STOVE["salt"]),
+        sprite("egg", "scene3/egg.png", (OFF_RIGHT, STOVE["egg"][1])),
+        sprite("spoon", "scene3/spatula.png", (OFF_RIGHT, STOVE["spoon"][1])),
         sprite("handP", "scene3/hand.png", (700, -200), anchor=[0.33, 0.98], visible=False),
     ])
     h = "handP"
-    hint(d.anim("oilAni", 60), h, "oilBottle", P2["oilBottle"])
+    hint(d.anim("oilAni", 60), h, "oilBottle", STOVE["oilBottle"])
 
     a = d.anim("oilW", 108)  # tip the bottle over the pan; a pool of oil spreads
     tapped(a, h, "oilBottle")
-    a.keys("oilBottle", "position", [(0, list(P2["oilBottle"])), (24, [207, 698]), (84, [207, 698]), (108, list(P2["oilBottle"]))])
+    a.keys("oilBottle", "position", [(0, list(STOVE["oilBottle"])), (24, [207, 698]), (84, [207, 698]), (108, list(STOVE["oilBottle"]))])
     a.keys("oilBottle", "rotation", [(0, 0), (24, 135), (84, 135), (108, 0)])
     a.keys("oilStream", "visible", [(0, False), (24, True), (84, False)], ease=None)
     a.keys("oilPool", "opacity", [(0, 0), (30, 0), (84, 255)])
     a.keys("oilPool", "scale", [(0, [0.3, 0.3]), (30, [0.3, 0.3]), (84, [1, 1])])
 
-    hint(d.anim("burnerOnIndi", 60), h, "btn1", P2["btn1"])
+    hint(d.anim("burnerOnIndi", 60), h, "btn1", STOVE["btn1"])
 
     a = d.anim("eggCome", 36)
     a.key("btn1", "scale", 0, [1, 1])
-    slide(a, "egg", [OFF_RIGHT, P2["egg"][1]], list(P2["egg"]), 36)
+    a.slide("egg", [OFF_RIGHT, STOVE["egg"][1]], list(STOVE["egg"]), 36)
 
-    hint(d.anim("eggAni", 60), h, "egg", P2["egg"])
+    hint(d.anim("eggAni", 60), h, "egg", STOVE["egg"])
 
     a = d.anim("eggW", 100)  # knock the egg on the pan's edge; it opens into the pan
     tapped(a, h, "egg")
-    a.keys("egg", "position", [(0, list(P2["egg"])), (24, [300, 590])])
+    a.keys("egg", "position", [(0, list(STOVE["egg"])), (24, [300, 590])])
     a.keys("egg", "rotation", [(0, 0), (24, 0), (32, -18), (40, 14), (48, -18), (56, 0)])
     a.keys("egg", "opacity", [(0, 255), (56, 255), (68, 0)])
     a.keys("friedEgg", "opacity", [(0, 0), (56, 0), (72, 255)])
@@ -246,32 +185,32 @@ def part2():
     a.keys("friedEgg", "picture", [(0, "scene3/eggRaw.png")], ease=None)
 
     a = d.anim("spoonCome", 36)
-    slide(a, "spoon", [OFF_RIGHT, P2["spoon"][1]], list(P2["spoon"]), 36)
+    a.slide("spoon", [OFF_RIGHT, STOVE["spoon"][1]], list(STOVE["spoon"]), 36)
 
-    hint(d.anim("spoonAni", 60), h, "spoon", P2["spoon"])
+    hint(d.anim("spoonAni", 60), h, "spoon", STOVE["spoon"])
 
     a = d.anim("spoonW", 108)  # push the egg about until it is cooked
     tapped(a, h, "spoon")
-    a.keys("spoon", "position", [(0, list(P2["spoon"])), (24, [330, 560]), (84, [330, 560]), (108, list(P2["spoon"]))])
+    a.keys("spoon", "position", [(0, list(STOVE["spoon"])), (24, [330, 560]), (84, [330, 560]), (108, list(STOVE["spoon"]))])
     a.keys("spoon", "rotation", [(0, 0), (24, 0), (36, -12), (48, 12), (60, -12), (72, 12), (84, 0)])
     a.keys("friedEgg", "picture", [(0, "scene3/eggRaw.png"), (60, "scene3/eggFried.png")], ease=None)
 
     a = d.anim("plateCome", 36)
-    slide(a, "plate", [OFF_RIGHT, P2["plate"][1]], list(P2["plate"]), 36)
+    a.slide("plate", [OFF_RIGHT, STOVE["plate"][1]], list(STOVE["plate"]), 36)
 
-    hint(d.anim("eggInPlateAni", 60), h, "spoon", P2["spoon"])
+    hint(d.anim("eggInPlateAni", 60), h, "spoon", STOVE["spoon"])
 
     a = d.anim("eggInPlateW", 78)  # lift the egg onto the plate
     tapped(a, h, "spoon")
-    a.keys("spoon", "position", [(0, list(P2["spoon"])), (20, [320, 540]), (56, [510, 368]), (78, list(P2["spoon"]))])
-    a.keys("friedEgg", "position", [(0, list(P2["bowl"])), (20, list(P2["bowl"])), (56, [490, 302])])
+    a.keys("spoon", "position", [(0, list(STOVE["spoon"])), (20, [320, 540]), (56, [510, 368]), (78, list(STOVE["spoon"]))])
+    a.keys("friedEgg", "position", [(0, list(STOVE["bowl"])), (20, list(STOVE["bowl"])), (56, [490, 302])])
     a.keys("friedEgg", "scale", [(0, [1, 1]), (20, [1, 1]), (56, [0.85, 0.85])])
 
-    hint(d.anim("saltAni", 60), h, "salt", P2["salt"])
+    hint(d.anim("saltAni", 60), h, "salt", STOVE["salt"])
 
     a = d.anim("saltW", 84)  # shake a little salt over the egg
     tapped(a, h, "salt")
-    a.keys("salt", "position", [(0, list(P2["salt"])), (20, [500, 446]), (64, [500, 446]), (84, list(P2["salt"]))])
+    a.keys("salt", "position", [(0, list(STOVE["salt"])), (20, [500, 446]), (64, [500, 446]), (84, list(STOVE["salt"]))])
     a.keys("salt", "rotation", [(0, 0), (20, 160), (30, 135), (40, 180), (50, 135), (64, 160), (84, 0)])
     a.keys("saltGrains", "opacity", [(0, 0), (24, 0), (60, 255)])
     d.write("scene3Part2.csb")
@@ -279,20 +218,13 @@ def part2():
 
 # --- the fruit and blender close-up ------------------------------------------------------------
 
-FRUITS = ["apple", "banana", "orange", "strawberry", "pear", "kiwi", "grapes", "melon"]
-SLOTS = [(110, 720), (530, 720), (110, 580), (530, 580), (110, 440), (530, 440), (110, 300), (530, 300)]
-JUG_MOTOR = (320, 150)  # anchor at the bottom centre; 200 x 420
-GLASS3 = (520, 200)
-JUG = (100, 275)  # in the blender's space
-
-
 def part3():
     fruits = [sprite("fruit%d" % k, "scene3/%s.png" % f, SLOTS[k]) for k, f in enumerate(FRUITS)]
     d = Doc([sprite("panel", "scene3/counterPanel.png", (320, 450))] + fruits + [
         sprite("juiceStream", "scene3/stream.png", (522, 375), size=[26, 200], color=[255, 159, 28], visible=False),
         sprite("glass", "scene3/glass.png", (OFF_RIGHT, GLASS3[1]), children=[
             sprite("glassJuice", "scene3/glassFill.png", (50, 6), anchor=[0.5, 0], color=[255, 159, 28], scale=[1, 0])]),
-        plain("jugMotor", JUG_MOTOR, size=[200, 420], anchor=[0.5, 0], children=[
+        node("jugMotor", JUG_MOTOR, size=[200, 420], anchor=[0.5, 0], children=[
             sprite("jug", "scene3/jug.png", JUG, children=[
                 sprite("jugJuice", "scene3/jugJuice.png", (90, 16), anchor=[0.5, 0], opacity=0)]),
             sprite("jugBase", "scene3/blenderBase.png", (100, 65)),
@@ -314,7 +246,7 @@ def part3():
 
     btn_world = [JUG_MOTOR[0], JUG_MOTOR[1] + 55]
     a = d.anim("btnAni", 60)
-    hint(a, h, "btnRed", btn_world, pulse=1.25)
+    hint(a, h, "btnRed", btn_world, peak=1.25)
 
     a = d.anim("machineW", 110)  # the motor shakes and the fruit turns to juice
     tapped(a, h, "btnRed")
@@ -325,10 +257,10 @@ def part3():
     a.keys("jugJuice", "opacity", [(0, 0), (20, 0), (90, 255)])
 
     a = d.anim("glassCome", 40)
-    slide(a, "glass", [OFF_RIGHT, GLASS3[1]], list(GLASS3), 40)
+    a.slide("glass", [OFF_RIGHT, GLASS3[1]], list(GLASS3), 40)
 
     a = d.anim("glassAni", 60)
-    hint(a, h, "jug", [JUG_MOTOR[0], JUG_MOTOR[1] + JUG[1]], pulse=1.05)
+    hint(a, h, "jug", [JUG_MOTOR[0], JUG_MOTOR[1] + JUG[1]], peak=1.05)
 
     a = d.anim("fillGlass", 108)  # tip the jug and pour the juice into the glass
     tapped(a, h, "jug")
@@ -341,9 +273,6 @@ def part3():
 
 
 # --- the milk close-up -------------------------------------------------------------------------
-
-MILK = (190, 470)
-
 
 def part4():
     d = Doc([
@@ -367,25 +296,12 @@ def part4():
 
 # --- the room and the bread close-up -----------------------------------------------------------
 
-DOWN = [0, -960]  # the close-ups wait below the screen
-GIRL_OUT, GIRL_IN = [-200, 250], [320, 250]
-MOUTH = [320, 515]
-BREAD_REST = {"breadZoom": (320, 450), "plateBig": (370, 300), "breadRect": (170, 640)}
-BASKET = {"bread1": (150, 660), "bread2": (190, 660)}
-ON_PLATE = {"bread1": (310, 320), "bread2": (440, 310)}
-KNIFE, KNIFE_OUT = (450, 640), (860, 640)
-TABLE = {"plateOnMainTable": (215, 285), "tableBread1": (190, 300), "tableBread2": (240, 296),
-         "eggPlate": (425, 285), "tableEgg": (425, 292), "juice": (90, 330), "milkGlass": (550, 330)}
-
-
 def main():
     d = Doc([
         sprite("sky", "scene3/sky.png", (320, 740)),
-        nested("bird1", "bird1.csb", (800, 796), scale=[-1, 1]),  # flies right to left
-        nested("bird2", "bird2.csb", (-100, 696)),
+        *window_birds(),  # behind the room, seen through the window
         sprite("background", "scene3/bg.png", (320, 480)),
-        nested("curtain1", "scene3Curtain1.csb", (110, 900)),
-        nested("curtain2", "scene3Curtain2.csb", (530, 900)),
+        *window_curtains(("scene3Curtain1.csb", "scene3Curtain2.csb"), (110, 900), (530, 900)),
         nested("girl", "scene3girl.csb", GIRL_OUT),
         sprite("table", "scene3/table.png", (320, 170)),
         sprite("plateOnMainTable", "scene3/plate.png", TABLE["plateOnMainTable"], visible=False),
@@ -412,9 +328,9 @@ def main():
 
     a = d.anim("breadZoomCome", 48)
     for name, rest in BREAD_REST.items():
-        slide(a, name, add(rest, DOWN), list(rest), 48)
+        a.slide(name, add(rest, DOWN), list(rest), 48)
     for name, rest in BASKET.items():
-        slide(a, name, add(rest, DOWN), list(rest), 48)
+        a.slide(name, add(rest, DOWN), list(rest), 48)
         a.key(name, "opacity", 0, 0)
 
     def bread_in(anim_name, bread):
@@ -432,36 +348,36 @@ def main():
         a.keys("knife", "position", [(0, list(KNIFE)), (24, over)] + wiggle + [(length - 30, over), (length, list(KNIFE))])
         a.keys(bread, "picture", [(0, "scene3/bread.png"), (70, "scene3/breadJam.png")], ease=None)
 
-    hint(d.anim("bread1Indi", 60), h, "breadRect", BREAD_REST["breadRect"], pulse=1.08)
+    hint(d.anim("bread1Indi", 60), h, "breadRect", BREAD_REST["breadRect"], peak=1.08)
     bread_in("bread1InPlate", "bread1")
-    slide(d.anim("knife1Come", 40), "knife", list(KNIFE_OUT), list(KNIFE), 40)
+    d.anim("knife1Come", 40).slide("knife", list(KNIFE_OUT), list(KNIFE), 40)
     hint(d.anim("knife1Ani", 60), h, "knife", KNIFE)
     spread("knifeW1", "bread1", 180)
-    hint(d.anim("bread2Indi", 60), h, "breadRect", BREAD_REST["breadRect"], pulse=1.08)
+    hint(d.anim("bread2Indi", 60), h, "breadRect", BREAD_REST["breadRect"], peak=1.08)
     bread_in("bread2InPlate", "bread2")
     hint(d.anim("knife2Ani", 60), h, "knife", KNIFE)
     spread("knifeW2", "bread2", 150)
 
     a = d.anim("breadZoomBack", 48)  # the close-up goes; the plate is on the table
     for name, rest in list(BREAD_REST.items()) + list(ON_PLATE.items()) + [("knife", KNIFE)]:
-        slide(a, name, list(rest), add(rest, DOWN), 48, ease="in")
+        a.slide(name, list(rest), add(rest, DOWN), 48, ease="in")
     for name in ("plateOnMainTable", "tableBread1", "tableBread2"):
-        pop_in(a, name, 30, 0.5 if name.startswith("tableBread") else 1.0)
+        a.pop_in(name, 30, 0.5 if name.startswith("tableBread") else 1.0)
 
     def part_come_back(part, shows):
-        slide(d.anim(part + "Come", 48), part, DOWN, [0, 0], 48)
+        d.anim(part + "Come", 48).slide(part, DOWN, [0, 0], 48)
         a = d.anim(part + "Back", 48)
-        slide(a, part, [0, 0], DOWN, 48, ease="in")
+        a.slide(part, [0, 0], DOWN, 48, ease="in")
         for name, scale in shows:
-            pop_in(a, name, 30, scale)
+            a.pop_in(name, 30, scale)
 
     part_come_back("part2", [("eggPlate", 1.0), ("tableEgg", 0.55)])
     part_come_back("part3", [("juice", 1.0)])
     part_come_back("part4", [("milkGlass", 1.0)])
-    slide(d.anim("girlCome", 50), "girl", GIRL_OUT, GIRL_IN, 50, ease="inOut")
+    d.anim("girlCome", 50).slide("girl", GIRL_OUT, GIRL_IN, 50, ease="inOut")
 
     def eat(n, target, food, base_scale):
-        hint(d.anim("eating%dAni" % n, 60), h, target, TABLE[target], pulse=1.08)
+        hint(d.anim("eating%dAni" % n, 60), h, target, TABLE[target], peak=1.08)
         a = d.anim("eating%dW" % n, 60)  # the bite goes to her mouth
         tapped(a, h, target)
         a.keys(food, "position", [(0, list(TABLE[food])), (36, MOUTH)])
@@ -469,7 +385,7 @@ def main():
         a.keys(food, "opacity", [(0, 255), (36, 255), (52, 0)])
 
     def drink(n, target, fill, length):
-        hint(d.anim("eating%dAni" % n, 60), h, target, TABLE[target], pulse=1.08)
+        hint(d.anim("eating%dAni" % n, 60), h, target, TABLE[target], peak=1.08)
         a = d.anim("eating%dW" % n, length)  # lift the glass to her mouth, tip it, put it back
         tapped(a, h, target)
         side = -1 if TABLE[target][0] < MOUTH[0] else 1
@@ -494,4 +410,4 @@ if __name__ == "__main__":
     part3()
     part4()
     main()
-    nodefile.finish()
+    finish()

@@ -4,8 +4,9 @@
 #   make_pictures.sh PATTERN    remake only the pictures whose asset path contains PATTERN
 #   make_pictures.sh --check    remake all into a temp folder and compare with assets/ byte for byte
 # Needs rsvg-convert (apt-get install -y librsvg2-bin). The made files are committed, so building
-# and testing never need it. The pixel size of a picture is the width and height of its SVG, in
-# design points (the screen is 640 by 960).
+# and testing never need it. The width and height of an SVG are in design points (the screen is
+# 640 by 960); its picture has twice as many pixels each way (the game's content scale is 2), so
+# that a phone's screen, 1.7 to 2.3 times the design size, shows it sharp.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -37,7 +38,7 @@ render() {
   local src=$1 dst=$2
   [[ -n $pattern && $dst != *"$pattern"* ]] && return 0
   mkdir -p "$(dirname "$out/$dst")"
-  rsvg-convert --format=png --output="$out/$dst.tmp" "$here/$src" || { rm -f "$out/$dst.tmp"; return 1; }
+  rsvg-convert --format=png --zoom=2 --output="$out/$dst.tmp" "$here/$src" || { rm -f "$out/$dst.tmp"; return 1; }
   mv "$out/$dst.tmp" "$out/$dst"
 }
 

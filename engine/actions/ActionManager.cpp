@@ -101,6 +101,18 @@ std::size_t ActionManager::numberOfRunningActions(const Node* target) const
     return count;
 }
 
+std::size_t ActionManager::numberOfRunningActions() const
+{
+    std::size_t count = 0;
+    for (const auto& target : targets_)
+        if (target) // not the place of a node that left
+            for (const auto& action : target->actions_)
+                count += !action->isStopped() && !action->isDone();
+    for (const auto& [node, action] : pending_)
+        count += !action->isStopped();
+    return count;
+}
+
 void ActionManager::update(double dt)
 {
     if (holes_ > 0)

@@ -20,6 +20,8 @@ public:
     void removeAllActionsFromTarget(Node* target);
     void removeAction(Action* action, Node* target);
     std::size_t numberOfRunningActions(const Node* target) const;
+    // Every target's, the pending ones included.
+    std::size_t numberOfRunningActions() const;
     void update(double dt);
     void clear();
 

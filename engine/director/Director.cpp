@@ -106,9 +106,7 @@ void Director::mainLoop(double dt)
             finishTransition();
     }
     applyPendingChanges();
-    SettingsStore& settings = SettingsStore::instance();
-    if (settings.dirty())
-        settings.flush();
+    SettingsStore::instance().flushIfDue();
 }
 
 void Director::end(int status)
@@ -117,27 +115,29 @@ void Director::end(int status)
         endStatus_ = status;
 }
 
-void Director::touchBegan(Vec2 p)
+void Director::touchBegan(int finger, Vec2 p)
 {
-    events_.touchBegan(0, p);
+    events_.touchBegan(finger, p);
     applyPendingChanges();
 }
 
-void Director::touchMoved(Vec2 p)
+void Director::touchMoved(int finger, Vec2 p)
 {
-    events_.touchMoved(0, p);
+    events_.touchMoved(finger, p);
     applyPendingChanges();
 }
 
-void Director::touchEnded(Vec2 p)
+void Director::touchEnded(int finger, Vec2 p)
 {
-    events_.touchEnded(0, p);
+    events_.touchEnded(finger, p);
     applyPendingChanges();
 }
 
 void Director::touchCancelled(Vec2 p)
 {
-    events_.touchCancelled(0, p);
+    if (!events_.touchActive())
+        return;
+    events_.touchCancelled(events_.activeTouchId(), p);
     applyPendingChanges();
 }
 

@@ -60,10 +60,13 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     EventDispatcher& eventDispatcher() { return events_; }
 
-    // Input, in design points; scene changes they cause are applied right after.
-    void touchBegan(Vec2 p);
-    void touchMoved(Vec2 p);
-    void touchEnded(Vec2 p);
+    // Input, in design points; scene changes they cause are applied right after. `finger` tells
+    // one pointer from another (0 and up): the first finger down owns the touch until it lifts or
+    // the touch is cancelled, and the others are ignored meanwhile.
+    void touchBegan(int finger, Vec2 p);
+    void touchMoved(int finger, Vec2 p);
+    void touchEnded(int finger, Vec2 p);
+    // Ends the touch in progress, whichever finger owns it.
     void touchCancelled(Vec2 p);
     void keyReleased(KeyCode key);
 

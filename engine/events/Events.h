@@ -127,6 +127,7 @@ public:
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id, Vec2 location);
     bool touchActive() const { return active_.id >= 0; }
+    int activeTouchId() const { return active_.id; }
     // Drops the current touch without telling anyone (used while a scene changes).
     void forgetTouch();
 

@@ -93,8 +93,8 @@ std::uint32_t bigEndian32(const unsigned char* bytes)
 
 } // namespace
 
-Texture::Texture(std::string name, std::filesystem::path path, int width, int height)
-    : name_(std::move(name)), path_(std::move(path)), width_(width), height_(height)
+Texture::Texture(std::string name, std::filesystem::path path, int width, int height, float pixelsPerPoint)
+    : name_(std::move(name)), path_(std::move(path)), width_(width), height_(height), pixelsPerPoint_(pixelsPerPoint)
 {
 }
 
@@ -177,11 +177,20 @@ Texture* TextureCache::get(const std::string& name)
         log::error("texture " + name + ": " + path->string() + " is not a PNG picture");
         return nullptr;
     }
-    RefPtr<Texture> texture(new Texture(name, *path, width, height));
+    RefPtr<Texture> texture(new Texture(name, *path, width, height, contentScale_));
     textures_.emplace(name, texture);
     return texture.get();
 }
 
 void TextureCache::removeAllTextures() { textures_.clear(); }
+
+void TextureCache::setContentScale(float pixelsPerPoint)
+{
+    if (!(pixelsPerPoint >= 0.25f && pixelsPerPoint <= 8)) {
+        log::error("content scale " + std::to_string(pixelsPerPoint) + " is out of range; 1 is kept");
+        pixelsPerPoint = 1;
+    }
+    contentScale_ = pixelsPerPoint;
+}
 
 } // namespace engine

@@ -17,10 +17,13 @@ namespace engine {
 
 class Texture : public Ref {
 public:
-    Texture(std::string name, std::filesystem::path path, int width, int height);
+    // `pixelsPerPoint`: the content scale it was loaded at (see TextureCache::setContentScale).
+    Texture(std::string name, std::filesystem::path path, int width, int height, float pixelsPerPoint = 1);
 
     const std::string& name() const { return name_; }
-    Size size() const { return {float(width_), float(height_)}; }
+    // In design points: what a sprite of it measures on the screen.
+    Size size() const { return {float(width_) / pixelsPerPoint_, float(height_) / pixelsPerPoint_}; }
+    // In pixels of the picture.
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -41,6 +44,7 @@ private:
     std::string name_;
     std::filesystem::path path_;
     int width_, height_;
+    float pixelsPerPoint_;
     std::vector<std::uint8_t> pixels_;
     bool failed_ = false;
 };
@@ -55,8 +59,15 @@ public:
     void removeAllTextures();
     std::size_t count() const { return textures_.size(); }
 
+    // Picture pixels per design point: pictures drawn at twice the design resolution stay the
+    // same size on the screen and show sharp where the screen has the pixels. For textures loaded
+    // from then on; 1 by default.
+    void setContentScale(float pixelsPerPoint);
+    float contentScale() const { return contentScale_; }
+
 private:
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    float contentScale_ = 1;
 };
 
 // Reads width and height from a PNG file's header; false when it is not a PNG.

@@ -80,10 +80,45 @@ public:
 
         readAnimations(document, top, data);
         readTracks(document, top, data);
+
+        result->nodeCount = nodesMadeBy(result->root);
+        if (result->nodeCount > kMaxNodesPerFile)
+            document.fail("root", "makes more than " + std::to_string(kMaxNodesPerFile) +
+                                      " nodes with the files it includes; refused");
         return result;
     }
 
 private:
+    // Counted up to one past the limit, so that no sum can overflow.
+    static std::size_t nodesMadeBy(const NodeDef& def)
+    {
+        std::size_t count = def.nested ? def.nested->nodeCount : 1;
+        for (const NodeDef& child : def.children) {
+            count += nodesMadeBy(child);
+            if (count > kMaxNodesPerFile)
+                return kMaxNodesPerFile + 1;
+        }
+        return std::min(count, kMaxNodesPerFile + 1);
+    }
+
+    // [x, y, w, h]: a rectangle of the parent's space, of no negative size.
+    static Rect readClip(const ObjectReader& node)
+    {
+        const json::JsonValue* clip = node.array("clip");
+        if (!clip || clip->Size() != 4)
+            node.fail("clip", "expected [x, y, width, height]");
+        double parts[4];
+        for (rapidjson::SizeType i = 0; i < 4; ++i) {
+            const json::JsonValue& part = (*clip)[i];
+            if (!part.IsNumber() || !(std::abs(part.GetDouble()) <= kMaxCoordinate))
+                node.fail("clip", "expected [x, y, width, height] of numbers within the coordinate range");
+            parts[i] = part.GetDouble();
+        }
+        if (parts[2] < 0 || parts[3] < 0)
+            node.fail("clip", "width and height must not be negative");
+        return {float(parts[0]), float(parts[1]), float(parts[2]), float(parts[3])};
+    }
+
     static NodeDef::Type nodeType(const ObjectReader& node)
     {
         const std::string type = node.string("type", "node");
@@ -119,6 +154,7 @@ private:
         given("z", NodeDef::kZ);
         given("globalZ", NodeDef::kGlobalZ);
         given("color", NodeDef::kColor);
+        given("clip", NodeDef::kClip);
 
         const bool plain = def.type == NodeDef::Type::Node || def.type == NodeDef::Type::Bone;
         def.name = node.string("name");
@@ -135,6 +171,8 @@ private:
         def.z = node.integer("z", 0);
         def.globalZ = static_cast<float>(node.numberIn("globalZ", 0, -kMaxCoordinate, kMaxCoordinate));
         def.color = node.color3("color", {});
+        if (def.given & NodeDef::kClip)
+            def.clip = readClip(node);
 
         switch (def.type) {
         case NodeDef::Type::Sprite:

@@ -31,6 +31,7 @@ struct NodeDef {
         kZ = 1 << 8,
         kGlobalZ = 1 << 9,
         kColor = 1 << 10,
+        kClip = 1 << 11,
     };
 
     Type type = Type::Node;
@@ -46,6 +47,7 @@ struct NodeDef {
     int z = 0;
     float globalZ = 0;
     Color3 color;
+    Rect clip; // kClip: what of the node and its subtree is drawn, in the parent's space
     // The picture (sprite), the particle file (particle) or the nested node file (file).
     std::string resource;
     std::shared_ptr<const NodeDocument> nested; // file: the nested document, loaded with this one
@@ -99,7 +101,12 @@ struct NodeDocument {
     std::string file; // as the code named it
     NodeDef root;
     timeline::TimelineData timeline;
+    std::size_t nodeCount = 0; // the nodes a tree of it makes, those of its nested files included
 };
+
+// The most nodes one node file may make with the files it includes: far above any screen's, low
+// enough that files including each other twice over cannot make millions.
+constexpr std::size_t kMaxNodesPerFile = 20000;
 
 // Hands over the checked document of a nested file named at `place` (a JSON path) of the file
 // being read; throws json::DataError when it cannot.

@@ -100,6 +100,8 @@ void applyMembers(Node& node, const NodeDef& def, bool onlyGiven)
         node.setGlobalZOrder(def.globalZ);
     if (wanted(NodeDef::kColor))
         node.setColor(def.color);
+    if ((def.given & NodeDef::kClip) != 0)
+        node.setClipRect(def.clip);
 }
 
 RefPtr<Node> makeNode(const NodeDef& def)

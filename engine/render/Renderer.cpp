@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/platform/Log.h"
+#include "engine/render/QuadClip.h"
 #include "engine/render/SdlLibrary.h"
 #include "engine/render/TextureUpload.h"
 #include "engine/scene/DrawList.h"
@@ -26,6 +27,20 @@ bool quarterTurned(const DrawQuad& quad)
 {
     return std::abs(quad.corners[1].x - quad.corners[0].x) < 0.01f &&
            std::abs(quad.corners[1].y - quad.corners[0].y) >= 0.01f;
+}
+
+// Edges along the axes, the picture's bottom edge level.
+bool upright(const DrawQuad& quad)
+{
+    return std::abs(quad.corners[1].y - quad.corners[0].y) < 0.01f &&
+           std::abs(quad.corners[3].x - quad.corners[0].x) < 0.01f;
+}
+
+Size textureSize(SDL_Texture* texture)
+{
+    int width = 0, height = 0;
+    api().QueryTexture(texture, nullptr, nullptr, &width, &height);
+    return {float(width), float(height)};
 }
 
 } // namespace
@@ -89,31 +104,73 @@ void Renderer::draw(const DrawList& list)
     // Consecutive quads with the same picture and blend mode go to SDL in one call.
     SDL_Texture* batchTexture = nullptr;
     SDL_BlendMode batchMode = SDL_BLENDMODE_BLEND;
+    clipped_ = false;
+    api().RenderSetClipRect(renderer_, nullptr);
     for (const DrawQuad& quad : list.quads()) {
         Uploaded picture;
         if (quad.texture && !(picture = uploadedTexture(*quad.texture, token_)).texture)
             continue;
         SDL_Texture* texture = picture.texture;
+        if (quad.clipped && (quad.clip.size.width <= 0 || quad.clip.size.height <= 0))
+            continue; // clipped to nothing (SDL would take an empty clip as none)
+        if (quad.clipped != clipped_ || (quad.clipped && !(quad.clip == clip_))) {
+            if (!vertices_.empty())
+                flushBatch(batchTexture, batchMode);
+            setClip(quad, scaleX, scaleY);
+        }
         SDL_BlendMode mode = quad.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         // An opaque picture at full opacity hides what is under it: copied rather than blended, the
         // same pixels at a fraction of the cost in SDL's software renderer (a background is a whole
         // screen of them).
         if (!quad.additive && picture.opaque && toByte(quad.color.a) == 255)
             mode = SDL_BLENDMODE_NONE;
+        const bool huge = reachesPastGuardBand(quad, design_);
         if (texture && quarterTurned(quad)) {
             if (!vertices_.empty())
                 flushBatch(batchTexture, batchMode);
-            drawTurned(quad, texture, mode, scaleX, scaleY);
+            DrawQuad visible;
+            if (!huge)
+                drawTurned(quad, texture, mode, scaleX, scaleY);
+            else if (clipAlignedQuad(quad, design_, textureSize(texture), visible))
+                drawTurned(visible, texture, mode, scaleX, scaleY);
             continue;
         }
         if (!vertices_.empty() && (texture != batchTexture || mode != batchMode))
             flushBatch(batchTexture, batchMode);
         batchTexture = texture;
         batchMode = mode;
-        appendQuad(quad, scaleX, scaleY);
+        if (!huge) {
+            appendQuad(quad, scaleX, scaleY);
+        } else if (upright(quad)) {
+            // SDL draws an upright rectangle as a blit of whole texels: cut at texel edges.
+            DrawQuad visible;
+            if (clipAlignedQuad(quad, design_, texture ? textureSize(texture) : Size{1, 1}, visible))
+                appendQuad(visible, scaleX, scaleY);
+        } else {
+            clipToGuardBand(quad, design_, clippedPolygon_);
+            appendPolygon(clippedPolygon_, toSdlColor(quad.color), scaleX, scaleY);
+        }
     }
     if (!vertices_.empty())
         flushBatch(batchTexture, batchMode);
+    api().RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::setClip(const DrawQuad& quad, float scaleX, float scaleY)
+{
+    clipped_ = quad.clipped;
+    clip_ = quad.clip;
+    if (!clipped_) {
+        api().RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    // Design points (y up) to target pixels (y down), widened to whole pixels.
+    const int left = int(std::floor(clip_.minX() * scaleX));
+    const int top = int(std::floor((design_.height - clip_.maxY()) * scaleY));
+    const int right = int(std::ceil(clip_.maxX() * scaleX));
+    const int bottom = int(std::ceil((design_.height - clip_.minY()) * scaleY));
+    const SDL_Rect pixels{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    api().RenderSetClipRect(renderer_, &pixels);
 }
 
 void Renderer::appendQuad(const DrawQuad& quad, float scaleX, float scaleY)
@@ -126,6 +183,17 @@ void Renderer::appendQuad(const DrawQuad& quad, float scaleX, float scaleY)
     }
     for (int corner : {0, 1, 2, 0, 2, 3})
         indices_.push_back(first + corner);
+}
+
+void Renderer::appendPolygon(const std::vector<ClipVertex>& polygon, SDL_Color color, float scaleX, float scaleY)
+{
+    const int first = int(vertices_.size());
+    for (const ClipVertex& v : polygon)
+        vertices_.push_back(
+            {{v.position.x * scaleX, (design_.height - v.position.y) * scaleY}, color, {v.uv.x, v.uv.y}});
+    for (int i = 1; i + 1 < int(polygon.size()); ++i)
+        for (int corner : {0, i, i + 1})
+            indices_.push_back(first + corner);
 }
 
 void Renderer::drawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_BlendMode mode, float scaleX, float scaleY)

@@ -8,6 +8,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/QuadClip.h"
 
 #include <SDL.h>
 
@@ -50,14 +51,21 @@ public:
 private:
     Renderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void appendQuad(const DrawQuad& quad, float scaleX, float scaleY);
+    // A convex polygon as a fan of triangles.
+    void appendPolygon(const std::vector<ClipVertex>& polygon, SDL_Color color, float scaleX, float scaleY);
     void drawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_BlendMode mode, float scaleX, float scaleY);
     void flushBatch(SDL_Texture* texture, SDL_BlendMode mode);
+    // The clip of the quads that follow.
+    void setClip(const DrawQuad& quad, float scaleX, float scaleY);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_; // the headless target, else nullptr
     std::shared_ptr<RendererToken> token_;
     Size design_{640, 960};
     std::vector<SDL_Vertex> vertices_;
+    std::vector<ClipVertex> clippedPolygon_;
+    bool clipped_ = false;
+    Rect clip_;
     std::vector<int> indices_;
     bool reportedDrawFailure_ = false;
 };

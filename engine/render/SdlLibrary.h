@@ -20,6 +20,7 @@ namespace engine::sdl {
     X(SetRenderDrawColor)                                                                           \
     X(SetRenderDrawBlendMode)                                                                       \
     X(RenderClear)                                                                                  \
+    X(RenderSetClipRect)                                                                            \
     X(RenderGeometry)                                                                               \
     X(RenderCopyExF)                                                                                \
     X(RenderPresent)                                                                                \

@@ -21,6 +21,9 @@ struct DrawQuad {
     Color4 color;        // tint and opacity (straight alpha)
     bool additive = false;
     float globalZ = 0;
+    // Drawn only inside `clip` (design points, world space) when `clipped`.
+    bool clipped = false;
+    Rect clip;
 };
 
 class DrawList {

@@ -15,10 +15,17 @@ unsigned nextArrival = 0;
 
 RefPtr<Node> Node::create() { return RefPtr<Node>(new Node()); }
 
-Node::Node() = default;
+namespace {
+std::size_t liveNodes = 0; // the main thread's only, like the whole scene graph
+} // namespace
+
+Node::Node() { ++liveNodes; }
+
+std::size_t Node::liveCount() { return liveNodes; }
 
 Node::~Node()
 {
+    --liveNodes;
     for (auto& child : children_)
         child->parent_ = nullptr;
     Director::instance().eventDispatcher().removeEventListenersForTarget(this);

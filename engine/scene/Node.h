@@ -12,6 +12,7 @@
 #include "engine/base/Ref.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     static RefPtr<Node> create();
     Node();
     ~Node() override;
+    // Nodes alive now, of every kind: how the monkey sees a screen leak its nodes.
+    static std::size_t liveCount();
 
     // Name of the class, for the trace ("MainMenu"); screens override it.
     virtual const char* className() const { return "Node"; }
@@ -75,6 +78,10 @@ public:
     int getLocalZOrder() const { return localZ_; }
     void setGlobalZOrder(float z) { globalZ_ = z; }
     float getGlobalZOrder() const { return globalZ_; }
+    // Draws the node and its subtree only inside `clip`, a rectangle of the parent's space (a bird
+    // seen through a window). Touch and bounding boxes are not clipped.
+    void setClipRect(std::optional<Rect> clip) { clip_ = clip; }
+    const std::optional<Rect>& getClipRect() const { return clip_; }
     // The global z a node is drawn and touched at: its own, or if that is 0, its parent's.
     float effectiveGlobalZOrder() const;
 
@@ -136,6 +143,7 @@ private:
     Color3 color_;
     int localZ_ = 0;
     float globalZ_ = 0;
+    std::optional<Rect> clip_;
     unsigned arrival_ = 0;
     bool running_ = false;
     bool fileRoot_ = false;

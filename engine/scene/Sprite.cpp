@@ -3,6 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/Events.h"
 #include "engine/scene/DrawList.h"
+#include "engine/scene/SharedEdge.h"
 
 namespace engine {
 
@@ -149,7 +150,8 @@ MenuItemImage* Menu::itemAt(Vec2 worldPoint) const
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItemImage*>(it->get());
-        if (item && item->isVisible() && item->isEnabled() && item->getBoundingBox().containsPoint(local))
+        if (item && item->isVisible() && item->isEnabled() && item->getBoundingBox().containsPoint(local) &&
+            onOwnSide(item, item->edgeNeighbour(), worldPoint))
             return item;
     }
     return nullptr;

@@ -41,6 +41,10 @@ public:
     Node* selectedImage() const { return selected_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
+    // A button beside this one whose box overlaps it: the item takes only touches on its own side
+    // of the line halfway between them. The neighbour must outlive the item (or be reset).
+    void shareEdgeWith(const Node* neighbour) { neighbour_ = neighbour; }
+    const Node* edgeNeighbour() const { return neighbour_; }
 
     void selected();
     void unselected();
@@ -50,6 +54,7 @@ private:
     Node* normal_ = nullptr;
     Node* selected_ = nullptr;
     bool enabled_ = true;
+    const Node* neighbour_ = nullptr;
     std::function<void(Node*)> callback_;
 };
 

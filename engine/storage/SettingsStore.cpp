@@ -19,9 +19,6 @@
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace engine {
 namespace {
 
@@ -30,6 +27,45 @@ namespace fs = std::filesystem;
 // Settings are a handful of small values; a file this big is not one we wrote.
 constexpr std::size_t kMaxFileSize = 16u << 20;
 constexpr const char* kDamagedSuffix = ".damaged";
+// A file of many numbers out of range is damaged past repair.
+constexpr int kMaxMarkedNumbers = 64;
+// The member of the object that stands in for a number out of range (no settings key holds it).
+constexpr const char* kNumberMark = "\x01number";
+
+bool isNumberChar(char c)
+{
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// After Jansson refused a number as too big, puts {"\x01number": "TOKEN"} in its place; false
+// when the fault is another one.
+bool markOversizedNumber(std::string& text, const json_error_t& error)
+{
+    const std::string_view why = error.text;
+    if (why.find("overflow") == std::string_view::npos && why.find("too big") == std::string_view::npos)
+        return false;
+    // The error comes at or just past the end of the number.
+    std::size_t end = std::min<std::size_t>(std::size_t(std::max(error.position, 0)), text.size());
+    while (end > 0 && !isNumberChar(text[end - 1]))
+        --end;
+    std::size_t start = end;
+    while (start > 0 && isNumberChar(text[start - 1]))
+        --start;
+    if (start == end)
+        return false;
+    const std::string token = text.substr(start, end - start);
+    text.replace(start, end - start, "{\"\\u0001number\": \"" + token + "\"}");
+    return true;
+}
+
+// The number text a marked value stands for, or nullptr.
+const char* markedNumber(json_t* value)
+{
+    if (json_object_size(value) != 1)
+        return nullptr;
+    json_t* number = json_object_get(value, kNumberMark);
+    return json_is_string(number) ? json_string_value(number) : nullptr;
+}
 constexpr const char* kTempSuffix = ".tmp";
 
 
@@ -101,31 +137,6 @@ const char* typeName(const json_t* value)
     return "unknown";
 }
 
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// So the rename itself survives a power cut; failure here is not worth reporting.
-void syncFolder(const fs::path& folder)
-{
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 SettingsStore& SettingsStore::instance()
@@ -139,6 +150,8 @@ void SettingsStore::open(const std::filesystem::path& folder)
     folder_ = folder;
     values_.clear();
     dirty_ = false;
+    failedWrites_ = 0;
+    framesToNextTry_ = 0;
     if (folder_.empty())
         return;
 
@@ -181,7 +194,12 @@ void SettingsStore::open(const std::filesystem::path& folder)
         return;
     }
     json_error_t error;
-    JanssonPtr root(json_loadb(data.data(), data.size(), JSON_DECODE_ANY | JSON_ALLOW_NUL, &error));
+    std::string text = data;
+    JanssonPtr root(json_loadb(text.data(), text.size(), JSON_DECODE_ANY | JSON_ALLOW_NUL, &error));
+    // A number Jansson cannot hold (1e400, a 30-digit integer) would lose the whole file: it is
+    // taken as a marked value instead, so that only its own key is skipped.
+    for (int marked = 0; !root && marked < kMaxMarkedNumbers && markOversizedNumber(text, error); ++marked)
+        root.reset(json_loadb(text.data(), text.size(), JSON_DECODE_ANY | JSON_ALLOW_NUL, &error));
     if (!root) {
         reportDamaged("line " + std::to_string(error.line) + ", column " + std::to_string(error.column) +
                       ": " + error.text);
@@ -224,6 +242,12 @@ void SettingsStore::open(const std::filesystem::path& folder)
         case JSON_STRING:
             values_[name] = std::string(json_string_value(value), json_string_length(value));
             continue;
+        case JSON_OBJECT:
+            if (const char* number = markedNumber(value)) {
+                skipped.push_back("key \"" + printable(name) + "\": number " + number + " is out of range");
+                continue;
+            }
+            [[fallthrough]];
         default:
             skipped.push_back("key \"" + printable(name) + "\" is " + typeName(value) +
                               ", not a bool, number or string");
@@ -391,8 +415,10 @@ bool SettingsStore::flush()
     const fs::path file = filePath();
     const fs::path temp = fs::path(file.string() + kTempSuffix);
     auto fail = [&](const char* what) {
-        log::error("settings: cannot " + std::string(what) + " " + temp.string() + ": " +
-                   std::strerror(errno) + "; settings kept in memory");
+        if (failedWrites_++ == 0)
+            log::error("settings: cannot " + std::string(what) + " " + temp.string() + ": " +
+                       std::strerror(errno) + "; settings kept in memory, tried again later");
+        framesToNextTry_ = std::min(1 << std::min(failedWrites_, 10), kMaxFramesBetweenTries) - 1;
         return false;
     };
     if (!text) {
@@ -400,32 +426,50 @@ bool SettingsStore::flush()
         return fail("encode");
     }
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The whole new file on the disk before it replaces the old one, so that a crash at any moment
+    // leaves one good file or the other.
+    FileOps& files = *files_;
+    const int fd = files.create(temp);
     if (fd < 0)
         return fail("create");
-    std::string contents = std::string(text.get()) + "\n";
-    if (!writeAll(fd, contents.data(), contents.size()) || ::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
+    const std::string contents = std::string(text.get()) + "\n";
+    if (!files.write(fd, contents.data(), contents.size()) || !files.sync(fd)) {
+        const int saved = errno;
+        files.close(fd);
+        files.remove(temp);
         errno = saved;
         return fail("write");
     }
-    if (::close(fd) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
+    if (!files.close(fd)) {
+        const int saved = errno;
+        files.remove(temp);
         errno = saved;
         return fail("write");
     }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
+    if (!files.rename(temp, file)) {
+        const int saved = errno;
+        files.remove(temp);
         errno = saved;
         return fail("rename");
     }
-    syncFolder(folder_);
+    files.syncFolder(folder_);
     dirty_ = false;
+    if (failedWrites_ > 0)
+        log::debug("settings written after " + std::to_string(failedWrites_) + " failed tries");
+    failedWrites_ = 0;
+    framesToNextTry_ = 0;
     return true;
+}
+
+void SettingsStore::flushIfDue()
+{
+    if (!dirty_)
+        return;
+    if (framesToNextTry_ > 0) {
+        --framesToNextTry_;
+        return;
+    }
+    flush();
 }
 
 } // namespace engine

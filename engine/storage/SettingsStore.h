@@ -6,7 +6,8 @@
 // file is set aside (renamed with a ".damaged" suffix), logged in one line, and the store starts
 // from defaults. A member of a type the store cannot hold (null, array, object) is skipped with its
 // own line while the other members are kept; that file is set aside as well, and the store is
-// dirty so that the next flush writes the good values back.
+// dirty so that the next flush writes the good values back. The file is written through FileOps,
+// which a test may replace to see the order of the calls.
 //
 // A getter whose key holds another type converts:
 //   getBool:   int or float -> nonzero; string "true" / "false"
@@ -19,6 +20,8 @@
 // Values that could not be written back (a NaN or infinite float, a key or string that is not
 // UTF-8) are refused with an error line and leave the store unchanged. A write that does not
 // change the stored value leaves the store clean.
+
+#include "engine/storage/FileOps.h"
 
 #include <filesystem>
 #include <map>
@@ -54,10 +57,17 @@ public:
     void remove(const std::string& key);
     bool dirty() const { return dirty_; }
     // Writes the file if anything changed since the last flush. Returns false when writing failed
-    // (the values stay in memory and the store stays dirty).
+    // (the values stay in memory and the store stays dirty). A failure is reported once; the next
+    // one that follows it is not, until a write has gone through again.
     bool flush();
+    // The once-a-frame flush: after a failed write (a full disk, a read-only folder) the tries
+    // come at a falling rate, every 1, 2, 4 ... up to kMaxFramesBetweenTries frames.
+    void flushIfDue();
+    static constexpr int kMaxFramesBetweenTries = 1024;
 
     std::filesystem::path filePath() const;
+    // The file operations flushes use (not owned; must outlive their use); nullptr: the real ones.
+    void setFileOps(FileOps* ops) { files_ = ops ? ops : &FileOps::posix(); }
     static constexpr const char* kFileName = "settings.json";
 
 private:
@@ -66,6 +76,9 @@ private:
     std::filesystem::path folder_;
     std::map<std::string, Entry> values_;
     bool dirty_ = false;
+    int failedWrites_ = 0;   // since the last write that went through
+    int framesToNextTry_ = 0;
+    FileOps* files_ = &FileOps::posix();
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/files/TextureCache.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/scene/SharedEdge.h"
 #include "game/common/ScreenSetup.h"
 #include "game/common/SettingsKeys.h"
 #include "game/common/Sounds.h"
@@ -71,6 +72,7 @@ void ActivityFrame::onEnter()
         addChild(homeButton_.get(), 1);
     if (!soundItem())
         addSoundButton(kSoundButton, this);
+    soundItem()->shareEdgeWith(homeButton_.get());
 
     placeStopped(this, click_.get(), kCentre, 6);
     placeStopped(this, explosion_.get(), kExplosion, 5);
@@ -97,7 +99,7 @@ bool ActivityFrame::onTouchBegan(Touch* touch)
     click_->setPosition(point);
     click_->resetSystem();
 
-    if (homeButtonHit(point)) {
+    if (homeButtonHit(point, touch->getLocation())) {
         goHome();
         return false;
     }
@@ -124,11 +126,12 @@ void ActivityFrame::onTouchCancelled(Touch* touch)
     click_->stopSystem();
 }
 
-bool ActivityFrame::homeButtonHit(Vec2 point) const
+bool ActivityFrame::homeButtonHit(Vec2 point, Vec2 worldPoint) const
 {
     // Scaled to nothing after the hand-over: its box shrinks to a point that must not react.
     const Rect box = homeButton_->getBoundingBox();
-    return box.size.width > 0 && box.size.height > 0 && box.containsPoint(point);
+    return box.size.width > 0 && box.size.height > 0 && box.containsPoint(point) &&
+           onOwnSide(homeButton_.get(), soundItem(), worldPoint);
 }
 
 void ActivityFrame::goHome()
@@ -183,12 +186,6 @@ void ActivityFrame::react(const GirlRig& girl, const char* animation)
 {
     girl.play(animation);
     reward();
-}
-
-const StepFlags& ActivityFrame::stepFlags() const
-{
-    static const StepFlags none(0, StepFlags::Rule::StrictChain);
-    return none;
 }
 
 void ActivityFrame::stepsTouchBegan(Touch*, Vec2) {}

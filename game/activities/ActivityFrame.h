@@ -44,7 +44,16 @@ public:
     engine::Sprite* homeButton() const { return homeButton_.get(); }
     LevelUp* popup() const { return popup_; }
     // Which steps are open now: for tests and the monkey, which check the chain from outside.
-    virtual const StepFlags& stepFlags() const;
+    virtual const StepFlags& stepFlags() const = 0;
+
+    // What a child would do to take an open step: tap a node, drag one onto another, or rub one
+    // over another. How tests and the monkey play a chain without knowing it.
+    struct StepGesture {
+        enum class Kind { Tap, Drag, Rub } kind = Kind::Tap;
+        engine::Node* touch = nullptr; // tapped, or where the finger goes down
+        engine::Node* onto = nullptr;  // dropped on, or rubbed over
+    };
+    virtual std::vector<StepGesture> openStepGestures() const = 0;
 
     engine::ParticleSystem* clickParticle() const { return click_.get(); }
     engine::ParticleSystem* trailParticle() const { return trail_.get(); }
@@ -79,7 +88,7 @@ protected:
     void react(const GirlRig& girl, const char* animation);
 
 private:
-    bool homeButtonHit(engine::Vec2 point) const;
+    bool homeButtonHit(engine::Vec2 point, engine::Vec2 worldPoint) const;
     void goHome();
 
     const std::string rootFile_;

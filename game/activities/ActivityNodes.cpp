@@ -58,6 +58,13 @@ bool overlaps(const Node* a, const Node* b)
 {
     if (!a || !b)
         return false;
-    const Rect boxA = a->getBoundingBox(), boxB = b->getBoundingBox();
-    return hasArea(boxA) && hasArea(boxB) && boxA.intersectsRect(boxB);
+    return overlaps(a->getBoundingBox(), b);
+}
+
+bool overlaps(const Rect& box, const Node* node)
+{
+    if (!node)
+        return false;
+    const Rect other = node->getBoundingBox();
+    return hasArea(box) && hasArea(other) && box.intersectsRect(other);
 }

@@ -21,3 +21,6 @@ void setShown(engine::Node* node, bool shown);
 // area, is never hit.
 bool touches(const engine::Node* node, engine::Vec2 point);
 bool overlaps(const engine::Node* a, const engine::Node* b);
+// A box of the node's parent space (a dragged child's rectangle carried out of its dish) against
+// the node's bounding box.
+bool overlaps(const engine::Rect& box, const engine::Node* node);

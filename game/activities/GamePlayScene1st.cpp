@@ -110,10 +110,6 @@ const RubStepDef kRubStepDefs[GamePlayScene1st::kRubStepCount] = {
      .home = kTowelHome},
 };
 
-bool passed(const Node* progress, int limit, int change)
-{
-    return change > 0 ? progress->getOpacity() > limit : progress->getOpacity() <= limit;
-}
 
 } // namespace
 
@@ -170,9 +166,11 @@ void GamePlayScene1st::initActivity()
         for (const RubZoneDef& zone : def.zones) {
             if (!zone.zone)
                 continue;
-            nodes.zones[nodes.zoneCount++] = {part2Child(zone.zone), girl2_.part(zone.progress),
+            nodes.zones[nodes.zoneCount++] = {RubZone(part2Child(zone.zone), girl2_.part(zone.progress),
+                                                      {.change = def.change, .limit = def.doneLimit}),
                                               zone.pointer ? part2Child(zone.pointer) : nullptr};
         }
+        nodes.strokes = RubCounter(def.sound, kRubSoundEvery);
     }
 }
 
@@ -227,6 +225,31 @@ void GamePlayScene1st::stepsTouchEnded(Touch*, Vec2)
     for (Rub step : {ArmSoap, ArmTowel, FaceSoap, FaceTowel})
         if (rub_[step].item.held())
             letGo(step);
+}
+
+std::vector<ActivityFrame::StepGesture> GamePlayScene1st::openStepGestures() const
+{
+    using Kind = StepGesture::Kind;
+    const struct {
+        Step step;
+        Node* target;
+    } taps[] = {{Step::Toilet, rect_},       {Step::Flush, cumondButton_}, {Step::Tap, rect3_},
+                {Step::Shower, showerRect_}, {Step::Paste, tube_},         {Step::Brush, toothBrush_},
+                {Step::Glass, glass_}};
+    std::vector<StepGesture> gestures;
+    for (const auto& tap : taps)
+        if (steps_.isOpen(tap.step))
+            gestures.push_back({Kind::Tap, tap.target, nullptr});
+    for (Rub rub : {ArmSoap, ArmTowel, FaceSoap, FaceTowel}) {
+        if (!steps_.isOpen(stepOf(rub)))
+            continue;
+        // The zones still to rub; both arms must be done.
+        const RubNodes& nodes = rub_[rub];
+        for (int z = 0; z < nodes.zoneCount; ++z)
+            if (!nodes.zones[z].zone.done())
+                gestures.push_back({Kind::Rub, nodes.item.node(), nodes.zones[z].zone.zone()});
+    }
+    return gestures;
 }
 
 // --- tap steps ----------------------------------------------------------------------------------
@@ -432,28 +455,25 @@ void GamePlayScene1st::rubMove(Rub step, Vec2 point)
     const RubStepDef& def = kRubStepDefs[step];
     RubNodes& nodes = rub_[step];
     nodes.item.follow(point);
-    for (int z = 0; z < nodes.zoneCount; ++z) {
-        const RubZoneNodes& zone = nodes.zones[z];
-        if (!zone.progress || !nodes.item.over(zone.zone))
-            continue;
-        if (++rubCount_ % kRubSoundEvery == 0)
-            playEffect(def.sound);
-        if (def.face) {
-            if (passed(zone.progress, def.doneLimit, def.change)) {
-                complete(step);
-                return;
-            }
-            zone.progress->setOpacity(zone.progress->getOpacity() + def.change);
-        } else if (passed(zone.progress, def.pointerLimit, def.change)) {
-            setShown(zone.pointer, false);
-        } else {
-            zone.progress->setOpacity(zone.progress->getOpacity() + def.change);
-        }
-    }
-    if (def.face || nodes.zoneCount == 0)
+    const Node* item = nodes.item.node();
+    if (def.face) {
+        if (rubOnce(nodes.zones[0].zone, nodes.strokes, item, *this) == RubMove::Done)
+            complete(step);
         return;
+    }
+    // Both arms: the pointer over an arm goes once it is nearly there, the step ends once both are.
+    for (int z = 0; z < nodes.zoneCount; ++z) {
+        const RubZoneNodes& arm = nodes.zones[z];
+        if (!arm.zone.under(item))
+            continue;
+        nodes.strokes.count(*this);
+        if (arm.zone.passed(def.pointerLimit))
+            setShown(arm.pointer, false);
+        else
+            arm.zone.advance();
+    }
     for (int z = 0; z < nodes.zoneCount; ++z)
-        if (!nodes.zones[z].progress || !passed(nodes.zones[z].progress, def.doneLimit, def.change))
+        if (!nodes.zones[z].zone.done())
             return;
     complete(step);
 }
@@ -461,7 +481,7 @@ void GamePlayScene1st::rubMove(Rub step, Vec2 point)
 void GamePlayScene1st::letGo(Rub step)
 {
     RubNodes& nodes = rub_[step];
-    rubCount_ = 0;
+    nodes.strokes.reset();
     sendHome(nodes.item, kHomeSeconds, [this, step] { putBackOnShelf(step); });
     playEffect(kCommonPick);
     for (Node* pointer : nodes.pointers)
@@ -480,7 +500,7 @@ void GamePlayScene1st::putBackOnShelf(Rub step)
 void GamePlayScene1st::endRub(Rub step)
 {
     RubNodes& nodes = rub_[step];
-    rubCount_ = 0;
+    nodes.strokes.reset();
     steps_.close(stepOf(step));
     for (Node* pointer : nodes.pointers)
         setShown(pointer, false);

@@ -6,6 +6,7 @@
 #include "game/activities/ActivityFrame.h"
 #include "game/activities/DragItem.h"
 #include "game/activities/GirlRig.h"
+#include "game/activities/Rubbing.h"
 #include "game/activities/StepChain.h"
 
 #include <array>
@@ -24,6 +25,7 @@ public:
 
     const StepChain<Step>& steps() const { return steps_; }
     const StepFlags& stepFlags() const override { return steps_; }
+    std::vector<StepGesture> openStepGestures() const override;
 
 protected:
     void initActivity() override;
@@ -32,11 +34,10 @@ protected:
     void stepsTouchEnded(engine::Touch* touch, engine::Vec2 point) override;
 
 private:
-    // A rubbing zone on the girl, the sprite whose opacity shows the progress, and the pointer
-    // that goes when that zone is done (none on the face).
+    // A rubbing zone on the girl and the pointer that goes when that zone is far enough (none on
+    // the face).
     struct RubZoneNodes {
-        engine::Node* zone = nullptr;
-        engine::Node* progress = nullptr;
+        RubZone zone;
         engine::Node* pointer = nullptr;
     };
     struct RubNodes {
@@ -45,6 +46,7 @@ private:
         std::array<engine::Node*, 2> pointers{};
         std::array<RubZoneNodes, 2> zones{};
         int zoneCount = 0;
+        RubCounter strokes;
     };
 
     // Tap steps.
@@ -79,7 +81,6 @@ private:
     GirlRig girl1_; // at the toilet
     GirlRig girl2_; // at the washbasin
     engine::Timeline* part2Timeline_ = nullptr;
-    int rubCount_ = 0;
 
     // Handles taken once, by name, from the two node files.
     engine::Node* rect_ = nullptr;

@@ -148,6 +148,18 @@ void GamePlayScene2nd::onEnterTransitionDidFinish()
                   }}});
 }
 
+std::vector<ActivityFrame::StepGesture> GamePlayScene2nd::openStepGestures() const
+{
+    using Kind = StepGesture::Kind;
+    std::vector<StepGesture> gestures;
+    for (int i = 0; i < kItemCount; ++i)
+        if (steps_.isOpen(i))
+            gestures.push_back({i == kComb ? Kind::Rub : Kind::Drag, items_[i].node(), targets_[i]});
+    if (steps_.isOpen(Step::CloseBag) || steps_.isOpen(Step::WearBag))
+        gestures.push_back({Kind::Tap, bag_, nullptr});
+    return gestures;
+}
+
 // --- touches ---------------------------------------------------------------------------------
 
 void GamePlayScene2nd::stepsTouchBegan(Touch*, Vec2 point)

@@ -31,6 +31,7 @@ public:
 
     const StepChain<Step>& steps() const { return steps_; }
     const StepFlags& stepFlags() const override { return steps_; }
+    std::vector<StepGesture> openStepGestures() const override;
 
 protected:
     void initActivity() override;

@@ -201,6 +201,15 @@ void GamePlayScene3rd::onEnterTransitionDidFinish()
                   }}});
 }
 
+std::vector<ActivityFrame::StepGesture> GamePlayScene3rd::openStepGestures() const
+{
+    std::vector<StepGesture> gestures;
+    for (int step = 0; step < kStepCount; ++step)
+        if (steps_.isOpen(step))
+            gestures.push_back({StepGesture::Kind::Tap, targets_[step], nullptr});
+    return gestures;
+}
+
 void GamePlayScene3rd::stepsTouchBegan(Touch*, Vec2 point)
 {
     // Targets are compared in their parent's space, which is the layer's while a close-up is open.

@@ -34,6 +34,7 @@ public:
 
     const StepChain<Step>& steps() const { return steps_; }
     const StepFlags& stepFlags() const override { return steps_; }
+    std::vector<StepGesture> openStepGestures() const override;
 
     // Where the timeline of a close-up (or the main one) plays.
     enum class Part { Main, Stove, Blender, Milk, kCount };

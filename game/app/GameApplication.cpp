@@ -2,10 +2,12 @@
 
 #include "engine/director/Director.h"
 #include "engine/files/Files.h"
+#include "engine/files/TextureCache.h"
 #include "engine/platform/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/view/View.h"
 #include "game/common/SettingsKeys.h"
+#include "game/screens/ParentGate.h"
 #include "game/screens/Policy.h"
 
 #include <memory>
@@ -39,6 +41,8 @@ bool GameApplication::applicationDidFinishLaunching()
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 30);
     view.setDesignResolutionSize(640, 960);
+    // The pictures are drawn at twice the design size, for phone screens of 1.7 to 2.3 times it.
+    TextureCache::instance().setContentScale(2);
     for (const char* path : kSearchPaths)
         Files::instance().addSearchPath(path);
 
@@ -61,5 +65,9 @@ void appInit()
     theApplication() = std::make_unique<GameApplication>();
 }
 
-void appShutdown() { theApplication().reset(); }
+void appShutdown()
+{
+    theApplication().reset();
+    ParentGate::forgetLastQuestion(); // a later start is a new run, as a new process would be
+}
 } // namespace dayloop

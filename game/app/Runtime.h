@@ -34,16 +34,21 @@ public:
     static void step(double dt);
     static double animationInterval();
 
-    // Window pixels, origin top left; touch id 0 only.
-    static void touchBegin(float x, float y);
-    static void touchMove(float x, float y);
-    static void touchEnd(float x, float y);
+    // Window pixels, origin top left. `finger` tells one pointer from another (0 and up; the
+    // mouse is 0): the first finger down owns the touch until it lifts or is cancelled, and the
+    // others are ignored meanwhile. Nothing reaches the game while it is in the background.
+    static void touchBegin(int finger, float x, float y);
+    static void touchMove(int finger, float x, float y);
+    static void touchEnd(int finger, float x, float y);
+    // Ends the touch in progress, whichever finger owns it.
     static void touchCancel(float x, float y);
     static void key(HostKey key);
     static void resize(int frameWidth, int frameHeight);
 
+    // Going to the background cancels a touch in progress, as a phone does.
     static void enterBackground();
     static void enterForeground();
+    static bool inBackground();
 
     // Set when the game ended the process's main loop (the exit dialog's "yes").
     static std::optional<int> exitStatus();

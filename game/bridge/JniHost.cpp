@@ -6,6 +6,7 @@
 #if DAYLOOP_HAVE_JNI
 
 #include "game/bridge/HostBridge.h"
+#include "game/bridge/HostInbox.h"
 #include "game/bridge/HostText.h"
 
 #include "engine/platform/Log.h"
@@ -167,11 +168,12 @@ Java_com_pomovarn_dayloop_AndroidNDKHelper_CPPNativeCallHandler(JNIEnv* env, jcl
         env->GetStringRegion(text, 0, copied, reinterpret_cast<jchar*>(units.data()));
         if (clearException(env))
             return;
+        // Taken in by the game's next frame, on its own thread.
         if (tooLong)
-            bridge::detail::dropOversized(bridge::utf16ToUtf8(units), static_cast<std::size_t>(length),
+            bridge::postOversizedFromHost(bridge::utf16ToUtf8(units), static_cast<std::size_t>(length),
                                           "UTF-16 units");
         else
-            bridge::receiveFromHost(bridge::utf16ToUtf8(units));
+            bridge::postFromHost(bridge::utf16ToUtf8(units));
     } catch (const std::exception& e) {
         // Nothing may unwind into the VM.
         engine::log::error(std::string("host message dropped: ") + e.what());

@@ -21,6 +21,9 @@ inline constexpr const char* handPointerPosition = "HandPointerPosition";
 inline constexpr const char* isAdShowing = "isAdShowing"; // the privacy notice is open
 inline constexpr const char* isOnMain = "isOnMain";
 inline constexpr const char* isOnLoading = "isOnLoading";
+// The grown-up's question before the store and the privacy page (default true); hosts that gate
+// their links themselves write false.
+inline constexpr const char* parentGate = "parentGate";
 inline constexpr const char* laodingImages = "laodingImages"; // spelt as the host app reads it
 
 } // namespace keys

@@ -3,6 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/files/TextureCache.h"
 #include "engine/nodefile/NodeReader.h"
+#include "engine/scene/SharedEdge.h"
 #include "game/activities/ActivityScenes.h"
 #include "game/bridge/NDKHelper.h"
 #include "game/common/ScreenSetup.h"
@@ -74,6 +75,7 @@ void GamePlaySceneSelection::onEnter()
     }
     if (!soundItem())
         addSoundButton(33, 820, this);
+    soundItem()->shareEdgeWith(homeButton_.get());
     for (auto& particle : particles_)
         placeStopped(this, particle.get(), {320, 480}, 6);
     if (!root_->getParent())
@@ -107,7 +109,8 @@ bool GamePlaySceneSelection::onTouchBegan(Touch* touch)
     trailParticle_->setPosition(point);
     trailParticle_->resetSystem();
 
-    if (homeButton_->getBoundingBox().containsPoint(point)) {
+    if (homeButton_->getBoundingBox().containsPoint(point) &&
+        onOwnSide(homeButton_.get(), soundItem(), touch->getLocation())) {
         leaveFor(&MainMenu::createScene, true);
         return false;
     }

@@ -10,6 +10,7 @@
 #include "game/common/SettingsKeys.h"
 #include "game/common/Sounds.h"
 #include "game/screens/GamePlaySceneSelection.h"
+#include "game/screens/ParentGate.h"
 #include "game/screens/ScreenFactory.h"
 #include "game/screens/StoreLink.h"
 #include "game/screens/mainAd.h"
@@ -204,9 +205,12 @@ void MainMenu::pressMore()
     stopAllEffect();
     playEffect(sounds::selection);
     stopTouchParticles();
-    const std::string url = StoreLink::current().url();
-    log::event("store-link " + url);
-    openUrl(url);
+    // Leaving the game is for grown-ups: the gate asks first.
+    ParentGate::ask(this, [] {
+        const std::string url = StoreLink::current().url();
+        log::event("store-link " + url);
+        openUrl(url);
+    });
 }
 
 void MainMenu::stopTouchParticles()

@@ -3,9 +3,14 @@
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
 #include "engine/nodefile/NodeReader.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Url.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/bridge/NDKHelper.h"
 #include "game/common/SettingsKeys.h"
+#include "game/common/Sounds.h"
+#include "game/screens/ParentGate.h"
+#include "game/screens/PrivacyLink.h"
 
 using namespace engine;
 
@@ -137,6 +142,8 @@ bool mainAd::onTouchBegan(Touch* touch)
     const Vec2 inModal = modal_->convertToNodeSpace(world);
     if (privacyBtn_->isVisible() && privacyBtn_->getBoundingBox().containsPoint(inRoot)) {
         openNotice();
+    } else if (noticeOpen_ && link_->isVisible() && link_->getBoundingBox().containsPoint(inModal)) {
+        openPrivacyPage();
     } else if (modalCross_->getBoundingBox().containsPoint(inModal) ||
                btnOk_->getBoundingBox().containsPoint(inModal)) {
         if (privacyBtn_->isVisible())
@@ -153,6 +160,9 @@ void mainAd::onKeyReleased(KeyCode key)
 {
     if (key != KeyCode::Back && key != KeyCode::Backspace)
         return;
+    if (ParentGate::up())
+        return; // the gate over the menu takes the back key
+
     // Looks at the button, not at the notice: bringing the dialog in hides the button too, so the
     // first back key after it is taken as a close of the notice.
     if (!privacyBtn_->isVisible() && !backCloseUsed_)
@@ -175,6 +185,16 @@ void mainAd::openNotice()
                                enableSceneTouch();
                                enableMenu(true);
                            }}}));
+}
+
+void mainAd::openPrivacyPage()
+{
+    playEffect(sounds::selection);
+    ParentGate::ask(this, [] {
+        const std::string url = PrivacyLink::current().url();
+        log::event("privacy-link " + url);
+        openUrl(url);
+    });
 }
 
 void mainAd::closeNoticeByTouch()

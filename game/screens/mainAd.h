@@ -36,6 +36,8 @@ private:
 
     void loadDefault2();
     void openNotice();
+    // The notice's link: the privacy page, behind the parent gate.
+    void openPrivacyPage();
     void closeNoticeByTouch();
     void closeNoticeByBack();
     void bringDialogIn();

@@ -19,16 +19,17 @@ void DesktopInput::handle(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
-        // One finger: other buttons, and a second press while one is held, are not touches.
-        if (event.button.button != SDL_BUTTON_LEFT || touching_ || background_)
+        // One finger: other buttons, a second press while one is held and the mouse events SDL
+        // makes up from a touch screen are not touches.
+        if (event.button.button != SDL_BUTTON_LEFT || touching_ || background_ || event.button.which == SDL_TOUCH_MOUSEID)
             break;
         touching_ = true;
         lastX_ = float(event.button.x);
         lastY_ = float(event.button.y);
-        sink_.touchBegin(lastX_, lastY_);
+        sink_.touchBegin(0, lastX_, lastY_);
         break;
     case SDL_MOUSEMOTION:
-        if (!touching_)
+        if (!touching_ || event.motion.which == SDL_TOUCH_MOUSEID)
             break;
         // With the mouse captured, motion can arrive from outside the window: that is leaving.
         if (!inside(event.motion.x, event.motion.y)) {
@@ -37,10 +38,10 @@ void DesktopInput::handle(const SDL_Event& event)
         }
         lastX_ = float(event.motion.x);
         lastY_ = float(event.motion.y);
-        sink_.touchMove(lastX_, lastY_);
+        sink_.touchMove(0, lastX_, lastY_);
         break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button != SDL_BUTTON_LEFT || !touching_)
+        if (event.button.button != SDL_BUTTON_LEFT || !touching_ || event.button.which == SDL_TOUCH_MOUSEID)
             break;
         touching_ = false;
         if (!inside(event.button.x, event.button.y)) {
@@ -49,7 +50,12 @@ void DesktopInput::handle(const SDL_Event& event)
         }
         lastX_ = float(event.button.x);
         lastY_ = float(event.button.y);
-        sink_.touchEnd(lastX_, lastY_);
+        sink_.touchEnd(0, lastX_, lastY_);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        onFinger(event.tfinger);
         break;
     case SDL_KEYUP:
         if (event.key.repeat)
@@ -68,6 +74,41 @@ void DesktopInput::handle(const SDL_Event& event)
         break;
     default:
         break;
+    }
+}
+
+int DesktopInput::fingerNumber(SDL_FingerID id, bool down)
+{
+    for (std::size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == id)
+            return int(i) + 1;
+    if (!down)
+        return -1;
+    for (std::size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == 0) {
+            fingers_[i] = id;
+            return int(i) + 1;
+        }
+    fingers_.push_back(id);
+    return int(fingers_.size());
+}
+
+void DesktopInput::onFinger(const SDL_TouchFingerEvent& event)
+{
+    if (background_ || event.fingerId == 0)
+        return;
+    const int finger = fingerNumber(event.fingerId, event.type == SDL_FINGERDOWN);
+    if (finger < 0)
+        return; // a finger that went down before the window saw it
+    // SDL gives touch positions as fractions of the window.
+    const float x = event.x * float(width_), y = event.y * float(height_);
+    if (event.type == SDL_FINGERDOWN) {
+        sink_.touchBegin(finger, x, y);
+    } else if (event.type == SDL_FINGERMOTION) {
+        sink_.touchMove(finger, x, y);
+    } else {
+        sink_.touchEnd(finger, x, y);
+        fingers_[std::size_t(finger - 1)] = 0;
     }
 }
 

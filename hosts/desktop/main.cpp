@@ -54,9 +54,9 @@ bool parseSize(const std::string& text, int& width, int& height)
 
 class RuntimeInput final : public desktop::InputSink {
 public:
-    void touchBegin(float x, float y) override { dayloop::Runtime::touchBegin(x, y); }
-    void touchMove(float x, float y) override { dayloop::Runtime::touchMove(x, y); }
-    void touchEnd(float x, float y) override { dayloop::Runtime::touchEnd(x, y); }
+    void touchBegin(int finger, float x, float y) override { dayloop::Runtime::touchBegin(finger, x, y); }
+    void touchMove(int finger, float x, float y) override { dayloop::Runtime::touchMove(finger, x, y); }
+    void touchEnd(int finger, float x, float y) override { dayloop::Runtime::touchEnd(finger, x, y); }
     void touchCancel(float x, float y) override { dayloop::Runtime::touchCancel(x, y); }
     void key(dayloop::HostKey key) override { dayloop::Runtime::key(key); }
     void resize(int width, int height) override { dayloop::Runtime::resize(width, height); }
@@ -107,6 +107,8 @@ int main(int argc, char** argv)
 
     // A drag that leaves the window must end there, so the mouse is not captured while held.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    // Touch screens send their own finger events; made-up mouse events would touch twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "dayloop: cannot start SDL video: " << SDL_GetError() << '\n';
         return kNoWindow;

@@ -80,25 +80,28 @@ void Driver::wait(double seconds)
     }
 }
 
-void Driver::down(Vec2 p)
+void Driver::down(Vec2 p, int finger)
 {
-    last_ = p;
+    if (finger == 0)
+        last_ = p;
     const Vec2 w = toWindow(p);
-    dayloop::Runtime::touchBegin(w.x, w.y);
+    dayloop::Runtime::touchBegin(finger, w.x, w.y);
 }
 
-void Driver::move(Vec2 p)
+void Driver::move(Vec2 p, int finger)
 {
-    last_ = p;
+    if (finger == 0)
+        last_ = p;
     const Vec2 w = toWindow(p);
-    dayloop::Runtime::touchMove(w.x, w.y);
+    dayloop::Runtime::touchMove(finger, w.x, w.y);
 }
 
-void Driver::up(Vec2 p)
+void Driver::up(Vec2 p, int finger)
 {
-    last_ = p;
+    if (finger == 0)
+        last_ = p;
     const Vec2 w = toWindow(p);
-    dayloop::Runtime::touchEnd(w.x, w.y);
+    dayloop::Runtime::touchEnd(finger, w.x, w.y);
 }
 
 void Driver::cancel()

@@ -26,9 +26,10 @@ public:
 
     // Advances virtual time by whole frames of the game's animation interval (S rounded).
     static void wait(double seconds);
-    static void down(engine::Vec2 p);
-    static void move(engine::Vec2 p);
-    static void up(engine::Vec2 p);
+    // One touch event of `finger` (the first finger down owns the touch).
+    static void down(engine::Vec2 p, int finger = 0);
+    static void move(engine::Vec2 p, int finger = 0);
+    static void up(engine::Vec2 p, int finger = 0);
     static void cancel();
     static void tap(engine::Vec2 p);
     // Down at `from`, `moves` steps on a straight line to `to`, up at `to`.

@@ -27,6 +27,17 @@ std::optional<int> count(const std::string& token)
     return value;
 }
 
+// Which finger a touch event is of: 0 (the default) and up.
+std::optional<int> fingerNumber(const std::string& token)
+{
+    int value = 0;
+    const char* end = token.data() + token.size();
+    auto [ptr, ec] = std::from_chars(token.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 0 || value > 99)
+        return std::nullopt;
+    return value;
+}
+
 struct LineParser {
     std::vector<std::string> words;
     std::string error;
@@ -68,12 +79,16 @@ const std::pair<const char*, Command::Verb> kVerbs[] = {
     {"foreground", Command::Verb::Foreground},
 };
 
+// The white space the word splitter (a stream's >>) skips, so that trimming and splitting agree on
+// what an empty line is.
+constexpr const char* kSpace = " \t\r\n\v\f";
+
 std::string trim(const std::string& s)
 {
-    const auto first = s.find_first_not_of(" \t\r");
+    const auto first = s.find_first_not_of(kSpace);
     if (first == std::string::npos)
         return {};
-    const auto last = s.find_last_not_of(" \t\r");
+    const auto last = s.find_last_not_of(kSpace);
     return s.substr(first, last - first + 1);
 }
 
@@ -124,10 +139,19 @@ ParseResult parseScript(const std::string& text)
             break;
         }
         case Command::Verb::Tap:
+            ok = p.target(at, c.first);
+            break;
         case Command::Verb::Down:
         case Command::Verb::Move:
         case Command::Verb::Up:
             ok = p.target(at, c.first);
+            if (ok && at < p.words.size() && p.words[at] == "finger") {
+                const auto finger = at + 1 < p.words.size() ? fingerNumber(p.words[at + 1]) : std::nullopt;
+                if (!finger)
+                    return error("finger takes a whole number from 0 to 99");
+                c.finger = *finger;
+                at += 2;
+            }
             break;
         case Command::Verb::Drag:
         case Command::Verb::Rub:
@@ -174,6 +198,56 @@ ParseResult parseScript(const std::string& text)
         result.commands.push_back(std::move(c));
     }
     return result;
+}
+
+} // namespace headless
+
+namespace headless {
+namespace {
+
+std::string numberWord(double value)
+{
+    std::ostringstream out;
+    out.precision(9);
+    out << value;
+    return out.str();
+}
+
+std::string targetWords(const Target& target)
+{
+    return target.path.empty() ? numberWord(target.x) + " " + numberWord(target.y) : target.path;
+}
+
+} // namespace
+
+std::string toScriptLine(const Command& c)
+{
+    std::string verb;
+    for (const auto& [name, v] : kVerbs)
+        if (v == c.verb)
+            verb = name;
+    switch (c.verb) {
+    case Command::Verb::Wait:
+        return verb + " " + numberWord(c.seconds);
+    case Command::Verb::Tap:
+        return verb + " " + targetWords(c.first);
+    case Command::Verb::Down:
+    case Command::Verb::Move:
+    case Command::Verb::Up:
+        return verb + " " + targetWords(c.first) + (c.finger ? " finger " + std::to_string(c.finger) : "");
+    case Command::Verb::Drag:
+    case Command::Verb::Rub:
+        return verb + " " + targetWords(c.first) + " " + targetWords(c.second) + " " + std::to_string(c.count);
+    case Command::Verb::Key:
+    case Command::Verb::Host:
+    case Command::Verb::Shot:
+        return verb + " " + c.text;
+    case Command::Verb::Cancel:
+    case Command::Verb::Background:
+    case Command::Verb::Foreground:
+        return verb;
+    }
+    return verb;
 }
 
 } // namespace headless

@@ -20,6 +20,7 @@ struct Command {
     double seconds = 0;    // wait
     Target first, second;  // tap/down/move/up: first; drag/rub: both
     int count = 0;         // drag moves (default 12), rub moves
+    int finger = 0;        // down/move/up: which finger (default 0)
     std::string text;      // key name, host JSON, shot name
 };
 
@@ -30,5 +31,8 @@ struct ParseResult {
 };
 
 ParseResult parseScript(const std::string& text);
+
+// The script line that parses back into `command` (its line number aside).
+std::string toScriptLine(const Command& command);
 
 } // namespace headless

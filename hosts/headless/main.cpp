@@ -8,6 +8,7 @@
 #include "game/bridge/HostBridge.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/headless/Driver.h"
+#include "hosts/headless/Monkey.h"
 #include "hosts/headless/Script.h"
 #include "hosts/headless/Shots.h"
 #include "hosts/headless/Trace.h"
@@ -38,13 +39,16 @@ struct Options {
     std::string script;
     double seconds = 0;
     std::string trace;
-    fs::path shots; // empty: `shot` writes nothing
+    fs::path shots; // no folder: a `shot` writes nothing
     bool strict = false;
+    std::optional<std::uint64_t> monkey; // its seed
+    long events = 0;
 };
 
 const char* kUsage =
     "usage: dayloop-headless [--assets DIR] [--data DIR] [--seed N] [--script FILE|-] [--seconds S]\n"
-    "                        [--trace FILE|-] [--shots DIR] [--banner-height N|none] [--strict-assets]\n";
+    "                        [--trace FILE|-] [--shots DIR] [--banner-height N|none] [--strict-assets]\n"
+    "                        [--monkey SEED --events N]\n";
 
 int usage(const std::string& why)
 {
@@ -91,15 +95,15 @@ std::string run(const Command& c, const Options& options, headless::Shots& shots
         break;
     case Command::Verb::Down:
         if ((error = point(c.first, a)).empty())
-            Driver::down(a);
+            Driver::down(a, c.finger);
         break;
     case Command::Verb::Move:
         if ((error = point(c.first, a)).empty())
-            Driver::move(a);
+            Driver::move(a, c.finger);
         break;
     case Command::Verb::Up:
         if ((error = point(c.first, a)).empty())
-            Driver::up(a);
+            Driver::up(a, c.finger);
         break;
     case Command::Verb::Cancel:
         Driver::cancel();
@@ -129,8 +133,9 @@ std::string run(const Command& c, const Options& options, headless::Shots& shots
         break;
     case Command::Verb::Shot:
         // Without --shots nothing is drawn or written (and SDL is never loaded).
-        if (!options.shots.empty() &&
-            !shots.write(options.shots / (c.text.ends_with(".png") ? c.text : c.text + ".png")))
+        if (options.shots.empty())
+            break;
+        if (!shots.write(options.shots / (c.text.ends_with(".png") ? c.text : c.text + ".png")))
             return "could not write the screenshot " + c.text;
         break;
     case Command::Verb::Background:
@@ -168,6 +173,16 @@ int main(int argc, char** argv)
                 options.shots = value;
                 if (options.shots.empty())
                     return "--shots takes a folder";
+            } else if (arg == "--monkey") {
+                double seed = 0;
+                if (!hosts::parseNumber(value, seed) || seed < 0 || seed > 1e15 || seed != double(std::uint64_t(seed)))
+                    return "--monkey takes a whole number as its seed";
+                options.monkey = std::uint64_t(seed);
+            } else if (arg == "--events") {
+                double events = 0;
+                if (!hosts::parseNumber(value, events) || events < 1 || events > 1e9 || events != double(long(events)))
+                    return "--events takes a whole number of events from 1";
+                options.events = long(events);
             } else {
                 return "unknown option " + std::string(arg);
             }
@@ -175,6 +190,10 @@ int main(int argc, char** argv)
         });
     if (!badOption.empty())
         return usage(badOption);
+    if (options.monkey.has_value() != (options.events > 0))
+        return usage("--monkey and --events go together");
+    if (options.monkey && !options.script.empty())
+        return usage("--monkey plays instead of a script");
     if (help) {
         std::cout << kUsage;
         return 0;
@@ -218,7 +237,14 @@ int main(int argc, char** argv)
     trace.setStrict(options.strict);
     bridge::BuiltInHostLayer host(options.host.bannerHeight);
     host.install();
-    Driver::setFrameHook([&host] { host.pump(); });
+    std::optional<headless::Monkey> monkey;
+    if (options.monkey)
+        monkey.emplace(*options.monkey);
+    Driver::setFrameHook([&host, &monkey, &trace] {
+        host.pump();
+        if (monkey)
+            monkey->onFrame(trace);
+    });
     headless::Shots shots;
 
     dayloop::RuntimeConfig config;
@@ -267,6 +293,42 @@ int main(int argc, char** argv)
             return finish(kStrictFailure);
         if (auto code = checkExit())
             return finish(*code);
+    }
+    if (monkey) {
+        // The events go into a script as they are played, so that a crash leaves its replay.
+        const fs::path replay =
+            fs::temp_directory_path() / ("dayloop-monkey-" + std::to_string(*options.monkey) + "-" +
+                                         std::to_string(::getpid()) + ".script");
+        std::ofstream replayOut(replay);
+        std::cerr << "monkey seed " << *options.monkey << ": replay script " << replay.string() << '\n';
+        const fs::path settingsFile = options.host.data / "settings.json";
+        auto fail = [&](long event, const std::string& why) {
+            replayOut.flush();
+            std::cerr << "monkey seed " << *options.monkey << ": event " << event << ": " << why
+                      << "\n  replay: dayloop-headless --seed " << options.host.seed
+                      << " --strict-assets --script " << replay.string() << '\n';
+            return finish(1);
+        };
+        for (long event = 1; event <= options.events; ++event) {
+            for (const Command& command : monkey->nextEvent()) {
+                replayOut << headless::toScriptLine(command) << '\n';
+                const std::string error = run(command, options, shots);
+                if (!error.empty())
+                    return fail(event, error);
+                if (checkStrict(0))
+                    return fail(event, "missing " + trace.firstMissing());
+                if (checkExit())
+                    return fail(event, "the game ended");
+            }
+            replayOut.flush();
+            if (const std::string broken = monkey->check(settingsFile); !broken.empty())
+                return fail(event, broken);
+        }
+        std::cout << "monkey seed " << *options.monkey << ": " << options.events << " events survived; "
+                  << monkey->reached() << std::endl;
+        replayOut.close();
+        fs::remove(replay, ec);
+        return finish(0);
     }
     Driver::wait(options.seconds);
     if (checkStrict(0))

@@ -68,20 +68,23 @@ set(expected
   "lib: set scaleY true"
   "lib: host-out ${hide}"
   "java: [0-9.]+ got hideAd -"
+  # Sent one after another inside one frame; the library takes them in order at its next frame.
   "java: send {not json"
-  "lib: host-in {not json"
   "java: send null"
+  "java: send ${banner}\"7😀\"}}"
+  "java: send [0-9]+ characters"
+  "java: send ${banner}\"80\"}}"
+  "lib: set soundState false" # the tap that follows at once
+  "lib: host-in {not json"
   "lib: host-in ${banner}\"7😀\"}}"
   "lib: set adData 7"
   "lib: host-out ${hide}"
   "java: [0-9.]+ got hideAd -"
-  "java: send [0-9]+ characters"
   "lib: host-in { +[.][.][.]"
   "lib: host-in ${banner}\"80\"}}"
   "lib: set adData 80"
   "lib: host-out ${hide}"
-  "java: [0-9.]+ got hideAd -"
-  "lib: set soundState false")
+  "java: [0-9.]+ got hideAd -")
 
 string(REPLACE ";" "\\;" escaped "${out}")
 string(REPLACE "\n" ";" lines "${escaped}")

@@ -7,6 +7,7 @@
 #include "engine/platform/HostChannel.h"
 #include "engine/platform/Log.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/support/LogCapture.h"
 #include "engine/view/View.h"
 
 #include <gtest/gtest.h>
@@ -28,27 +29,6 @@ public:
     std::vector<std::string> sent;
 };
 
-class CaptureSink final : public engine::log::Sink {
-public:
-    void debug(std::string_view line) override { debugs.emplace_back(line); }
-    void error(std::string_view line) override { errors.emplace_back(line); }
-    void event(std::string_view record) override { events.emplace_back(record); }
-    void missing(std::string_view) override {}
-
-    // The events that start with `prefix`, in order.
-    std::vector<std::string> eventsStartingWith(std::string_view prefix) const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : events) {
-            if (e.starts_with(prefix))
-                out.push_back(e);
-        }
-        return out;
-    }
-
-    std::vector<std::string> debugs, errors, events;
-};
-
 inline void clearRegistry()
 {
     while (!NDKHelper::GetSelectors().empty())
@@ -62,13 +42,11 @@ protected:
         clearRegistry();
         engine::SettingsStore::instance().close();
         engine::View::instance().reset();
-        engine::log::setSink(&log);
         engine::setHostChannel(&host);
     }
     void TearDown() override
     {
         engine::setHostChannel(nullptr);
-        engine::log::setSink(nullptr);
         engine::SettingsStore::instance().close();
         clearRegistry();
     }
@@ -80,7 +58,7 @@ protected:
     }
 
     RecordingChannel host;
-    CaptureSink log;
+    engine::test::LogCapture log; // from construction to destruction
 };
 
 // Test names from a case's `what`: "banner request" -> "banner_request".

@@ -109,7 +109,11 @@ TEST_F(BuiltInHostTest, LeavesTheChannelEmptyWhenDestroyed)
         EXPECT_EQ(engine::hostChannel(), &layer);
     }
     EXPECT_EQ(engine::hostChannel(), nullptr);
-    requestBanner(); // must not reach the destroyed layer
+    requestBanner(); // must not reach the destroyed layer: only traced, never answered
+    EXPECT_EQ(hostTraffic(), (std::vector<std::string>{
+                                 R"(host-out {"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})"}));
+    EXPECT_TRUE(host.sent.empty()) << "nor the channel the layer had replaced";
+    EXPECT_TRUE(settingsUntouched());
 }
 
 TEST_F(BuiltInHostTest, DestroyingAnotherLayerKeepsTheCurrentChannel)

@@ -59,11 +59,10 @@ TEST_F(BridgeTest, BannerAnswerTracesAndLogsInOrder)
 
     EXPECT_EQ(log.eventsStartingWith("host-"),
               (std::vector<std::string>{"host-in " + answer, std::string("host-out ") + kHideAd}));
-    ASSERT_EQ(log.debugs.size(), 5u);
-    EXPECT_EQ(log.debugs[0], "in helper");
-    EXPECT_EQ(log.debugs[1], "banner height: 96");
-    EXPECT_EQ(log.debugs[2], "scene height: 3840");
-    EXPECT_EQ(log.debugs[3], "scene scale without banner: 0.975000");
+    // Three lines about the banner, then "hideAd" goes out, then the last line.
+    EXPECT_EQ(log.debugs, (std::vector<std::string>{"in helper", "banner height: 96", "scene height: 3840",
+                                                    "scene scale without banner: 0.975000",
+                                                    "banner answer handled"}));
 }
 
 TEST_F(BridgeTest, BannerAnswerWithoutASceneHeightDoesNotDivideByZero)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,9 @@ namespace {
 // Writes each call as a word, "begin 10 20", so a whole exchange compares in one line.
 class Recorder final : public InputSink {
 public:
-    void touchBegin(float x, float y) override { add("begin", x, y); }
-    void touchMove(float x, float y) override { add("move", x, y); }
-    void touchEnd(float x, float y) override { add("end", x, y); }
+    void touchBegin(int finger, float x, float y) override { add("begin", x, y, finger); }
+    void touchMove(int finger, float x, float y) override { add("move", x, y, finger); }
+    void touchEnd(int finger, float x, float y) override { add("end", x, y, finger); }
     void touchCancel(float x, float y) override { add("cancel", x, y); }
     void key(dayloop::HostKey key) override { calls.push_back(key == dayloop::HostKey::Back ? "back" : "backspace"); }
     void resize(int width, int height) override { add("resize", float(width), float(height)); }
@@ -24,17 +25,22 @@ public:
     std::vector<std::string> calls;
 
 private:
-    void add(const char* what, float x, float y)
+    // Finger 0 (the mouse) goes unnamed: "begin 10 20"; others "begin 10 20 finger 2".
+    void add(const char* what, float x, float y, int finger = 0)
     {
-        calls.push_back(std::string(what) + " " + std::to_string(int(x)) + " " + std::to_string(int(y)));
+        calls.push_back(std::string(what) + " " + std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y)) +
+                        (finger ? " finger " + std::to_string(finger) : ""));
     }
 };
 
 // One scripted SDL event: "down X Y", "up X Y" (left button), "right-down X Y", "motion X Y",
-// "key NAME", "leave", "size W H", "minimize", "restore", "maximize", "quit".
+// "key NAME", "leave", "size W H", "minimize", "restore", "maximize", "quit"; a touch screen's
+// "finger-down X Y ID", "finger-motion X Y ID", "finger-up X Y ID" (window pixels), and the mouse
+// events SDL makes up from them, "touch-mouse-down X Y".
 struct Step {
     const char* what;
     int a = 0, b = 0;
+    SDL_FingerID finger = 0;
 };
 
 SDL_Event eventFor(const Step& step)
@@ -58,8 +64,23 @@ SDL_Event eventFor(const Step& step)
         e.key.keysym.sym = sym;
         e.key.repeat = repeat;
     };
+    auto finger = [&](Uint32 type) {
+        e.type = type;
+        e.tfinger.fingerId = step.finger;
+        e.tfinger.x = float(step.a) / 427; // the test window's size
+        e.tfinger.y = float(step.b) / 640;
+    };
     if (what == "down")
         button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    else if (what == "touch-mouse-down") {
+        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+        e.button.which = SDL_TOUCH_MOUSEID;
+    } else if (what == "finger-down")
+        finger(SDL_FINGERDOWN);
+    else if (what == "finger-motion")
+        finger(SDL_FINGERMOTION);
+    else if (what == "finger-up")
+        finger(SDL_FINGERUP);
     else if (what == "up")
         button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
     else if (what == "right-down")
@@ -121,6 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
     Events, DesktopInputMapping,
     ::testing::Values(
         InputCase{"ClickIsATap", {{"down", 10, 20}, {"up", 12, 22}}, {"begin 10 20", "end 12 22"}},
+        // Every finger goes to the game with its own number; the game keeps the first one down.
+        InputCase{"FingersKeepTheirNumbers",
+                  {{"finger-down", 100, 200, 77}, {"finger-down", 300, 400, 12}, {"finger-motion", 110, 210, 77},
+                   {"finger-up", 300, 400, 12}, {"finger-up", 110, 210, 77}, {"finger-down", 50, 60, 12}},
+                  {"begin 100 200 finger 1", "begin 300 400 finger 2", "move 110 210 finger 1",
+                   "end 300 400 finger 2", "end 110 210 finger 1", "begin 50 60 finger 1"}},
+        InputCase{"MouseMadeUpFromATouchIsNotASecondTouch",
+                  {{"finger-down", 100, 200, 5}, {"touch-mouse-down", 100, 200}, {"finger-up", 100, 200, 5}},
+                  {"begin 100 200 finger 1", "end 100 200 finger 1"}},
+        InputCase{"NoFingerWhileMinimised",
+                  {{"minimize"}, {"finger-down", 100, 200, 5}, {"finger-up", 100, 200, 5}},
+                  {"background"}},
         InputCase{"DragMovesOnlyWhileHeld",
                   {{"motion", 1, 1}, {"down", 10, 20}, {"motion", 30, 40}, {"up", 30, 40}, {"motion", 50, 50}},
                   {"begin 10 20", "move 30 40", "end 30 40"}},

@@ -1,4 +1,5 @@
 #include "hosts/desktop/FramePacer.h"
+#include "support/Harness.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@
 
 namespace desktop {
 namespace {
-
-constexpr double kFrame = 1.0 / 30;
 
 struct PaceCase {
     const char* name;

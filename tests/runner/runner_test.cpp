@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -20,11 +26,12 @@ struct RunResult {
     std::string output; // stdout and stderr together
 };
 
-// Arguments are the test's own words, never outside text: quoting each in '' is enough. `before`
-// goes in front of the runner in the shell command (a folder change, variables).
-RunResult runner(const std::string& args, const std::string& before = "")
+// Arguments are the test's own words, never outside text: quoting each in '' is enough. Runs in
+// `cwd` when one is given.
+RunResult runner(const std::string& args, const fs::path& cwd = {})
 {
-    const std::string command = before + "'" + RUNNER + "' " + args + " 2>&1";
+    const std::string command = (cwd.empty() ? std::string() : "cd '" + cwd.string() + "' && ") + "'" + RUNNER +
+                                "' " + args + " 2>&1";
     RunResult run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -52,6 +59,18 @@ protected:
         std::ofstream(file) << text;
         return "--script '" + file.string() + "'";
     }
+    static std::string readFile(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // A copy of the game's assets, to damage one thing in.
+    fs::path assetCopy()
+    {
+        const fs::path copy = dir / "assets";
+        fs::copy(ASSET_DIR, copy, fs::copy_options::recursive);
+        return copy;
+    }
     static std::string assets() { return std::string("--assets '") + ASSET_DIR + "'"; }
 
     fs::path dir;
@@ -65,10 +84,25 @@ TEST_F(Runner, PlaysTheStartUpAndEndsWithStatusZero)
     EXPECT_NE(run.output.find("3.400 scene MainMenu\n"), std::string::npos) << run.output;
 }
 
-TEST_F(Runner, TheSameSeedGivesTheSameTrace)
+// The seed drives the particles: a tap on the menu's play button bursts, and the shot of the
+// burst is the same for the same seed and differs for another; so does the trace, run again.
+TEST_F(Runner, TheSeedDecidesTheRandomPartsOfARun)
 {
-    const std::string args = assets() + " --seed 7 --seconds 5 --trace -";
-    EXPECT_EQ(runner(args).output, runner(args).output);
+    const std::string burst = script("wait 4.5\ntap play\nwait 0.2\nshot burst\n");
+    auto run = [&](int seed, const std::string& name) {
+        const fs::path shots = dir / name;
+        const RunResult result = runner(assets() + " --strict-assets --seed " + std::to_string(seed) + " " + burst +
+                                        " --trace - --shots '" + shots.string() + "'");
+        EXPECT_EQ(result.status, 0) << result.output;
+        return std::pair{result.output, readFile(shots / "burst.png")};
+    };
+    const auto [trace, picture] = run(7, "first");
+    const auto [again, samePicture] = run(7, "again");
+    const auto [other, otherPicture] = run(8, "other");
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(again, trace);
+    EXPECT_TRUE(samePicture == picture) << "the same seed draws the same burst";
+    EXPECT_FALSE(otherPicture == picture) << "another seed scatters the burst differently";
 }
 
 TEST_F(Runner, ABadScriptLineEndsWithStatusTwoAndItsLineNumber)
@@ -105,24 +139,95 @@ TEST_F(Runner, StrictAssetsFailWithStatusThreeNamingTheMissingFile)
     EXPECT_EQ(lenient.status, 0) << "without --strict-assets a missing picture is drawn as nothing";
 }
 
-// A run without --shots draws nothing and writes nothing, wherever it is started from; SDL (and all
-// it pulls in) is loaded only when a shot is really taken.
-TEST_F(Runner, ShotsAreTakenOnlyIntoTheShotsFolderAndOnlyThenLoadSdl)
+// SDL (and the dozens of libraries it pulls in) is loaded only when a shot is really taken.
+TEST_F(Runner, OnlyATakenShotLoadsSdl)
 {
     const std::string play = assets() + " " + script("wait 4\nshot menu\nwait 0.1\n");
     // glibc's loader names every library it opens.
-    const std::string watch = "cd '" + dir.string() + "' && LD_DEBUG=files ";
-
-    const RunResult without = runner(play, watch);
+    ::setenv("LD_DEBUG", "files", 1);
+    const RunResult without = runner(play);
+    const RunResult with = runner(play + " --shots '" + (dir / "shots").string() + "'");
+    ::unsetenv("LD_DEBUG");
     EXPECT_EQ(without.status, 0) << without.output;
-    EXPECT_FALSE(fs::exists(dir / "menu.png"));
     EXPECT_EQ(without.output.find("libSDL2"), std::string::npos) << "SDL was loaded without a shot";
-
-    const RunResult with = runner(play + " --shots '" + (dir / "shots").string() + "'", watch);
     EXPECT_EQ(with.status, 0) << with.output;
     EXPECT_TRUE(fs::exists(dir / "shots" / "menu.png"));
     EXPECT_NE(with.output.find("libSDL2"), std::string::npos) << "the shot did not need SDL?";
-    EXPECT_FALSE(fs::exists(dir / "menu.png"));
+}
+
+// One node name the main menu looks up, gone from its file: strict mode stops at the script line
+// where the menu is made and names that node; without it the menu still plays.
+TEST_F(Runner, StrictModeNamesTheOneMissingNodeAndTheScriptLine)
+{
+    const fs::path copy = assetCopy();
+    const fs::path menu = copy / "scenes" / "mainPage.csb";
+    std::string text = readFile(menu);
+    const std::string named = R"("name": "title")";
+    ASSERT_NE(text.find(named), std::string::npos) << "the menu file no longer names its title";
+    text.replace(text.find(named), named.size(), R"("name": "lostTitle")");
+    std::ofstream(menu) << text;
+
+    const std::string play = script("wait 1\nwait 4\nwait 1\n");
+    const RunResult strict = runner("--assets '" + copy.string() + "' --strict-assets " + play);
+    EXPECT_EQ(strict.status, 3) << strict.output;
+    EXPECT_NE(strict.output.find(R"(strict assets: missing node "title" under "mainPage" (script line 2))"),
+              std::string::npos)
+        << strict.output;
+
+    const RunResult lenient = runner("--assets '" + copy.string() + "' --trace - " + play);
+    EXPECT_EQ(lenient.status, 0) << lenient.output;
+    EXPECT_NE(lenient.output.find(" entered MainMenu\n"), std::string::npos) << lenient.output;
+}
+
+// Without --shots a script's `shot` writes nothing, wherever the runner is started.
+TEST_F(Runner, AShotWithoutAShotsFolderWritesNothing)
+{
+    const fs::path cwd = dir / "here";
+    fs::create_directories(cwd);
+    const RunResult run = runner(assets() + " --strict-assets " + script("wait 1\nshot policy\nwait 4\nshot menu\n"), cwd);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::is_empty(cwd)) << fs::directory_iterator(cwd)->path();
+
+    const RunResult shot = runner(assets() + " " + script("wait 1\nshot policy\n") + " --shots '" + (dir / "shots").string() + "'", cwd);
+    EXPECT_EQ(shot.status, 0) << shot.output;
+    EXPECT_TRUE(fs::is_regular_file(dir / "shots" / "policy.png"));
+    EXPECT_TRUE(fs::is_empty(cwd));
+}
+
+// The phone's system may kill the game at any moment. Killed over and over in the middle of a
+// play that writes its settings all the time, the game always finds a settings file it can load
+// (the old one or the new one), with nothing set aside as damaged.
+TEST_F(Runner, KilledAtRandomMomentsOfAPlayItsSettingsAlwaysLoad)
+{
+    const fs::path data = dir / "data";
+    constexpr int kKills = 20;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string seed = std::to_string(kill + 1);
+            const std::string dataArg = data.string();
+            if (std::freopen("/dev/null", "w", stdout) && std::freopen("/dev/null", "w", stderr))
+                ::execl(RUNNER, RUNNER, "--assets", ASSET_DIR, "--data", dataArg.c_str(), "--monkey", seed.c_str(),
+                        "--events", "100000000", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Somewhere from start-up to well into the play: 20 ms to 400 ms, spread over the kills.
+        ::usleep(static_cast<useconds_t>(20000 + (kill * 7919 % 20) * 19000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the play ended by itself before kill " << kill;
+        fs::remove(fs::temp_directory_path() /
+                   ("dayloop-monkey-" + std::to_string(kill + 1) + "-" + std::to_string(child) + ".script"));
+
+        const RunResult next = runner("--assets '" + std::string(ASSET_DIR) + "' --data '" + data.string() +
+                                      "' --seconds 0.1");
+        EXPECT_EQ(next.status, 0) << next.output;
+        EXPECT_EQ(next.output.find("settings:"), std::string::npos) << "after kill " << kill << ": " << next.output;
+        EXPECT_FALSE(fs::exists(data / "settings.json.damaged")) << "after kill " << kill;
+    }
+    EXPECT_TRUE(fs::exists(data / "settings.json")) << "the plays wrote their settings";
 }
 
 } // namespace
@@ -151,5 +256,31 @@ TEST_P(Playthroughs, ReachThePopupFromLaunch)
 INSTANTIATE_TEST_SUITE_P(Activities, Playthroughs,
                          ::testing::Values(Playthrough{"bathroom.script", "popup 1 level"},
                                            Playthrough{"dressing.script", "popup 2 level"},
-                                           Playthrough{"breakfast.script", "popup 3 level"}),
+                                           Playthrough{"breakfast.script", "popup 3 level"},
+                                           Playthrough{"outfit.script", "popup 4 level"},
+                                           Playthrough{"laundry.script", "popup 5 level"},
+                                           Playthrough{"lunch.script", "popup 6 level"},
+                                           Playthrough{"bedtime.script", "popup 7 game"}),
                          [](const auto& p) { return std::string(p.param.popup).substr(6, 1); });
+
+// The README's gate script passes the parent gate by the names of its buttons, with a known seed:
+// first to the store link, then from the notice to the privacy page.
+TEST_F(Runner, TheGateScriptPassesTheParentGateToBothLinks)
+{
+    const std::string script = std::string(SCRIPT_DIR) + "/gate.script";
+    const RunResult run = runner(assets() + " --strict-assets --seed 1 --trace - --script '" + script +
+                                 "' --shots '" + dir.string() + "'");
+    EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+    std::vector<std::string> gateAndLinks;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string event = line.substr(line.find(' ') + 1);
+        if (event.starts_with("gate ") || event.starts_with("store-link ") || event.starts_with("privacy-link "))
+            gateAndLinks.push_back(event);
+    }
+    EXPECT_EQ(gateAndLinks, (std::vector<std::string>{"gate ask nine plus five", "gate answer 14 right",
+                                                      "store-link market://search?q=pub%3APomo%20Varn",
+                                                      "gate ask eight plus six", "gate answer 14 right",
+                                                      "privacy-link https://pomovarn.example/privacy"}))
+        << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+}

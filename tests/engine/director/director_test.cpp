@@ -105,11 +105,11 @@ TEST_F(Director_, TouchesAreDroppedDuringTheFade)
     auto listener = EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [&](Touch*) { return ++touches, true; };
     d.eventDispatcher().addEventListenerWithSceneGraphPriority(listener, b);
-    d.touchBegan({5, 5});
-    d.touchEnded({5, 5});
+    d.touchBegan(0, {5, 5});
+    d.touchEnded(0, {5, 5});
     EXPECT_EQ(touches, 0);
     frames(15);
-    d.touchBegan({5, 5});
+    d.touchBegan(0, {5, 5});
     EXPECT_EQ(touches, 1);
 }
 
@@ -139,7 +139,7 @@ TEST_F(Director_, TouchThatReplacesTheSceneAppliesAfterDispatch)
         return true;
     };
     d.eventDispatcher().addEventListenerWithSceneGraphPriority(listener, a);
-    d.touchBegan({1, 1});
+    d.touchBegan(0, {1, 1});
     EXPECT_EQ(log.back(), "b enter");
     EXPECT_EQ(log[log.size() - 2], "touched");
 }

@@ -41,9 +41,9 @@ protected:
     static EventDispatcher& dispatcher() { return Director::instance().eventDispatcher(); }
     static void touch()
     {
-        Director::instance().touchBegan({10, 10});
-        Director::instance().touchMoved({12, 12});
-        Director::instance().touchEnded({12, 12});
+        Director::instance().touchBegan(0, {10, 10});
+        Director::instance().touchMoved(0, {12, 12});
+        Director::instance().touchEnded(0, {12, 12});
     }
 
     Layer* layer = nullptr;
@@ -55,7 +55,7 @@ TEST_F(Events, FrontMostListenerGetsTheTouchFirst)
     listening("back", 0, false, false);
     listening("front", 5, false, false);
     listening("middle", 2, false, false);
-    Director::instance().touchBegan({1, 1});
+    Director::instance().touchBegan(0, {1, 1});
     EXPECT_EQ(log, (std::vector<std::string>{"front:down", "middle:down", "back:down"}));
 }
 
@@ -64,7 +64,7 @@ TEST_F(Events, GlobalZOrderBeatsTreeOrder)
     listening("low", 5, false, false);
     Node* high = listening("high", 0, false, false);
     high->setGlobalZOrder(20);
-    Director::instance().touchBegan({1, 1});
+    Director::instance().touchBegan(0, {1, 1});
     EXPECT_EQ(log, (std::vector<std::string>{"high:down", "low:down"}));
 }
 
@@ -133,7 +133,7 @@ TEST_F(Events, FixedPrioritiesAroundTheSceneGraph)
         };
         dispatcher().addEventListenerWithFixedPriority(listener, priority);
     }
-    Director::instance().touchBegan({1, 1});
+    Director::instance().touchBegan(0, {1, 1});
     EXPECT_EQ(log, (std::vector<std::string>{"fixed-1", "graph:down", "fixed3"}));
 }
 
@@ -195,14 +195,14 @@ TEST_F(Events, MovesAndEndFollowTheOrderTakenWhenTheTouchBegan)
     lateListener->onTouchEnded = [this](Touch*) { log.push_back("late:up"); };
 
     Node* back = layer->getChildByName("back");
-    Director::instance().touchBegan({1, 1});
+    Director::instance().touchBegan(0, {1, 1});
     back->setLocalZOrder(5); // now drawn in front
     auto lateNode = Node::create();
     lateNode->setName("late");
     layer->addChild(lateNode.get(), 9);
     dispatcher().addEventListenerWithSceneGraphPriority(lateListener, lateNode.get());
-    Director::instance().touchMoved({2, 2});
-    Director::instance().touchEnded({2, 2});
+    Director::instance().touchMoved(0, {2, 2});
+    Director::instance().touchEnded(0, {2, 2});
     EXPECT_EQ(log, (std::vector<std::string>{"front:down", "back:down", "front:move", "back:move", "front:up",
                                              "back:up"}));
 
@@ -239,8 +239,8 @@ TEST_F(Events, AClaimerRemovedOrGoneDuringATouchHearsNoMoreOfIt)
         };
         dispatcher().addEventListenerWithSceneGraphPriority(listener, front);
         touch();
-        Director::instance().touchBegan({1, 1});
-        Director::instance().touchEnded({1, 1});
+        Director::instance().touchBegan(0, {1, 1});
+        Director::instance().touchEnded(0, {1, 1});
         EXPECT_EQ(log, (std::vector<std::string>{"front:down", "back:down", "front:move", "front:up", "front:down",
                                                  "front:up"}))
             << c.what;
@@ -259,12 +259,12 @@ TEST_F(Events, ATouchMoveAllocatesNothing)
         listener->onTouchMoved = [&moves](Touch*) { ++moves; };
         dispatcher().addEventListenerWithSceneGraphPriority(listener, node.get());
     }
-    Director::instance().touchBegan({1, 1});
+    Director::instance().touchBegan(0, {1, 1});
     const alloc_counter::Scope scope;
     for (int i = 0; i < 10; ++i)
-        Director::instance().touchMoved({float(i), 3});
+        Director::instance().touchMoved(0, {float(i), 3});
     const auto allocations = scope.allocations();
-    Director::instance().touchEnded({2, 2});
+    Director::instance().touchEnded(0, {2, 2});
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(moves, 10 * 20);
 }

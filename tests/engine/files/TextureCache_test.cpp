@@ -6,6 +6,8 @@
 #include "../support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <png.h>
 
 #include <csetjmp>
@@ -141,6 +143,27 @@ TEST_F(TextureCacheTest, OneTexturePerNameAndFailuresReported)
     EXPECT_EQ(cache.get("fake.png"), nullptr);
     EXPECT_EQ(log.errors.size(), 1u);
     EXPECT_EQ(cache.count(), 1u);
+}
+
+// Pictures at twice the design resolution measure half their pixels in design points; the pixels
+// themselves are all there.
+TEST_F(TextureCacheTest, TheContentScaleGivesPicturesTheirSizeInDesignPoints)
+{
+    writePng(dir / "pic.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
+    cache.setContentScale(2);
+    Texture* texture = cache.get("pic.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->size(), Size(1, 0.5f));
+    EXPECT_EQ(texture->width(), 2);
+    EXPECT_EQ(texture->pixels().size(), 8u);
+    for (const float bad : {0.0f, -2.0f, 100.0f, std::nanf("")}) {
+        log.errors.clear();
+        cache.setContentScale(bad);
+        EXPECT_EQ(cache.contentScale(), 1) << bad;
+        EXPECT_EQ(log.errors.size(), 1u) << bad;
+    }
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.get("pic.png")->size(), Size(2, 1)) << "loaded again at scale 1";
 }
 
 TEST_F(TextureCacheTest, PixelsAreDecodedOnDemandAndKeptUntilReleased)

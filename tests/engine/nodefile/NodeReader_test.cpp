@@ -342,5 +342,48 @@ INSTANTIATE_TEST_SUITE_P(
                    "outer.csb: root.children[0].file: nested file \"gone.csb\" is missing"}),
     caseName<NestedCase>);
 
+TEST_F(NodeReaderTest, AClipIsARectangleOfTheParentsSpace)
+{
+    test::TempDir dir;
+    Files::instance().setRoot(dir.path());
+    test::writeFile(dir / "a.csb", R"({"root": {"children": [{"name": "bird", "clip": [10, 20, 30, 40]}, {"name": "free"}]}})");
+    RefPtr<Node> root = NodeReader::createNode("a.csb");
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(root->findChild("bird")->getClipRect());
+    EXPECT_EQ(*root->findChild("bird")->getClipRect(), (Rect{10, 20, 30, 40}));
+    EXPECT_FALSE(root->findChild("free")->getClipRect());
+    for (const char* bad : {R"([1, 2, 3])", R"([1, 2, -3, 4])", R"([1, "2", 3, 4])", R"({"x": 1})", R"([1, 2, 1e9, 4])"}) {
+        log.errors.clear();
+        NodeReader::clearCache();
+        test::writeFile(dir / "b.csb", std::string(R"({"root": {"clip": )") + bad + "}}");
+        EXPECT_FALSE(NodeReader::createNode("b.csb")) << bad;
+        ASSERT_EQ(log.errors.size(), 1u) << bad;
+        EXPECT_NE(log.errors[0].find("b.csb: root.clip: "), std::string::npos) << log.errors[0];
+    }
+}
+
+// Files that each include the next twice double at every level: 22 of them would make four million
+// nodes. The tree is refused with one line as soon as it passes the limit, before a node is made.
+TEST_F(NodeReaderTest, AnIncludeTreeThatMakesTooManyNodesIsRefused)
+{
+    test::TempDir dir;
+    Files::instance().setRoot(dir.path());
+    constexpr int kLevels = 22;
+    test::writeFile(dir / "level0.csb", R"({"root": {}})");
+    for (int level = 1; level < kLevels; ++level) {
+        const std::string inner = "level" + std::to_string(level - 1) + ".csb";
+        test::writeFile(dir / ("level" + std::to_string(level) + ".csb"),
+                        R"({"root": {"children": [{"type": "file", "file": ")" + inner +
+                            R"("}, {"type": "file", "file": ")" + inner + R"("}]}})");
+    }
+    // 2^14 - 1 nodes pass; 2^15 - 1 do not.
+    EXPECT_TRUE(NodeReader::createNode("level13.csb"));
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_FALSE(NodeReader::createNode("level" + std::to_string(kLevels - 1) + ".csb"));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("level14.csb: root: makes more than 20000 nodes"), std::string::npos)
+        << log.errors[0];
+}
+
 } // namespace
 } // namespace engine

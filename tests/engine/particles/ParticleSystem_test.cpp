@@ -137,6 +137,26 @@ TEST_F(Particles, AdvancesByTheDirectorsDtOnlyWhileInARunningScene)
     EXPECT_EQ(loose->particleCount(), 15);
 }
 
+// A full pool owes nothing: when its particles die, it fills again at the emission rate, not in
+// one burst of everything that could not be born while it was full.
+TEST_F(Particles, AFullPoolRefillsAtTheRateOnceItsParticlesDie)
+{
+    ParticleSystem* fx = running("\"emissionRate\": 20, \"life\": 1, \"maxParticles\": 10");
+    Director::instance().mainLoop(0.5); // one long frame: ten born at once, the pool full
+    ASSERT_EQ(fx->particleCount(), 10);
+    frames(25);
+    ASSERT_EQ(fx->particleCount(), 10) << "still full: nothing else can be born";
+    int frame = 0;
+    while (fx->particleCount() == 10 && frame++ < 15)
+        frames(1);
+    EXPECT_LE(fx->particleCount(), 1) << "the whole batch died together; the time spent full is not paid back";
+    const int afterDeath = fx->particleCount();
+    frames(3); // 20 a second: two in three frames
+    EXPECT_EQ(fx->particleCount(), afterDeath + 2);
+    frames(12);
+    EXPECT_EQ(fx->particleCount(), 10) << "and so on, at the rate, until the pool is full";
+}
+
 // --- duration, stop and reset ----------------------------------------------------------------------
 
 struct DurationCase {

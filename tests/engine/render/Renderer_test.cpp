@@ -9,6 +9,7 @@
 #include "engine/render/SceneFrame.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Sprite.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -74,17 +75,6 @@ struct CaseName {
     }
 };
 constexpr CaseName caseName;
-
-class ErrorCapture : public log::Sink {
-public:
-    ErrorCapture() { log::setSink(this); }
-    ~ErrorCapture() override { log::setSink(nullptr); }
-    void debug(std::string_view) override {}
-    void error(std::string_view line) override { errors.emplace_back(line); }
-    void event(std::string_view) override {}
-    void missing(std::string_view) override {}
-    std::vector<std::string> errors;
-};
 
 // Pictures: 10x10 solid red, blue and white, and a 20x10 one whose quadrants differ (top left red,
 // top right green, bottom left blue, bottom right white) so that any turn or mirror shows.
@@ -315,6 +305,48 @@ TEST_F(RenderTest, ClearPixelsShowWhatIsBehindAtFullOpacity)
     EXPECT_TRUE(pixelIs(frame, 335, 555, kBlue));
 }
 
+// A picture thousands of times the screen's size, upright, turned a quarter or at a slant, is cut
+// down to what the target can show: the screen shows the part of it that lies there, drawn at
+// once (SDL alone would build a turned copy of gigabytes, or read past its buffers).
+TEST_F(RenderTest, AHugePictureDrawsTheScreensWorthOfIt)
+{
+    for (const float rotation : {0.0f, 90.0f, 270.0f, 45.0f}) {
+        root_ = Node::create();
+        // The centre of the red quadrant on the screen's centre, 30,000 by 15,000 points of red.
+        Sprite* huge = addSprite("quadrants.png", {320, 480}, {0.25f, 0.75f});
+        huge->setScale(3000);
+        huge->setRotation(rotation);
+        const RgbaImage frame = render();
+        for (auto [x, y] : {std::pair{320, 480}, {0, 0}, {639, 0}, {0, 959}, {639, 959}})
+            EXPECT_TRUE(pixelIs(frame, x, y, kRed)) << "rotation " << rotation << " at " << x << ", " << y;
+    }
+}
+
+// A bird seen through a window: a node clipped to a rectangle of its parent's space draws itself
+// and its children only there, wherever it moves; the clip of a clipped parent holds too.
+TEST_F(RenderTest, AClippedNodeAndItsChildrenDrawOnlyInsideTheClip)
+{
+    addBackground("white.png");
+    Sprite* bird = addSprite("red.png", {100, 100});
+    bird->setScale(20); // 200 by 200 points from (100, 100)
+    bird->setClipRect(Rect{150, 150, 50, 50});
+    RefPtr<Sprite> chick = Sprite::create("blue.png");
+    chick->setAnchorPoint({0, 0});
+    chick->setPosition({5, 5}); // inside the bird: (200, 200) on, also scaled 20 times
+    bird->addChild(chick.get());
+    const RgbaImage frame = render();
+    // Target rows are 960 - design y.
+    EXPECT_TRUE(pixelIs(frame, 175, 785, kRed)) << "inside the clip";
+    EXPECT_TRUE(pixelIs(frame, 120, 840, kWhite)) << "the bird outside the clip";
+    EXPECT_TRUE(pixelIs(frame, 250, 700, kWhite)) << "its child outside the clip";
+    bird->setClipRect(Rect{190, 190, 40, 40});
+    const RgbaImage moved = render();
+    EXPECT_TRUE(pixelIs(moved, 210, 750, kBlue)) << "the child inside the new clip";
+    EXPECT_TRUE(pixelIs(moved, 175, 785, kWhite));
+    bird->setClipRect(Rect{900, 900, 10, 10});
+    EXPECT_TRUE(pixelIs(render(), 175, 785, kWhite)) << "a clip off the picture draws nothing of it";
+}
+
 TEST_F(RenderTest, TurnedPictureKeepsItsOpacityAndLeavesOthersAlone)
 {
     addBackground("white.png");
@@ -432,7 +464,7 @@ TEST_F(RenderTest, UndecodablePictureIsSkippedAndTheRestDraws)
         std::fwrite(header, 1, sizeof header, file);
         std::fclose(file);
     }
-    ErrorCapture errors;
+    test::LogCapture errors;
     broken->setPicture("broken.png");
     const RgbaImage frame = render();
     EXPECT_TRUE(pixelIs(frame, 105, 755, kWhite));
@@ -509,7 +541,7 @@ TEST_F(RenderTest, ShotIntoAMissingFolderFailsWithOneError)
 {
     std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
     renderer->draw(DrawList());
-    ErrorCapture errors;
+    test::LogCapture errors;
     const fs::path target = dir_ / "no such folder" / "shot.png";
     EXPECT_FALSE(renderer->writePng(target));
     ASSERT_EQ(errors.errors.size(), 1u);

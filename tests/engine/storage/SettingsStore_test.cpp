@@ -9,8 +9,10 @@
 
 #include <climits>
 #include <cmath>
+#include <cerrno>
 #include <functional>
 #include <limits>
+#include <map>
 
 #include <sys/stat.h>
 
@@ -21,6 +23,63 @@ namespace fs = std::filesystem;
 using test::readFile;
 using test::writeFile;
 using namespace std::string_literals;
+
+// The real file operations, each call recorded by what it does and to which file; consecutive
+// writes count as one. At the rename it also notes what the temporary file and the settings file
+// hold on the disk. `failSync` makes the sync fail as a full disk would.
+class RecordingFileOps final : public FileOps {
+public:
+    int create(const fs::path& file) override
+    {
+        record("create " + file.filename().string());
+        const int fd = real().create(file);
+        if (fd >= 0)
+            names_[fd] = file.filename().string();
+        return fd;
+    }
+    bool write(int fd, const char* data, std::size_t size) override
+    {
+        if (calls.empty() || calls.back() != "write " + names_[fd])
+            record("write " + names_[fd]);
+        return real().write(fd, data, size);
+    }
+    bool sync(int fd) override
+    {
+        record("sync " + names_[fd]);
+        if (failSync) {
+            errno = EIO;
+            return false;
+        }
+        return real().sync(fd);
+    }
+    bool close(int fd) override
+    {
+        record("close " + names_[fd]);
+        return real().close(fd);
+    }
+    bool rename(const fs::path& from, const fs::path& to) override
+    {
+        record("rename " + from.filename().string() + " " + to.filename().string());
+        fromAtRename = readFile(from);
+        toAtRename = readFile(to);
+        return real().rename(from, to);
+    }
+    void remove(const fs::path& file) override
+    {
+        record("remove " + file.filename().string());
+        real().remove(file);
+    }
+    void syncFolder(const fs::path&) override { record("sync folder"); }
+
+    std::vector<std::string> calls;
+    std::string fromAtRename, toAtRename;
+    bool failSync = false;
+
+private:
+    static FileOps& real() { return FileOps::posix(); }
+    void record(std::string call) { calls.push_back(std::move(call)); }
+    std::map<int, std::string> names_;
+};
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
@@ -130,6 +189,61 @@ TEST_F(SettingsStoreTest, FlushReplacesTheFileThroughATemporaryFile)
     EXPECT_FALSE(fs::exists(dir / "settings.json.tmp"));
 }
 
+TEST_F(SettingsStoreTest, AFlushPutsTheWholeNewFileOnTheDiskBeforeItReplacesTheOldOne)
+{
+    store.open(dir.path());
+    store.setInt("level", 1);
+    ASSERT_TRUE(store.flush());
+    const std::string old = readFile(file());
+
+    RecordingFileOps files;
+    store.setFileOps(&files);
+    store.setInt("level", 2);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(files.calls, (std::vector<std::string>{"create settings.json.tmp", "write settings.json.tmp",
+                                                     "sync settings.json.tmp", "close settings.json.tmp",
+                                                     "rename settings.json.tmp settings.json", "sync folder"}));
+    EXPECT_EQ(files.toAtRename, old) << "the old file is whole until the rename";
+    EXPECT_EQ(files.fromAtRename, readFile(file())) << "the new one was complete before it";
+    SettingsStore restarted;
+    restarted.open(dir.path());
+    EXPECT_EQ(restarted.getInt("level"), 2);
+
+    files.calls.clear();
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(files.calls, std::vector<std::string>{}) << "nothing changed: nothing written";
+    store.setFileOps(nullptr);
+}
+
+TEST_F(SettingsStoreTest, ASyncThatFailsNeverReplacesTheOldFile)
+{
+    store.open(dir.path());
+    store.setString("name", "old");
+    ASSERT_TRUE(store.flush());
+    const std::string good = readFile(file());
+
+    RecordingFileOps files;
+    files.failSync = true;
+    store.setFileOps(&files);
+    store.setString("name", "new");
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(files.calls, (std::vector<std::string>{"create settings.json.tmp", "write settings.json.tmp",
+                                                     "sync settings.json.tmp", "close settings.json.tmp",
+                                                     "remove settings.json.tmp"}));
+    EXPECT_EQ(readFile(file()), good);
+    EXPECT_FALSE(fs::exists(dir / "settings.json.tmp"));
+    EXPECT_TRUE(store.dirty());
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("cannot write"), std::string::npos) << log.errors[0];
+
+    files.failSync = false; // the disk has room again: the next flush writes what was kept
+    EXPECT_TRUE(store.flush());
+    store.setFileOps(nullptr);
+    SettingsStore restarted;
+    restarted.open(dir.path());
+    EXPECT_EQ(restarted.getString("name"), "new");
+}
+
 TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndStaysDirty)
 {
     store.open(dir.path());
@@ -151,6 +265,32 @@ TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndStaysDirty)
     SettingsStore restarted;
     restarted.open(dir.path());
     EXPECT_EQ(restarted.getString("name"), "new");
+}
+
+// A write that keeps failing (here: a folder where the temporary file goes) is reported once and
+// tried at a falling rate, not every frame; once it can go through it does, within a minute.
+TEST_F(SettingsStoreTest, AWriteThatKeepsFailingIsReportedOnceAndTriedLessAndLessOften)
+{
+    store.open(dir.path());
+    RecordingFileOps files;
+    store.setFileOps(&files);
+    fs::create_directory(dir / "settings.json.tmp");
+    store.setString("name", "new");
+    constexpr int kFrames = 9 * 30; // nine seconds of frames
+    for (int frame = 0; frame < kFrames; ++frame)
+        store.flushIfDue();
+    EXPECT_EQ(log.errors.size(), 1u) << "one line for the whole failing streak";
+    const auto tries = std::count_if(files.calls.begin(), files.calls.end(),
+                                     [](const std::string& c) { return c.starts_with("create "); });
+    EXPECT_GE(tries, 5);
+    EXPECT_LE(tries, 10) << "tried " << tries << " times in " << kFrames << " frames";
+
+    fs::remove(dir / "settings.json.tmp");
+    for (int frame = 0; frame <= SettingsStore::kMaxFramesBetweenTries && store.dirty(); ++frame)
+        store.flushIfDue();
+    EXPECT_FALSE(store.dirty()) << "written once it could be";
+    EXPECT_EQ(log.errors.size(), 1u);
+    store.setFileOps(nullptr);
 }
 
 struct DamagedCase {
@@ -245,6 +385,31 @@ TEST_F(SettingsStoreTest, OutOfRangeNumbersAreSkipped)
     EXPECT_FALSE(store.has("past"));
     EXPECT_FLOAT_EQ(store.getFloat("edge"), -3.4e38f);
     EXPECT_EQ(store.getInt("level"), 3);
+}
+
+// Numbers past what Jansson can hold at all (1e400, a 30-digit integer) lose only their own key,
+// not the whole file.
+TEST_F(SettingsStoreTest, NumbersTheParserCannotHoldLoseOnlyTheirOwnKey)
+{
+    const std::string contents =
+        R"({"sound": true, "far": 1e400, "level": 3, "long": 123456789012345678901234567890,)"
+        R"( "tiny": -2E+999, "name": "1e400"})";
+    writeFile(file(), contents);
+    store.open(dir.path());
+    ASSERT_EQ(log.errors.size(), 3u);
+    EXPECT_TRUE(log.anyContains(log.errors, "\"far\": number 1e400 is out of range"));
+    EXPECT_TRUE(log.anyContains(log.errors, "\"long\": number 123456789012345678901234567890 is out of range"));
+    EXPECT_TRUE(log.anyContains(log.errors, "\"tiny\": number -2E+999 is out of range"));
+    EXPECT_TRUE(store.getBool("sound"));
+    EXPECT_EQ(store.getInt("level"), 3);
+    EXPECT_EQ(store.getString("name"), "1e400") << "a string is left as it is";
+    EXPECT_FALSE(store.has("far"));
+    EXPECT_EQ(readFile(damaged()), contents) << "the original is kept for inspection";
+    ASSERT_TRUE(store.flush());
+    SettingsStore restarted;
+    restarted.open(dir.path());
+    EXPECT_EQ(restarted.getInt("level"), 3);
+    EXPECT_EQ(log.errors.size(), 3u) << "the file written back loads clean";
 }
 
 TEST_F(SettingsStoreTest, EachWriteEmitsASetEvent)

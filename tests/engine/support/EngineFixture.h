@@ -2,6 +2,8 @@
 // A clean engine for each test: no scenes, actions, timers or listeners; settings in memory;
 // the game's frame rate (30 per second). Steps time by whole frames.
 
+#include "support/Harness.h"
+
 #include "engine/director/Director.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -9,8 +11,6 @@
 
 class EngineFixture : public ::testing::Test {
 protected:
-    static constexpr double kFrame = 1.0 / 30;
-
     void SetUp() override
     {
         engine::Director::instance().reset();

@@ -31,6 +31,16 @@ public:
         missings.clear();
     }
 
+    // The events that start with `prefix`, in order.
+    std::vector<std::string> eventsStartingWith(std::string_view prefix) const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : events)
+            if (e.starts_with(prefix))
+                out.push_back(e);
+        return out;
+    }
+
     // True when some line contains `part`.
     static bool anyContains(const std::vector<std::string>& lines, std::string_view part)
     {

@@ -11,12 +11,13 @@
 #include "game/activities/ActivityScenes.h"
 #include "game/screens/LevelUp.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::string kSelectionSound = "effect sounds/selection.mp3 loop=0";
+const std::string kSelectionSound = effect("sounds/selection.mp3");
 
 ActivityFrame* runningFrame()
 {
@@ -117,9 +118,9 @@ TEST_P(EveryActivity, HandsOverToThePopupWithItsLevelAndCelebration)
     frame->handOverToPopup();
     const auto effects = eventsSince(0, "effect ");
     ASSERT_GE(effects.size(), 3u);
-    EXPECT_EQ(effects[0], "effect when-finalized.mp3 loop=0");
-    EXPECT_EQ(effects[1], "effect congratulation2.mp3 loop=0");
-    EXPECT_EQ(effects[2], "effect completion.mp3 loop=0");
+    EXPECT_EQ(effects[0], effect("when-finalized.mp3"));
+    EXPECT_EQ(effects[1], effect("congratulation2.mp3"));
+    EXPECT_EQ(effects[2], effect("completion.mp3"));
     EXPECT_EQ(count("popup *"), 1);
     EXPECT_TRUE(saw(a.popupEvent));
     ASSERT_NE(frame->popup(), nullptr);
@@ -136,21 +137,136 @@ TEST_P(EveryActivity, HandsOverToThePopupWithItsLevelAndCelebration)
 INSTANTIATE_TEST_SUITE_P(AllSeven, EveryActivity, ::testing::ValuesIn(kActivities),
                          [](const auto& p) { return std::string(p.param.cls); });
 
-TEST_F(Frame, HomeLeadsToTheSelectionAndStopsPendingStepCallbacks)
+// Every chain plays to its popup by nothing but the gestures it names for its open steps: what
+// the monkey and the tests rely on to play an activity from outside.
+class FrameGestures : public Frame, public ::testing::WithParamInterface<Activity> {};
+
+// Each thing dragged or rubbed is first let go away from its target: it must ease back to exactly
+// where the node file showed it resting, which holds the code's homes and the node files' layout
+// to the same numbers.
+TEST_P(FrameGestures, PlayTheChainToThePopupAndAReleasedThingGoesBackWhereItRested)
 {
-    ActivityFrame* frame = enter(2);
+    using Kind = ActivityFrame::StepGesture::Kind;
+    using headless::Driver;
+    ActivityFrame* frame = enter(GetParam().level);
     ASSERT_NE(frame, nullptr);
-    bool stepRan = false;
-    frame->runAction(engine::act::chain({{1.0, [&stepRan] { stepRan = true; }}})); // a step still animating
-    wait(0.3);
+    int gestures = 0;
+    std::set<const engine::Node*> released;
+    for (double waited = 0; !frame->popup() && waited < 600; waited += 0.2) {
+        wait(0.2);
+        const auto open = frame->openStepGestures();
+        if (open.empty())
+            continue;
+        EXPECT_FALSE(frame->stepFlags().strict() && frame->stepFlags().openCount() > 1);
+        const auto& g = open.front();
+        ASSERT_NE(g.touch, nullptr);
+        const engine::Vec2 at = Driver::centreOf(g.touch);
+        if (g.kind != Kind::Tap && g.onto && released.insert(g.touch).second) {
+            // A little way from where it rests, away from the target.
+            const engine::Rect target = Driver::worldBox(g.onto);
+            const engine::Vec2 from{at.x - target.midX(), at.y - target.midY()};
+            const float length = std::max(1.0f, std::hypot(from.x, from.y));
+            const engine::Vec2 away{std::clamp(at.x + from.x / length * 40, 5.0f, 635.0f),
+                                    std::clamp(at.y + from.y / length * 40, 5.0f, 955.0f)};
+            const engine::Vec2 rested = g.touch->getPosition();
+            Driver::down(at);
+            Driver::move(away);
+            Driver::up(away);
+            wait(1.0);
+            EXPECT_NEAR(g.touch->getPosition().x, rested.x, 0.01) << g.touch->getName();
+            EXPECT_NEAR(g.touch->getPosition().y, rested.y, 0.01) << g.touch->getName();
+            continue;
+        }
+        if (g.kind == Kind::Tap)
+            tap(at);
+        else if (g.kind == Kind::Drag)
+            Driver::drag(at, Driver::centreOf(g.onto), 12);
+        else
+            Driver::rub(at, Driver::worldBox(g.onto), 40);
+        ++gestures;
+    }
+    EXPECT_NE(frame->popup(), nullptr) << "stuck after " << gestures << " gestures";
+    EXPECT_EQ(count(GetParam().popupEvent), 1);
+    EXPECT_FALSE(released.empty() && GetParam().level != 3) << "nothing was dragged";
+}
+
+INSTANTIATE_TEST_SUITE_P(Activities, FrameGestures,
+                         ::testing::Values(kActivities[0], kActivities[1], kActivities[2], kActivities[3],
+                                           kActivities[4], kActivities[5], kActivities[6]),
+                         [](const auto& p) { return std::string(p.param.cls); });
+
+
+// Home while a step is still animating: every effect is silenced before the selection sound, and
+// what the step still had to do never comes, whichever activity it is.
+struct HomeMidStep {
+    const char* name;
+    int level;
+    const char* touch;   // the first step's target: tapped, or dragged onto `onto`
+    const char* onto;
+    double homeAfter;    // seconds after the step started
+    std::vector<std::string> neverCome; // what the step would have done later
+};
+
+const HomeMidStep kHomeMidStep[] = {
+    {"Toilet", 1, "rect", nullptr, 0.5,
+     {effect("sounds/scene1/mood on_Bath_Touch.mp3"), anim("girl", "ani3"), anim("part1", "indi1", kLoop)}},
+    {"Dress", 2, "dress", "rect", 0.1,
+     {effect("scene2/Dressup_Goggles_Action.mp3"), anim("girl", "ani0"), anim("indication", "indi1", kLoop)}},
+    {"Bread", 3, "breadRect", nullptr, 0.5,
+     {effect("sounds/completion.mp3"), anim("root", "knife1Come"), anim("root", "knife1Ani", kLoop)}},
+    // An activity without steps yet: a callback of the frame's own sequence stands for one.
+    {"FrameSequence", 4, nullptr, nullptr, 0.3, {"step callback"}},
+};
+
+class FrameHome : public Frame, public ::testing::WithParamInterface<HomeMidStep> {};
+
+TEST_P(FrameHome, InTheMiddleOfAStepStopsWhatTheStepHadStillToDo)
+{
+    const HomeMidStep& c = GetParam();
+    ASSERT_NE(enter(c.level), nullptr);
+    wait(1 + kFrame); // the first step is open
+    const double started = now();
+    if (!c.touch)
+        runningFrame()->runAction(engine::act::chain({{1.0, [] { engine::log::event("step callback"); }}}));
+    else if (c.onto)
+        drag(c.touch, c.onto);
+    else
+        tap(c.touch);
+    wait(c.homeAfter);
     const double pressed = now();
     tap("home");
-    EXPECT_EQ(eventsSince(pressed, "effect"), (std::vector<std::string>{"effects-stop", kSelectionSound}))
+    EXPECT_EQ(eventsSince(pressed, "effect"), (std::vector<std::string>{kEffectsStop, kSelectionSound}))
         << "running effects are silenced before the selection sound";
     EXPECT_TRUE(saw("set HandPointerPosition 2"));
     waitForEntered("GamePlaySceneSelection", 1.0);
-    wait(1.0);
-    EXPECT_FALSE(stepRan) << "the pending step callback was cancelled";
+    wait(6);
+    for (const std::string& event : c.neverCome)
+        EXPECT_LT(timeOf(event, started - 1e-6), 0) << event << " came after home";
+}
+
+INSTANTIATE_TEST_SUITE_P(Activities, FrameHome, ::testing::ValuesIn(kHomeMidStep),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The home button (560.27, 893.15) and the sound button (500, 894.5) have overlapping boxes; each
+// takes the touches on its own side of the line halfway between them (x = 530.1).
+TEST_F(Frame, HomeAndSoundButtonsSplitTheirOverlapAtTheMidline)
+{
+    const struct {
+        engine::Vec2 at;
+        bool home;
+    } taps[] = {
+        {{534, 894}, true}, {{527, 894}, false}, {{590, 894}, true}, {{470, 894}, false}, {{524, 880}, false},
+    };
+    for (const auto& t : taps) {
+        shutdown(); // each tap on a fresh game: the one before may have left the screen
+        boot();
+        enter(1);
+        clearTrace();
+        tap(t.at);
+        wait(0.1);
+        EXPECT_EQ(saw("scene GamePlaySceneSelection"), t.home) << t.at.x << ", " << t.at.y;
+        EXPECT_EQ(saw("set soundState *"), !t.home) << t.at.x << ", " << t.at.y;
+    }
 }
 
 TEST_F(Frame, ASecondTouchDuringTheFadeHomeReachesNothing)
@@ -162,31 +278,6 @@ TEST_F(Frame, ASecondTouchDuringTheFadeHomeReachesNothing)
     waitForEntered("GamePlaySceneSelection", 1.0);
     EXPECT_EQ(count(kSelectionSound), 1);
 }
-
-struct ClosedGate {
-    const char* key;
-    bool value;
-};
-
-class FrameClosed : public Frame, public ::testing::WithParamInterface<ClosedGate> {};
-
-TEST_P(FrameClosed, ATouchIsNotClaimedAndLeavesTheClickParticleAlone)
-{
-    enter(3);
-    engine::SettingsStore::instance().setBool(GetParam().key, GetParam().value);
-    const double pressed = now();
-    tap("home");
-    wait(1);
-    EXPECT_EQ(runningClass(), "GamePlayScene3rd");
-    EXPECT_FALSE(saw("set HandPointerPosition 2"));
-    EXPECT_EQ(timeOf(kSelectionSound, pressed), -1);
-    EXPECT_FALSE(particle("clickParticle")->isActive());
-}
-
-INSTANTIATE_TEST_SUITE_P(Gates, FrameClosed,
-                         ::testing::Values(ClosedGate{"touchStateParentScene", true},
-                                           ClosedGate{"touchState", false}),
-                         [](const auto& p) { return std::string(p.param.key); });
 
 TEST_F(Frame, ATouchRestartsTheClickParticleWhereItStartsAndItFollowsTheFinger)
 {
@@ -233,6 +324,8 @@ class ProbeActivity : public ActivityFrame {
 public:
     ProbeActivity() : ActivityFrame("scene2.csb", 2, Ending::LevelEnd) {}
     const char* className() const override { return "ProbeActivity"; }
+    const StepFlags& stepFlags() const override { return steps_; }
+    std::vector<StepGesture> openStepGestures() const override { return {}; }
     std::vector<std::string> calls;
 
 protected:
@@ -243,6 +336,9 @@ protected:
     void stepsTouchBegan(engine::Touch*, engine::Vec2) override { calls.push_back("began"); }
     void stepsTouchMoved(engine::Touch*, engine::Vec2) override { calls.push_back("moved"); }
     void stepsTouchEnded(engine::Touch*, engine::Vec2) override { calls.push_back("ended"); }
+
+private:
+    StepFlags steps_{0, StepFlags::Rule::StrictChain};
 };
 
 class FrameSteps : public Frame {

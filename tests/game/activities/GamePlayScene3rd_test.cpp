@@ -6,8 +6,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "game/activities/GamePlayScene3rd.h"
 
+#include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -18,16 +18,6 @@ int openStep(const GamePlayScene3rd* screen)
     return screen->stepFlags().firstOpen() + 1;
 }
 
-constexpr double kFrame = 1.0 / 30;
-
-std::string effect(const std::string& path, bool loop = false)
-{
-    return "effect " + path + (loop ? " loop=1" : " loop=0");
-}
-std::string anim(const std::string& on, const std::string& name, bool loop = false)
-{
-    return "anim " + on + " " + name + (loop ? " loop=1" : " loop=0");
-}
 std::string main_(const std::string& name, bool loop = false)
 {
     return anim("root", name, loop);
@@ -50,131 +40,113 @@ std::string girl(const std::string& name, bool loop = false)
 }
 
 const std::string kReward = effect("sounds/completion.mp3");
-const std::string kStop = "effects-stop";
+const std::string kStop = kEffectsStop;
 const std::string kOpen = effect("sounds/pop_up_open.mp3");
 const std::string kClose = effect("sounds/pop_up_close.mp3");
 const std::string kSpread = effect("sounds/scene3/apply butter or jam on slice.mp3");
-const std::string kPour = effect("sounds/scene3/liquid  pour.mp3", true);
+const std::string kPour = effect("sounds/scene3/liquid  pour.mp3", kLoop);
 const std::string kPlatePut = effect("sounds/scene3/plate put 2.mp3");
-const std::string kDrink = effect("sounds/scene3/drink juice.mp3", true);
+const std::string kDrink = effect("sounds/scene3/drink juice.mp3", kLoop);
+const std::string kBreathing = girl("breathing", kLoop);
 
-using Timed = std::vector<std::pair<std::string, double>>; // event, seconds after the tap
+constexpr int kSteps = 26;
+constexpr int kFruits = 8; // steps 11 to 18
 
-// One row of the chain: where the child taps, what happens at once, what follows and when, and
-// the event that shows the next step is open (its hint, or the popup at the end).
+// One row of the chain: where the child taps, and what is seen and heard then and after, in trace
+// order, up to the hint of the next step (or the popup at the end).
 struct Tap {
     std::string target; // runner path
-    std::vector<std::string> atTap;
-    Timed later;
-    std::string next;
-    double nextAt;
+    std::vector<Moment> moments;
+    double nextAt() const { return moments.back().at; }
+    const std::string& next() const { return moments.back().events.back(); }
 };
 
 std::vector<Tap> breakfast()
 {
     std::vector<Tap> rows = {
         {"breadRect",
-         {main_("bread1InPlate"), effect("sounds/speaking/0.mp3")},
-         {{kReward, 1}, {main_("knife1Come"), 1}},
-         main_("knife1Ani", true),
-         2},
+         {{0, {main_("bread1InPlate"), effect("sounds/speaking/0.mp3")}},
+          {1, {kReward, main_("knife1Come")}},
+          {2, {main_("knife1Ani", kLoop)}}}},
         {"knife",
-         {main_("knifeW1"), kSpread},
-         {{effect("sounds/speaking/2.mp3"), 3.5}, {kReward, 3.5}},
-         main_("bread2Indi", true),
-         3.5},
+         {{0, {main_("knifeW1"), kSpread}},
+          {3.5, {effect("sounds/speaking/2.mp3"), kReward, main_("bread2Indi", kLoop)}}}},
         {"breadRect",
-         {main_("bread2InPlate"), effect("sounds/speaking/1.mp3")},
-         {{kReward, 1}},
-         main_("knife2Ani", true),
-         1},
+         {{0, {main_("bread2InPlate"), effect("sounds/speaking/1.mp3")}},
+          {1, {kReward, main_("knife2Ani", kLoop)}}}},
         {"knife",
-         {main_("knifeW2"), kSpread},
-         {{effect("sounds/speaking/3.mp3"), 2.67},
-          {kReward, 2.67},
-          {main_("breadZoomBack"), 2.67},
-          {kOpen, 3.67},
-          {main_("part2Come"), 3.67}},
-         p2("oilAni", true),
-         4.67},
-        {"part2/oilBottle", {p2("oilW"), kPour}, {{kStop, 2}, {kReward, 2}}, p2("burnerOnIndi", true), 2},
+         {{0, {main_("knifeW2"), kSpread}},
+          {2.67, {effect("sounds/speaking/3.mp3"), kReward, main_("breadZoomBack")}},
+          {3.67, {kOpen, main_("part2Come")}},
+          {4.67, {p2("oilAni", kLoop)}}}},
+        {"part2/oilBottle", {{0, {p2("oilW"), kPour}}, {2, {kStop, kReward, p2("burnerOnIndi", kLoop)}}}},
         {"part2/btn1",
-         {effect("sounds/scene3/turn on the burner.mp3")},
-         {{kReward, 2}, {p2("eggCome"), 2}, {kOpen, 2}},
-         p2("eggAni", true),
-         3},
+         {{0, {effect("sounds/scene3/turn on the burner.mp3")}},
+          {2, {kReward, p2("eggCome"), kOpen}},
+          {3, {p2("eggAni", kLoop)}}}},
         {"part2/egg",
-         {p2("eggW"), effect("sounds/scene3/egg cracking.mp3")},
-         {{kStop, 2}, {kReward, 2}, {kOpen, 2}, {p2("spoonCome"), 2}},
-         p2("spoonAni", true),
-         3},
+         {{0, {p2("eggW"), effect("sounds/scene3/egg cracking.mp3")}},
+          {2, {kStop, kReward, kOpen, p2("spoonCome")}},
+          {3, {p2("spoonAni", kLoop)}}}},
         {"part2/spoon",
-         {p2("spoonW"), effect("sounds/scene3/frying egg.mp3")},
-         {{kReward, 2}, {p2("plateCome"), 2}, {kOpen, 2}},
-         p2("eggInPlateAni", true),
-         3},
-        {"part2/spoon", {p2("eggInPlateW"), kPlatePut}, {{kReward, 1.5}}, p2("saltAni", true), 1.5},
+         {{0, {p2("spoonW"), effect("sounds/scene3/frying egg.mp3")}},
+          {2, {kReward, p2("plateCome"), kOpen}},
+          {3, {p2("eggInPlateAni", kLoop)}}}},
+        {"part2/spoon", {{0, {p2("eggInPlateW"), kPlatePut}}, {1.5, {kReward, p2("saltAni", kLoop)}}}},
         {"part2/salt",
-         {p2("saltW"), effect("sounds/scene2/comb.mp3", true)},
-         {{kStop, 1.5}, {kReward, 1.5}, {main_("part2Back"), 1.5}, {kOpen, 2.5}, {main_("part3Come"), 2.5}},
-         p3("ani0", true),
-         3.5},
+         {{0, {p2("saltW"), effect("sounds/scene2/comb.mp3", kLoop)}},
+          {1.5, {kStop, kReward, main_("part2Back")}},
+          {2.5, {kOpen, main_("part3Come")}},
+          {3.5, {p3("ani0", kLoop)}}}},
     };
-    for (int k = 0; k < GamePlayScene3rd::kFruitCount; ++k) {
-        const bool last = k == GamePlayScene3rd::kFruitCount - 1;
+    // Fruit k: its tap animation "w" k, its spoken number 6 + k, then the next fruit's hint.
+    for (int k = 0; k < kFruits; ++k) {
+        const bool last = k == kFruits - 1;
         rows.push_back({"part3/fruit" + std::to_string(k),
-                        {p3("w" + std::to_string(k)), kPlatePut},
-                        {{effect("sounds/speaking/" + std::to_string(6 + k) + ".mp3"), 1}, {kReward, 1}},
-                        p3(last ? "btnAni" : "ani" + std::to_string(k + 1), true),
-                        1});
+                        {{0, {p3("w" + std::to_string(k)), kPlatePut}},
+                         {1,
+                          {effect("sounds/speaking/" + std::to_string(6 + k) + ".mp3"), kReward,
+                           p3(last ? "btnAni" : "ani" + std::to_string(k + 1), kLoop)}}}});
     }
     const std::vector<Tap> end = {
         {"part3/jugMotor",
-         {p3("machineW"), effect("sounds/scene3/blender.mp3", true)},
-         {{kStop, 2}, {effect("sounds/speaking/14.mp3"), 2}, {kReward, 2}, {p3("glassCome"), 2}, {kOpen, 2}},
-         p3("glassAni", true),
-         4},
+         {{0, {p3("machineW"), effect("sounds/scene3/blender.mp3", kLoop)}},
+          {2, {kStop, effect("sounds/speaking/14.mp3"), kReward, p3("glassCome"), kOpen}},
+          {4, {p3("glassAni", kLoop)}}}},
         {"part3/jugMotor",
-         {p3("fillGlass"), kPour},
-         {{kStop, 2}, {kReward, 2}, {main_("part3Back"), 3}, {main_("part4Come"), 4}},
-         p4("ani0", true),
-         5},
+         {{0, {p3("fillGlass"), kPour}},
+          {2, {kStop, kReward}},
+          {3, {main_("part3Back")}},
+          {4, {main_("part4Come")}},
+          {5, {p4("ani0", kLoop)}}}},
         {"part4/milkPack",
-         {p4("milkPouring"), effect("sounds/scene3/pour_water.mp3", true)},
-         {{kStop, 2}, {kReward, 2}, {kClose, 3}, {main_("part4Back"), 3}, {kOpen, 4}, {main_("girlCome"), 4}},
-         main_("eating1Ani", true),
-         5},
+         {{0, {p4("milkPouring"), effect("sounds/scene3/pour_water.mp3", kLoop)}},
+          {2, {kStop, kReward}},
+          {3, {kClose, main_("part4Back")}},
+          {4, {kOpen, main_("girlCome")}},
+          {5, {main_("eating1Ani", kLoop)}}}},
         {"plateOnMainTable",
-         {main_("eating1W"), girl("eating"), kClose},
-         {{girl("ani0"), 1}, {kReward, 1}, {girl("breathing", true), 2}},
-         main_("eating2Ani", true),
-         2},
+         {{0, {main_("eating1W"), girl("eating"), kClose}},
+          {1, {girl("ani0"), kReward}},
+          {2, {kBreathing, main_("eating2Ani", kLoop)}}}},
         {"plateOnMainTable",
-         {main_("eating2W"), girl("eating"), effect("sounds/scene3/eating sound 2.mp3", true)},
-         {{kStop, 1}, {girl("ani1"), 1}, {kReward, 1}, {girl("breathing", true), 3}},
-         main_("eating3Ani", true),
-         3},
+         {{0, {main_("eating2W"), girl("eating"), effect("sounds/scene3/eating sound 2.mp3", kLoop)}},
+          {1, {kStop, girl("ani1"), kReward}},
+          {3, {kBreathing, main_("eating3Ani", kLoop)}}}},
         {"juice",
-         {main_("eating3W"), girl("eating"), kDrink},
-         {{kStop, 2.33}, {girl("ani0"), 2.33}, {kReward, 2.33}, {girl("breathing", true), 4.33}},
-         main_("eating4Ani", true),
-         4.33},
+         {{0, {main_("eating3W"), girl("eating"), kDrink}},
+          {2.33, {kStop, girl("ani0"), kReward}},
+          {4.33, {kBreathing, main_("eating4Ani", kLoop)}}}},
         {"eggPlate",
-         {main_("eating4W"), girl("eating"), effect("sounds/scene3/eating sound.mp3", true)},
-         {{kStop, 1}, {girl("ani1"), 1}, {kReward, 1}, {girl("breathing", true), 3}},
-         main_("eating5Ani", true),
-         3},
+         {{0, {main_("eating4W"), girl("eating"), effect("sounds/scene3/eating sound.mp3", kLoop)}},
+          {1, {kStop, girl("ani1"), kReward}},
+          {3, {kBreathing, main_("eating5Ani", kLoop)}}}},
         {"milkGlass",
-         {main_("eating5W"), girl("eating"), kDrink},
-         {{kStop, 3},
-          {girl("ani2"), 3},
-          {kReward, 3},
-          {girl("breathing", true), 5},
-          {effect("when-finalized.mp3"), 5},
-          {effect("congratulation2.mp3"), 5},
-          {effect("completion.mp3"), 5}},
-         "popup 3 level",
-         5},
+         {{0, {main_("eating5W"), girl("eating"), kDrink}},
+          {3, {kStop, girl("ani2"), kReward}},
+          {5,
+           {kBreathing, effect("when-finalized.mp3"), effect("congratulation2.mp3"), effect("completion.mp3"),
+            kReward, popup(3)}}}},
     };
     rows.insert(rows.end(), end.begin(), end.end());
     return rows;
@@ -191,14 +163,6 @@ protected:
         screen = dynamic_cast<GamePlayScene3rd*>(
             engine::Director::instance().getRunningScene()->getChildren().front().get());
         ASSERT_NE(screen, nullptr);
-    }
-
-    // `event` came `delay` after `from`, within the one frame in which a due callback runs.
-    void expectAt(const std::string& event, double from, double delay)
-    {
-        const double seen = timeOf(event, from - 1e-6);
-        EXPECT_GE(seen - from, delay - 1e-6) << event << (seen < 0 ? " never came" : "");
-        EXPECT_LE(seen - from, delay + kFrame + 1e-6) << event;
     }
 
     // What a child needs to hit the target: seen, on the screen, big enough, and its box in its
@@ -221,15 +185,22 @@ protected:
         EXPECT_NEAR(inParent.minY(), onScreen.minY(), 0.01) << path;
     }
 
-    // Plays rows [0, count) as a child would, checking each step's times. Returns with step
-    // `count + 1` open.
+    // Plays rows [0, count) as a child would, checking each step's moments and, at the end,
+    // that nothing else was seen or heard. Returns with step `count + 1` open.
     void play(std::size_t count)
     {
         const auto rows = breakfast();
-        expectAt(main_("breadZoomCome"), entered, 0);
-        expectAt(kOpen, entered, 0);
+        // Made (the girl breathes, curtains and birds move) and entered at once.
+        const std::vector<Moment> entry = {
+            {0,
+             {kBreathing, anim("curtain1", "ani0", kLoop), anim("curtain2", "ani0", kLoop),
+              anim("bird1", "ani0", kLoop), anim("bird2", "ani0", kLoop), main_("breadZoomCome"), kOpen}},
+            {1, {main_("bread1Indi", kLoop)}}};
+        std::vector<std::string> expected;
         wait(1 + 2 * kFrame);
-        expectAt(main_("bread1Indi", true), entered, 1);
+        expectMoments(entered, entry);
+        for (const Moment& m : entry)
+            expected.insert(expected.end(), m.events.begin(), m.events.end());
         for (std::size_t i = 0; i < count && i < rows.size(); ++i) {
             const Tap& row = rows[i];
             SCOPED_TRACE("step " + std::to_string(i + 1) + " on " + row.target);
@@ -238,13 +209,15 @@ protected:
             const double t = now();
             tap(row.target);
             EXPECT_EQ(openStep(screen), 0) << "no step is open while its sequence runs";
-            for (const auto& event : row.atTap)
-                expectAt(event, t, 0);
-            wait(row.nextAt + 2 * kFrame);
-            for (const auto& [event, delay] : row.later)
-                expectAt(event, t, delay);
-            expectAt(row.next, t, row.nextAt);
+            wait(row.nextAt() + 2 * kFrame);
+            expectMoments(t, row.moments);
+            for (const Moment& m : row.moments)
+                expected.insert(expected.end(), m.events.begin(), m.events.end());
         }
+        std::vector<std::string> all = seenOrHeardBetween(entered, now());
+        if (const auto end = std::find(all.begin(), all.end(), popup(3)); end != all.end())
+            all.erase(end + 1, all.end()); // the popup's own come after
+        EXPECT_EQ(all, expected) << "everything seen and heard, in order, and nothing else";
     }
 
     double entered = -1;
@@ -254,7 +227,7 @@ protected:
 TEST_F(Breakfast, TheWholeChainPlaysToThePopupOnTime)
 {
     const auto rows = breakfast();
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(GamePlayScene3rd::kStepCount));
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kSteps));
     play(rows.size());
     EXPECT_EQ(count("popup *"), 1);
     EXPECT_EQ(openStep(screen), 0);
@@ -265,6 +238,7 @@ TEST_F(Breakfast, TheWholeChainPlaysToThePopupOnTime)
     tap("milkGlass");
     wait(6);
     EXPECT_EQ(count("anim root *"), 0);
+    EXPECT_EQ(count("effect *"), 0);
     EXPECT_EQ(count("popup *"), 0);
 }
 
@@ -327,10 +301,9 @@ TEST_P(BreakfastReusedTarget, SecondTapDuringTheSequenceDoesNothing)
     tap(row.target);
     EXPECT_EQ(count("effect *"), effectsBefore);
     EXPECT_EQ(count("anim *"), animsBefore);
-    wait(row.nextAt + kFrame);
-    expectAt(row.next, t, row.nextAt);
+    wait(row.nextAt() + kFrame);
+    expectMoments(t, row.moments); // once, each on time
     EXPECT_EQ(openStep(screen), static_cast<int>(step + 1));
-    EXPECT_EQ(count(row.atTap.front()), 1) << "the step ran once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, BreakfastReusedTarget, ::testing::Values(1, 2, 8, 19, 22),
@@ -362,22 +335,11 @@ TEST_F(Breakfast, TheBurnerLightsAndTheHandHidesUntilTheEggComes)
     tap("part2/btn1");
     EXPECT_TRUE(fire->isVisible());
     EXPECT_EQ(hand->getOpacity(), 0);
-    wait(3 + kFrame);
+    wait(3 - kFrame);
+    EXPECT_EQ(hand->getOpacity(), 0) << "hidden until the egg is offered";
+    wait(2 * kFrame);
     EXPECT_EQ(hand->getOpacity(), 255);
     EXPECT_TRUE(fire->isVisible()) << "the pan keeps frying";
-}
-
-TEST_F(Breakfast, HomeDuringAStepStopsWhatWasStillToCome)
-{
-    play(3);
-    tap("knife"); // step 4: the close-ups change after 2.67 s and 3.67 s
-    wait(1);
-    clearTrace();
-    tap("home");
-    wait(4);
-    EXPECT_FALSE(saw(main_("breadZoomBack")));
-    EXPECT_FALSE(saw(main_("part2Come")));
-    EXPECT_EQ(runningClass(), "GamePlaySceneSelection");
 }
 
 } // namespace

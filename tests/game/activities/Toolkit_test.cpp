@@ -112,7 +112,7 @@ TEST_F(DragItemTest, ItHopsAndComesDownWhereItLanded)
     item.hop();
     float highest = kHome.y;
     for (int frame = 0; frame < 15; ++frame) { // half a second at 30 frames a second
-        wait(1.0 / 30);
+        wait(kFrame);
         highest = std::max(highest, itemNode->getPosition().y);
     }
     // 30 points up in a quarter second: the top falls between two frames, 4 points a frame.

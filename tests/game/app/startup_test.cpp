@@ -5,6 +5,10 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/view/View.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -68,7 +72,31 @@ TEST_F(StartUp, TheBackgroundFreezesTimeAndTheForegroundGoesOnWhereItWas)
     const double back = now();
     waitForEntered("Splash");
     // 0.2 s of the wait were left, and the whole fade still runs
-    EXPECT_NEAR(timeOf("scene Splash") - back, 0.2, 1.0 / 30 + 1e-6);
+    EXPECT_NEAR(timeOf("scene Splash") - back, 0.2, kWithinFrame);
+}
+
+// The settings reach the disk when the app goes to the background, at once: the app may never
+// come back. Back in the foreground, every frame writes again what changed.
+TEST_F(StartUp, GoingToTheBackgroundWritesTheSettingsAndTheForegroundGoesOnWriting)
+{
+    wait(0.2);
+    engine::SettingsStore& settings = engine::SettingsStore::instance();
+    const std::filesystem::path file = dataDir() / engine::SettingsStore::kFileName;
+    auto onDisk = [&file](const std::string& key) {
+        std::ifstream in(file);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.find("\"" + key + "\"") != std::string::npos;
+    };
+    settings.setInt("beforeTheBackground", 1);
+    ASSERT_FALSE(onDisk("beforeTheBackground")) << "no frame has passed to write it";
+    dayloop::Runtime::enterBackground();
+    EXPECT_TRUE(onDisk("beforeTheBackground"));
+    EXPECT_FALSE(settings.dirty());
+
+    dayloop::Runtime::enterForeground();
+    settings.setInt("backAgain", 2);
+    wait(kFrame);
+    EXPECT_TRUE(onDisk("backAgain")) << "the next frame writes it";
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST_F(MusicTest, TheButtonTogglesWhenTappedAndEffectsPlayAtFullGainWithMusicOff
     EXPECT_FALSE(music->isMusicOn());
 
     music->playEffect("sounds/pop_up_close.mp3");
-    EXPECT_TRUE(saw("effect sounds/pop_up_close.mp3 loop=0"));
+    EXPECT_TRUE(saw(effect("sounds/pop_up_close.mp3")));
     auto& backend = static_cast<engine::TraceAudio&>(engine::Audio::backend());
     EXPECT_EQ(backend.lastEffectGain(), 1.0f);
 }

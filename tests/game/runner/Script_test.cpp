@@ -46,9 +46,51 @@ TEST(Script, DragMovesDefaultToTwelve)
     EXPECT_EQ(result.commands[0].count, 12);
 }
 
+TEST(Script, TouchEventsNameTheirFingerAndDefaultToTheFirst)
+{
+    const auto result = parseScript("down soapW\nmove 600 100 finger 1\nup rect1 finger 12\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.commands[0].finger, 0);
+    EXPECT_EQ(result.commands[1].finger, 1);
+    EXPECT_FLOAT_EQ(result.commands[1].first.x, 600);
+    EXPECT_EQ(result.commands[2].finger, 12);
+    EXPECT_EQ(result.commands[2].first.path, "rect1");
+    for (const char* bad : {"down 1 2 finger", "down 1 2 finger -1", "up a finger two", "move a finger 100",
+                            "tap a finger 1"}) {
+        const auto wrong = parseScript(std::string(bad) + "\n");
+        EXPECT_FALSE(wrong.ok()) << bad;
+        EXPECT_NE(wrong.error.find("line 1: "), std::string::npos) << bad << ": " << wrong.error;
+    }
+}
+
+// Lines of nothing but white space of any kind are empty lines, not commands of no words.
+TEST(Script, AnyWhiteSpaceAloneIsAnEmptyLine)
+{
+    const auto result = parseScript("wait 1\n\v\n\f\n \t\v\f\r\n\vtap 1 2\f\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_EQ(result.commands.size(), 2u);
+    EXPECT_EQ(result.commands[1].verb, Command::Verb::Tap);
+    EXPECT_EQ(result.commands[1].line, 5);
+}
+
+// What the monkey writes for its replay reads back as the same commands.
+TEST(Script, EveryCommandWritesALineThatReadsBackTheSame)
+{
+    const char* const lines[] = {"wait 0.125",     "tap 12.5 480",    "tap bg/yes",         "down 1 2",
+                                 "move 3 4 finger 2", "up soapW finger 1", "drag a b 5",      "rub 1 2 3 4 40",
+                                 "cancel",         "key backspace",   "host {\"a\": 1}",   "shot x",
+                                 "background",     "foreground"};
+    for (const char* line : lines) {
+        const auto first = parseScript(std::string(line) + "\n");
+        ASSERT_TRUE(first.ok()) << line << ": " << first.error;
+        const std::string written = toScriptLine(first.commands[0]);
+        EXPECT_EQ(written, line);
+    }
+}
+
 struct BadLine {
     const char* text;
-    const char* error; // the start of the message
+    const char* error; // the whole message after the line number
 };
 
 class BadScript : public ::testing::TestWithParam<BadLine> {};
@@ -58,18 +100,30 @@ TEST_P(BadScript, FailsWithTheLineNumber)
     const auto result = parseScript(std::string("wait 1\n") + GetParam().text + "\nwait 1\n");
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.commands.empty()) << "nothing runs from a bad script";
-    EXPECT_EQ(result.error.rfind(std::string("line 2: ") + GetParam().error, 0), 0u) << result.error;
+    EXPECT_EQ(result.error, std::string("line 2: ") + GetParam().error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, BadScript,
-                         ::testing::Values(BadLine{"jump 3", ""}, BadLine{"wait", ""}, BadLine{"wait soon", ""},
-                                           BadLine{"wait -1", ""}, BadLine{"wait nan", ""},
-                                           BadLine{"tap 320", "a coordinate needs both X and Y"},
-                                           BadLine{"tap", ""}, BadLine{"drag a", ""},
-                                           BadLine{"drag a b 0", ""}, BadLine{"rub a b", ""},
-                                           BadLine{"key enter", ""}, BadLine{"host", ""},
-                                           BadLine{"shot", ""}, BadLine{"shot ../escape", ""},
-                                           BadLine{"cancel now", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadScript,
+    ::testing::Values(BadLine{"jump 3", "unknown command \"jump\""},
+                      BadLine{"wait", "wait takes one number of seconds (0 or more)"},
+                      BadLine{"wait soon", "wait takes one number of seconds (0 or more)"},
+                      BadLine{"wait -1", "wait takes one number of seconds (0 or more)"},
+                      BadLine{"wait nan", "wait takes one number of seconds (0 or more)"},
+                      BadLine{"wait 1 2", "wait takes one number of seconds (0 or more)"},
+                      BadLine{"tap 320", "a coordinate needs both X and Y"},
+                      BadLine{"tap", "expected a node path or X Y"},
+                      BadLine{"tap a b", "unexpected \"b\""},
+                      BadLine{"drag a", "expected a node path or X Y"},
+                      BadLine{"drag a b 0", "the number of moves must be a whole number from 1"},
+                      BadLine{"drag a b many", "the number of moves must be a whole number from 1"},
+                      BadLine{"rub a b", "rub needs the number of moves"},
+                      BadLine{"key enter", "key takes back or backspace"},
+                      BadLine{"host", "host needs JSON text"},
+                      BadLine{"shot", "shot takes one plain file name (no folders)"},
+                      BadLine{"shot ../escape", "shot takes one plain file name (no folders)"},
+                      BadLine{"shot ..", "shot takes one plain file name (no folders)"},
+                      BadLine{"cancel now", "unexpected \"now\""}));
 
 } // namespace
 } // namespace headless

@@ -50,8 +50,8 @@ TEST_F(Shots, FadeDarkensTheScreenBeingLeft)
     waitForEntered("Splash");
     ASSERT_TRUE(shots_.write(dataDir() / "before.png"));
     engine::Director& director = engine::Director::instance();
-    while (!director.inTransition() && now() < 10)
-        wait(1.0 / 30);
+    for (int frames = 0; !director.inTransition() && frames < 10 / kFrame; ++frames)
+        wait(kFrame);
     ASSERT_TRUE(director.inTransition());
     wait(3.0 / 30);
     ASSERT_TRUE(director.fadeShowsOutgoing());

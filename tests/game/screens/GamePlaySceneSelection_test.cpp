@@ -12,7 +12,7 @@
 namespace {
 
 const std::string kHideAd = R"(host-out {"calling_method_name":"hideAd"})";
-const std::string kSelectionSound = "effect sounds/selection.mp3 loop=0";
+const std::string kSelectionSound = effect("sounds/selection.mp3");
 
 class Selection : public GameHarness {
 protected:
@@ -73,6 +73,26 @@ TEST_F(Selection, HomeGoesBackToTheMainMenuWithTheSelectionSound)
     EXPECT_TRUE(saw("effect *"));
 }
 
+// The home button (33, 886) and the sound button (33, 820) overlap by 6 points; each takes the
+// touches on its own side of the line halfway between them (y = 853).
+TEST_F(Selection, HomeAndSoundButtonsSplitTheirOverlapAtTheMidline)
+{
+    const struct {
+        engine::Vec2 at;
+        bool home;
+    } taps[] = {{{33, 855}, true}, {{33, 851}, false}, {{33, 900}, true}, {{33, 800}, false}};
+    for (const auto& t : taps) {
+        shutdown(); // each tap on a fresh game: the one before may have left the screen
+        boot();
+        show<GamePlaySceneSelection>();
+        clearTrace();
+        tap(t.at);
+        wait(0.1);
+        EXPECT_EQ(saw("scene MainMenu"), t.home) << t.at.y;
+        EXPECT_EQ(saw("set soundState *"), !t.home) << t.at.y;
+    }
+}
+
 TEST_F(Selection, ASecondTouchDuringTheFadeReachesNothing)
 {
     const engine::Vec2 firstPlace = centre("home0");
@@ -94,7 +114,7 @@ TEST_F(Selection, HideAdGoesOutTwicePerVisitAtCreationAndAtTheFirstTickThenNever
     EXPECT_EQ(count("set scaleY false"), 2);
     const double first = timeOf(kHideAd, created - 1);
     EXPECT_NEAR(first, created, 1e-6) << "at creation";
-    EXPECT_NEAR(timeOf(kHideAd, first), created + 0.2, 1.0 / 30 + 1e-6) << "at the first tick";
+    EXPECT_NEAR(timeOf(kHideAd, first), created + 0.2, kWithinFrame) << "at the first tick";
 }
 
 TEST_F(Selection, TheBannerCheckStretchesTheScreenBack)
@@ -105,29 +125,6 @@ TEST_F(Selection, TheBannerCheckStretchesTheScreenBack)
     wait(0.3);
     EXPECT_FLOAT_EQ(layer->getScaleY(), 1.0f);
 }
-
-struct ClosedGate {
-    const char* key;
-    bool value;
-};
-
-class SelectionClosed : public Selection, public ::testing::WithParamInterface<ClosedGate> {};
-
-TEST_P(SelectionClosed, ATouchIsIgnoredCompletely)
-{
-    engine::SettingsStore::instance().setBool(GetParam().key, GetParam().value);
-    tap("home0");
-    tap("home");
-    wait(1);
-    EXPECT_EQ(runningClass(), "GamePlaySceneSelection");
-    EXPECT_FALSE(saw("effect *"));
-    EXPECT_FALSE(particle("clickParticle")->isActive()) << "not even the click particle restarts";
-}
-
-INSTANTIATE_TEST_SUITE_P(Gates, SelectionClosed,
-                         ::testing::Values(ClosedGate{"touchStateParentScene", true},
-                                           ClosedGate{"touchState", false}),
-                         [](const auto& p) { return std::string(p.param.key); });
 
 TEST_F(Selection, ATouchOutsideEveryButtonIsClaimedAndOnlyMovesTheParticles)
 {
@@ -168,7 +165,7 @@ TEST_F(Selection, TheIdleLoopPlaysOnceTheScreenHasEntered)
 {
     clearTrace();
     show<GamePlaySceneSelection>();
-    EXPECT_TRUE(saw("anim root ani0 loop=1"));
+    EXPECT_TRUE(saw(anim("root", "ani0", kLoop)));
 }
 
 } // namespace

@@ -6,21 +6,25 @@
 #include "game/activities/ActivityScenes.h"
 #include "game/screens/LevelUp.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::string kSelectionSound = "effect sounds/selection.mp3 loop=0";
-constexpr double kFrame = 1.0 / 30;
+const std::string kSelectionSound = effect("sounds/selection.mp3");
 const char* const kPopupHome = "black/bg/home";
 const char* const kPopupReplay = "black/bg/replay";
 
+// The celebration before the buttons take touches: 0.83 s at the end of an activity, 1.67 s at
+// the end of the last one.
 struct Ending {
     int level;
     const char* cls;
     double buttonsAfter;
 };
+constexpr double kLevelEnd = 0.83;
+constexpr double kGameEnd = 1.67;
 
 class Popup : public GameHarness, public ::testing::WithParamInterface<Ending> {
 protected:
@@ -75,21 +79,51 @@ TEST_P(Popup, ReplayRestartsTheSameActivity)
     EXPECT_EQ(count("scene *"), 1);
 }
 
-TEST_P(Popup, TheButtonsComeAliveExactlyAfterTheCelebration)
+TEST_P(Popup, TheButtonsComeAliveInTheFrameTheCelebrationEnds)
 {
     const Ending e = GetParam();
     LevelUp* popup = handOver(e.level);
     ASSERT_NE(popup, nullptr);
-    waitUntil(e.buttonsAfter - kFrame);
-    EXPECT_FALSE(popup->buttonsActive());
-    waitUntil(e.buttonsAfter + kFrame);
-    EXPECT_TRUE(popup->buttonsActive());
+    // The first frame at or after the delay, counted from the hand-over.
+    const int due = static_cast<int>(std::ceil(e.buttonsAfter / kFrame - 1e-6));
+    wait((due - 1) * kFrame);
+    EXPECT_FALSE(popup->buttonsActive()) << "a frame before " << e.buttonsAfter << " s";
+    tap(kPopupReplay);
+    EXPECT_FALSE(saw(kSelectionSound)) << "a touch then is not heard";
+    wait(kFrame);
+    EXPECT_TRUE(popup->buttonsActive()) << "at " << e.buttonsAfter << " s";
+}
+
+// The panel grows out of nothing under a darkening shade: no frame shows it whole before it
+// pops in, in either form.
+TEST_P(Popup, ThePanelPopsInFromNothingWithoutAFlash)
+{
+    const Ending e = GetParam();
+    ASSERT_NE(handOver(e.level), nullptr);
+    engine::Node* bg = node("black/bg");
+    engine::Node* shade = node("black/shade");
+    float lastScale = bg->getScaleX();
+    int lastShade = shade->getOpacity();
+    EXPECT_LE(lastScale, 0.05f) << "the panel is not there before its animation starts";
+    EXPECT_LE(lastShade, 20);
+    float largest = lastScale;
+    for (double t = 0; t < e.buttonsAfter + 0.5; t += kFrame) {
+        wait(kFrame);
+        EXPECT_GE(bg->getScaleX(), lastScale - 0.05f) << "the panel shrank at " << t << " s";
+        EXPECT_GE(shade->getOpacity(), lastShade) << "the shade lightened at " << t << " s";
+        lastScale = bg->getScaleX();
+        lastShade = shade->getOpacity();
+        largest = std::max(largest, lastScale);
+    }
+    EXPECT_FLOAT_EQ(lastScale, 1.0f) << "it comes to rest at its size";
+    EXPECT_GE(largest, 1.0f);
+    EXPECT_GT(lastShade, 100) << "the activity below is dimmed";
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelAndGameEnd, Popup,
-                         ::testing::Values(Ending{1, "GamePlayScene1st", LevelUp::kLevelEndSeconds},
-                                           Ending{4, "GamePlayScene4th", LevelUp::kLevelEndSeconds},
-                                           Ending{7, "GamePlayScene7th", LevelUp::kGameEndSeconds}),
+                         ::testing::Values(Ending{1, "GamePlayScene1st", kLevelEnd},
+                                           Ending{4, "GamePlayScene4th", kLevelEnd},
+                                           Ending{7, "GamePlayScene7th", kGameEnd}),
                          [](const auto& p) { return std::string(p.param.cls); });
 
 class PopupOver : public Popup {};
@@ -98,13 +132,13 @@ TEST_F(PopupOver, TheLevelEndPlaysTheCompletionSoundAndAni1TheGameEndOnlyAni2)
 {
     handOver(3);
     wait(kFrame);
-    EXPECT_EQ(count("effect sounds/completion.mp3 loop=0"), 1);
-    EXPECT_TRUE(saw("anim root ani1 loop=0"));
+    EXPECT_EQ(count(effect("sounds/completion.mp3")), 1);
+    EXPECT_TRUE(saw(anim("root", "ani1")));
 
     handOver(7);
     wait(kFrame);
-    EXPECT_FALSE(saw("effect sounds/completion.mp3 loop=0"));
-    EXPECT_TRUE(saw("anim root ani2 loop=0"));
+    EXPECT_FALSE(saw(effect("sounds/completion.mp3")));
+    EXPECT_TRUE(saw(anim("root", "ani2")));
 }
 
 TEST_F(PopupOver, ATouchOutsideBothButtonsOnlyPlaysTheSelectionSound)

@@ -1,13 +1,14 @@
 // The main menu: music, the intro and idle loops, the play and more buttons, the banner check and
-// the store link it opens.
+// the store link it opens behind the parent gate.
 
 #include "game/support/GameHarness.h"
+#include "game/support/GateAnswer.h"
 
 #include "engine/events/Events.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/Url.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/support/LogCapture.h"
 #include "game/screens/GamePlaySceneSelection.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/StoreLink.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30;
 const std::string kDefaultLink = "market://search?q=pub%3APomo%20Varn";
 const std::string kBannerRequest =
     R"(host-out {"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})";
@@ -93,41 +93,41 @@ TEST_F(MainMenuTest, TheIntroAndTheIdleLoopsKeepTheirTimes)
 {
     wait(9);
     struct Due {
-        const char* event;
+        std::string event;
         double after; // seconds after the entry transition finished
     };
     const Due dues[] = {
-        {"effect sounds/welcome .wav loop=0", 0.5},
-        {"anim play ani0 loop=1", 0.5},
-        {"anim more ani0 loop=1", 0.5},
-        {"anim title ani0 loop=0", 0.5},
-        {"anim mainPage characterCome loop=0", 1.5},
-        {"anim title ani1 loop=0", 1.5},
-        {"anim mainPage birdsAni loop=1", 4.5},
-        {"anim clouds ani0 loop=1", 4.5},
-        {"anim bird1 ani0 loop=1", 4.5},
-        {"anim bird2 ani0 loop=1", 4.5},
-        {"anim bird3 ani0 loop=1", 4.5},
-        {"anim butterFly1 ani0 loop=1", 4.5},
-        {"anim butterFly2 ani0 loop=1", 4.5},
-        {"anim girl breathing loop=0", 0},
-        {"anim girl ani0 loop=0", 2.33},
-        {"anim girl ani1 loop=0", 4.33},
-        {"anim girl ani2 loop=0", 6.33},
-        {"anim kitty breathing loop=0", 0},
-        {"anim kitty ani2 loop=0", 6.33},
+        {effect("sounds/welcome .wav"), 0.5},
+        {anim("play", "ani0", kLoop), 0.5},
+        {anim("more", "ani0", kLoop), 0.5},
+        {anim("title", "ani0"), 0.5},
+        {anim("mainPage", "characterCome"), 1.5},
+        {anim("title", "ani1"), 1.5},
+        {anim("mainPage", "birdsAni", kLoop), 4.5},
+        {anim("clouds", "ani0", kLoop), 4.5},
+        {anim("bird1", "ani0", kLoop), 4.5},
+        {anim("bird2", "ani0", kLoop), 4.5},
+        {anim("bird3", "ani0", kLoop), 4.5},
+        {anim("butterFly1", "ani0", kLoop), 4.5},
+        {anim("butterFly2", "ani0", kLoop), 4.5},
+        {anim("girl", "breathing"), 0},
+        {anim("girl", "ani0"), 2.33},
+        {anim("girl", "ani1"), 4.33},
+        {anim("girl", "ani2"), 6.33},
+        {anim("kitty", "breathing"), 0},
+        {anim("kitty", "ani2"), 6.33},
     };
     for (const Due& due : dues)
-        EXPECT_NEAR(timeOf(due.event, entered - 1e-6) - entered, due.after, kFrame + 1e-6) << due.event;
+        EXPECT_NEAR(timeOf(due.event, entered - 1e-6) - entered, due.after, kWithinFrame) << due.event;
 
     // The loops go round: the girl breathes again after 8.33 s, the title waves every 3.83 s.
-    const auto breaths = timesOf("anim girl breathing loop=0");
+    const auto breaths = timesOf(anim("girl", "breathing"));
     ASSERT_GE(breaths.size(), 2u);
-    EXPECT_NEAR(breaths[1] - breaths[0], 8.33, kFrame + 1e-6);
-    const auto waves = timesOf("anim title ani1 loop=0");
+    EXPECT_NEAR(breaths[1] - breaths[0], 8.33, kWithinFrame);
+    const auto waves = timesOf(anim("title", "ani1"));
     ASSERT_GE(waves.size(), 2u);
-    EXPECT_NEAR(waves[1] - waves[0], 3.83, kFrame + 1e-6);
-    EXPECT_EQ(count("anim title ani0 loop=0"), 1) << "the title comes in once";
+    EXPECT_NEAR(waves[1] - waves[0], 3.83, kWithinFrame);
+    EXPECT_EQ(count(anim("title", "ani0")), 1) << "the title comes in once";
 }
 
 TEST_F(MainMenuTest, TheGirlAndTheKittenWalkInWhenTheyAreCalled)
@@ -153,6 +153,7 @@ TEST_P(MainMenuIgnored, ATouchWhileTheNoticeIsShowingIsIgnored)
     wait(2.5);
     EXPECT_EQ(eventsSince(before, "effect"), std::vector<std::string>{});
     EXPECT_FALSE(sawSince(before, "store-link *"));
+    EXPECT_FALSE(sawSince(before, "gate ask *"));
     EXPECT_FALSE(sawSince(before, "scene *"));
     EXPECT_EQ(runningClass(), "MainMenu");
 }
@@ -165,7 +166,7 @@ TEST_F(MainMenuTest, PlayShutsEveryListenerAndTheGateAndReachesTheSelectionAfter
     const double pressed = now();
     tap("play");
     EXPECT_EQ(eventsSince(pressed, "effect"),
-              (std::vector<std::string>{"effects-stop", "effect sounds/playBtn.mp3 loop=0"}));
+              (std::vector<std::string>{"effects-stop", effect("sounds/playBtn.mp3")}));
     EXPECT_EQ(listeners(), 0u);
     EXPECT_FALSE(settings().getBool("touchState", true));
     auto* burst = dynamic_cast<engine::ParticleSystem*>(node("play/Particle"));
@@ -178,28 +179,34 @@ TEST_F(MainMenuTest, PlayShutsEveryListenerAndTheGateAndReachesTheSelectionAfter
     tap("more");
     waitForEntered("GamePlaySceneSelection", 3);
 
-    EXPECT_NEAR(timeOf("effect sounds/letsPlay.mp3 loop=0", pressed) - pressed, 0.75, kFrame + 1e-6);
-    EXPECT_NEAR(timeOf("scene GamePlaySceneSelection") - pressed, 1.5, kFrame + 1e-6);
+    EXPECT_NEAR(timeOf(effect("sounds/letsPlay.mp3"), pressed) - pressed, 0.75, kWithinFrame);
+    EXPECT_NEAR(timeOf("scene GamePlaySceneSelection") - pressed, 1.5, kWithinFrame);
     EXPECT_NEAR(timeOf("entered GamePlaySceneSelection") - timeOf("scene GamePlaySceneSelection"), 0.5, 1e-6)
         << "through the fade";
-    EXPECT_EQ(count("effect sounds/playBtn.mp3 loop=0"), 1);
+    EXPECT_EQ(count(effect("sounds/playBtn.mp3")), 1);
     EXPECT_FALSE(saw("store-link *"));
     EXPECT_EQ(count("scene GamePlaySceneSelection"), 1);
 }
 
-TEST_F(MainMenuTest, MoreOpensTheStoreLinkAndLeavesTheMenuRunning)
+TEST_F(MainMenuTest, MoreAsksTheParentGateAndItsRightAnswerOpensTheStoreLinkWhileTheMenuRunsOn)
 {
     std::vector<std::string> opened;
     engine::setUrlOpener([&](const std::string& url) { opened.push_back(url); });
     wait(5);
     const double pressed = now();
     tap("more");
+    const std::vector<std::string> sounds = eventsSince(pressed, "effect");
+    ASSERT_GE(sounds.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(sounds.begin(), sounds.begin() + 2),
+              (std::vector<std::string>{"effects-stop", "effect sounds/selection.mp3 loop=0"}));
+    EXPECT_TRUE(opened.empty()) << "a grown-up answers first";
+    const auto asked = gate::lastAsked(lines());
+    ASSERT_TRUE(asked.has_value());
+    tap("answer" + std::to_string(asked->sum));
     engine::setUrlOpener(nullptr);
 
     EXPECT_EQ(opened, std::vector<std::string>{kDefaultLink});
     EXPECT_EQ(eventsSince(pressed, "store-link"), std::vector<std::string>{"store-link " + kDefaultLink});
-    EXPECT_EQ(eventsSince(pressed, "effect"),
-              (std::vector<std::string>{"effects-stop", "effect sounds/selection.mp3 loop=0"}));
 
     wait(9);
     EXPECT_EQ(runningClass(), "MainMenu");
@@ -212,6 +219,7 @@ TEST_F(MainMenuTest, TheStoreLinkFollowsItsSetting)
 {
     const StoreLink saved = StoreLink::current();
     StoreLink::current() = {"https", "play.google.com/store/search", "Pomo & Varn"};
+    settings().setBool("parentGate", false); // straight to the link
     wait(4.5);
     tap("more");
     StoreLink::current() = saved;
@@ -237,7 +245,7 @@ TEST_F(MainMenuTest, HomeFromTheSelectionGivesAWorkingMenu)
     wait(4.5);
     const double before = now();
     tap("more");
-    EXPECT_TRUE(sawSince(before, "store-link *")) << "the menu takes touches after the selection's clean-up";
+    EXPECT_TRUE(sawSince(before, "gate ask *")) << "the menu takes touches after the selection's clean-up";
 }
 
 class MainMenuBanner : public MainMenuTest {
@@ -261,7 +269,7 @@ TEST_F(MainMenuBanner, WhileTheHostReportsABannerTheCheckAsksEveryFifthOfASecond
     ASSERT_GE(asks.size(), 2u);
     EXPECT_NEAR(asks.front(), entered, 1e-6);
     for (std::size_t i = 1; i < asks.size(); ++i)
-        EXPECT_NEAR(asks[i] - asks[i - 1], 0.2, kFrame + 1e-6) << "ask " << i;
+        EXPECT_NEAR(asks[i] - asks[i - 1], 0.2, kWithinFrame) << "ask " << i;
     EXPECT_GE(asks.back() - entered, 8.0 - 0.2 - kFrame);
     EXPECT_LE(asks.back() - entered, 8.0 + 1e-6)
         << "the timer stops 8 s after the first check found a banner";
@@ -308,12 +316,12 @@ protected:
         wait(9);
         EXPECT_EQ(runningClass(), "MainMenu");
         EXPECT_FALSE(saw("anim bird1 *"));
-        const std::pair<const char*, double> dues[] = {{"anim bird2 ani0 loop=1", 4.5},
-                                                       {"anim butterFly2 ani0 loop=1", 4.5},
-                                                       {"anim girl ani2 loop=0", 6.33}};
+        const std::pair<std::string, double> dues[] = {{anim("bird2", "ani0", kLoop), 4.5},
+                                                       {anim("butterFly2", "ani0", kLoop), 4.5},
+                                                       {anim("girl", "ani2"), 6.33}};
         for (const auto& [event, after] : dues)
-            EXPECT_NEAR(timeOf(event, entered - 1e-6) - entered, after, kFrame + 1e-6) << event;
-        EXPECT_GE(count("anim title ani1 loop=0"), 2) << "the title keeps waving";
+            EXPECT_NEAR(timeOf(event, entered - 1e-6) - entered, after, kWithinFrame) << event;
+        EXPECT_GE(count(anim("title", "ani1")), 2) << "the title keeps waving";
     }
     std::filesystem::path copy;
 };
@@ -330,7 +338,7 @@ TEST_F(MainMenuMissingChild, ARestartReadsTheFileAsItIsNow)
 {
     reachMenu();
     wait(5);
-    ASSERT_TRUE(saw("anim bird1 ani0 loop=1"));
+    ASSERT_TRUE(saw(anim("bird1", "ani0", kLoop)));
     loseBird1();
     boot();
     reachMenu();
@@ -338,15 +346,6 @@ TEST_F(MainMenuMissingChild, ARestartReadsTheFileAsItIsNow)
 }
 
 // --- the link itself ------------------------------------------------------------------------------
-
-class CapturedErrors : public engine::log::Sink {
-public:
-    void debug(std::string_view) override {}
-    void error(std::string_view line) override { errors.emplace_back(line); }
-    void event(std::string_view) override {}
-    void missing(std::string_view) override {}
-    std::vector<std::string> errors;
-};
 
 struct LinkCase {
     const char* name;
@@ -359,10 +358,8 @@ class StoreLinkUrl : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(StoreLinkUrl, IsBuiltFromItsSettingWithEveryPartEncoded)
 {
-    CapturedErrors log;
-    engine::log::setSink(&log);
+    engine::test::LogCapture log;
     const std::string url = GetParam().link.url();
-    engine::log::setSink(nullptr);
     EXPECT_EQ(url, GetParam().url);
     EXPECT_EQ(log.errors.size(), GetParam().reportsError ? 1u : 0u);
 }

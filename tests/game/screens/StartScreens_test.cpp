@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30;
 constexpr double kMenuEntered = 0.4 + 0.5 + 2.5 + 0.5; // policy wait, fade, rest of the splash, fade
 
 class StartScreens : public GameHarness {
@@ -22,7 +21,7 @@ protected:
     std::vector<std::pair<long, std::string>> launchTrace(const std::function<void()>& everyFrame)
     {
         // Input stops once the menu has entered: from then on it is the menu's to take.
-        while (now() < kMenuEntered - 1e-6) {
+        for (int frames = 0; now() < kMenuEntered - 1e-6 && frames <= kMenuEntered / kFrame; ++frames) {
             everyFrame();
             wait(kFrame);
         }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30;
 const std::string kHideAd = R"(host-out {"calling_method_name":"hideAd"})";
 const engine::Rect kScreen(0, 0, 640, 960);
 
@@ -77,7 +76,8 @@ TEST_F(Overlay, ItsPromotionalPanelsStayHiddenAndTheDialogAndNoticeRestOffScreen
 
 TEST_F(Overlay, EveryTapTargetOfTheMenuAndItsOverlayIsAtLeast70Points)
 {
-    for (const char* target : {"play", "more", "privacyBtn", "modal/cross", "modal/btnOk", "bg/yes", "bg/no"}) {
+    for (const char* target :
+         {"play", "more", "privacyBtn", "modal/cross", "modal/link", "modal/btnOk", "bg/yes", "bg/no"}) {
         const engine::Rect r = box(target);
         EXPECT_GE(r.size.width, 70) << target;
         EXPECT_GE(r.size.height, 70) << target;
@@ -96,12 +96,15 @@ TEST_F(Overlay, ATouchOnTheButtonOpensTheNoticeAndTheMenuIgnoresTouchesMeanwhile
     EXPECT_FALSE(touchOpen()) << "closed for the notice's half second";
     wait(kFrame);
     EXPECT_TRUE(touchOpen());
-    EXPECT_TRUE(saw("anim mainAdPort policyInComing loop=0"));
+    EXPECT_TRUE(saw(anim("mainAdPort", "policyInComing")));
     EXPECT_TRUE(onScreen("modal/btnOk"));
+    EXPECT_TRUE(onScreen("modal/link"));
+    for (const char* other : {"modal/btnOk", "modal/cross"})
+        EXPECT_FALSE(box("modal/link").intersectsRect(box(other))) << "the link lies apart from " << other;
 
     tap("play");
     wait(2);
-    EXPECT_EQ(countSince(opened, "effect sounds/playBtn.mp3 loop=0"), 0);
+    EXPECT_EQ(countSince(opened, effect("sounds/playBtn.mp3")), 0);
     EXPECT_EQ(runningClass(), "MainMenu");
 }
 
@@ -124,7 +127,7 @@ TEST_P(NoticeClosing, ClosesTheNoticeAndGivesTheMenuBackHalfASecondLater)
         back();
         break;
     }
-    EXPECT_TRUE(saw("anim mainAdPort policyOutGoing loop=0"));
+    EXPECT_TRUE(saw(anim("mainAdPort", "policyOutGoing")));
     EXPECT_FALSE(node("modal/link")->isVisible());
     EXPECT_FALSE(node("privacyBtn")->isVisible()) << "the notice opens once per visit";
     EXPECT_FALSE(touchOpen());
@@ -132,12 +135,12 @@ TEST_P(NoticeClosing, ClosesTheNoticeAndGivesTheMenuBackHalfASecondLater)
     wait(0.5);
     EXPECT_TRUE(touchOpen());
     EXPECT_FALSE(noticeShowing());
-    EXPECT_FALSE(saw("anim exitMenu exitIn loop=0")) << "closing the notice is not the exit dialog";
+    EXPECT_FALSE(saw(anim("exitMenu", "exitIn"))) << "closing the notice is not the exit dialog";
     wait(0.5);
     EXPECT_FALSE(onScreen("modal/btnOk"));
 
     tap("more");
-    EXPECT_EQ(countSince(closed, "effect sounds/selection.mp3 loop=0"), 1) << "the menu takes touches again";
+    EXPECT_EQ(countSince(closed, effect("sounds/selection.mp3")), 1) << "the menu takes touches again";
 }
 
 std::string closeName(const ::testing::TestParamInfo<Close>& info)
@@ -163,7 +166,7 @@ TEST_F(Overlay, BackKeysBringTheDialogInTakeTheNoticeRuleOnceAndThenTakeTheDialo
 
     const double in = now();
     back();
-    EXPECT_TRUE(saw("anim exitMenu exitIn loop=0"));
+    EXPECT_TRUE(saw(anim("exitMenu", "exitIn")));
     EXPECT_EQ(countSince(in, kHideAd), 1);
     EXPECT_FALSE(touchOpen());
     EXPECT_FALSE(node("privacyBtn")->isVisible());
@@ -177,7 +180,7 @@ TEST_F(Overlay, BackKeysBringTheDialogInTakeTheNoticeRuleOnceAndThenTakeTheDialo
     // Bringing the dialog in hid the notice's button, so the next back key is a notice close.
     const double second = now();
     back();
-    EXPECT_FALSE(saw("anim exitMenu exitOut loop=0"));
+    EXPECT_FALSE(saw(anim("exitMenu", "exitOut")));
     EXPECT_EQ(countSince(second, kHideAd), 0);
     wait(0.5);
     EXPECT_TRUE(touchOpen());
@@ -186,7 +189,7 @@ TEST_F(Overlay, BackKeysBringTheDialogInTakeTheNoticeRuleOnceAndThenTakeTheDialo
 
     const double out = now();
     back();
-    EXPECT_TRUE(saw("anim exitMenu exitOut loop=0"));
+    EXPECT_TRUE(saw(anim("exitMenu", "exitOut")));
     EXPECT_EQ(countSince(out, kHideAd), 1) << "on main";
     wait(1);
     EXPECT_EQ(node("bg")->getPosition(), rest);
@@ -214,7 +217,7 @@ TEST_P(DialogOutByBack, SendsHideAdOnlyWhenOnMainOrLoading)
     const double out = now();
     back();
     wait(1);
-    EXPECT_TRUE(saw("anim exitMenu exitOut loop=0"));
+    EXPECT_TRUE(saw(anim("exitMenu", "exitOut")));
     EXPECT_EQ(countSince(out, kHideAd), c.hideAds);
     EXPECT_TRUE(touchOpen());
 }
@@ -238,7 +241,7 @@ TEST_P(DialogOutByNo, AlwaysSendsHideAdAndGivesTheMenuBack)
     const double out = now();
     tap("bg/no");
     EXPECT_EQ(countSince(out, kHideAd), 1);
-    EXPECT_TRUE(saw("anim exitMenu exitOut loop=0"));
+    EXPECT_TRUE(saw(anim("exitMenu", "exitOut")));
     EXPECT_FALSE(touchOpen());
     wait(0.5);
     EXPECT_TRUE(touchOpen());
@@ -307,7 +310,7 @@ TEST_F(OverlayEarly, ADialogBroughtInEarlyGetsTheGateOpenedByTheStartUpCallback)
         << "the start-up callback opens the gate under the dialog";
     const double out = now();
     tap("bg/no");
-    EXPECT_GE(timeOf("anim exitMenu exitOut loop=0", out - 1e-6), 0) << "the dialog test still runs";
+    EXPECT_GE(timeOf(anim("exitMenu", "exitOut"), out - 1e-6), 0) << "the dialog test still runs";
 }
 
 struct KeyCase {
@@ -321,7 +324,7 @@ class OverlayKeys : public Overlay, public ::testing::WithParamInterface<KeyCase
 TEST_P(OverlayKeys, OnlyBackAndBackspaceAreHandled)
 {
     engine::Director::instance().keyReleased(GetParam().key);
-    EXPECT_EQ(saw("anim exitMenu exitIn loop=0"), GetParam().bringsDialog);
+    EXPECT_EQ(saw(anim("exitMenu", "exitIn")), GetParam().bringsDialog);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OverlayKeys,
@@ -336,7 +339,7 @@ TEST_F(Overlay, ItsKeyListenerGoesWithIt)
     wait(1);
     back();
     wait(1);
-    EXPECT_FALSE(saw("anim exitMenu exitIn loop=0"));
+    EXPECT_FALSE(saw(anim("exitMenu", "exitIn")));
     EXPECT_EQ(runningClass(), "GamePlaySceneSelection");
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 
+#include <algorithm>
 #include <atomic>
 #include <unistd.h>
 
@@ -62,14 +63,15 @@ void GameHarness::show(engine::RefPtr<engine::Scene> scene)
     engine::Director& director = engine::Director::instance();
     director.replaceScene(std::move(scene));
     director.applyPendingChanges();
-    wait(1.0 / 30);
+    wait(kFrame);
 }
 
 void GameHarness::waitForEntered(const std::string& cls, double limit)
 {
     const double start = now();
-    while (now() - start < limit && timeOf("entered " + cls, start - 1e-9) < 0)
-        wait(1.0 / 30);
+    // Counted in frames, not by the clock: a clock that stands still must fail the test, not hang it.
+    for (int frames = 0; frames < limit / kFrame && timeOf("entered " + cls, start - 1e-9) < 0; ++frames)
+        wait(kFrame);
     ASSERT_GE(timeOf("entered " + cls, start - 1e-9), 0) << cls << " never finished entering";
 }
 
@@ -113,4 +115,53 @@ std::vector<std::string> GameHarness::eventsSince(double time, const std::string
         if (line.time >= time - 1e-9 && line.event.compare(0, prefix.size(), prefix) == 0)
             out.push_back(line.event);
     return out;
+}
+
+std::vector<std::string> GameHarness::eventsBetween(double from, double to, const std::string& prefix) const
+{
+    std::vector<std::string> out;
+    for (const auto& line : trace_->lines())
+        if (line.time >= from - 1e-9 && line.time <= to + 1e-9 &&
+            line.event.compare(0, prefix.size(), prefix) == 0)
+            out.push_back(line.event);
+    return out;
+}
+
+::testing::AssertionResult GameHarness::cameAt(const std::string& event, double from, double delay) const
+{
+    const double seen = timeOf(event, from - 1e-6);
+    if (seen < 0)
+        return ::testing::AssertionFailure() << event << " never came after " << from << " s";
+    const double after = seen - from;
+    if (after < delay - 1e-6 || after > delay + kWithinFrame)
+        return ::testing::AssertionFailure()
+               << event << " came " << after << " s after " << from << " s, not " << delay << " s";
+    return ::testing::AssertionSuccess();
+}
+
+bool GameHarness::seenOrHeard(const std::string& e)
+{
+    return e.rfind("effect", 0) == 0 || e.rfind("anim ", 0) == 0 || e.rfind("popup ", 0) == 0;
+}
+
+std::vector<std::string> GameHarness::seenOrHeardBetween(double from, double to) const
+{
+    std::vector<std::string> out;
+    for (const std::string& e : eventsBetween(from, to))
+        if (seenOrHeard(e))
+            out.push_back(e);
+    return out;
+}
+
+void GameHarness::expectMoments(double touched, const std::vector<Moment>& moments) const
+{
+    for (const Moment& m : moments) {
+        std::vector<std::string> seen =
+            seenOrHeardBetween(touched + m.at - 1e-6, touched + m.at + kWithinFrame);
+        // A moment that ends with the popup: what the popup itself then does is its own.
+        if (!m.events.empty() && m.events.back().rfind("popup ", 0) == 0)
+            if (auto popup = std::find(seen.begin(), seen.end(), m.events.back()); popup != seen.end())
+                seen.erase(popup + 1, seen.end());
+        EXPECT_EQ(seen, m.events) << m.at << " s after the touch at " << touched << " s";
+    }
 }

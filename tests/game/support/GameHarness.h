@@ -1,7 +1,10 @@
 #pragma once
 // Boots the whole game headless for a test: a fresh data folder, the trace audio backend, the
 // built-in host layer and strict asset checking (a missing asset or node name fails the test).
-// Offers the runner's verbs and lookups on the trace.
+// Offers the runner's verbs and lookups on the trace; the frame length and the event texts come
+// from support/Harness.h.
+
+#include "support/Harness.h"
 
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
@@ -18,6 +21,12 @@
 #include <string>
 #include <vector>
 
+// One moment of a step: what is seen and heard `at` seconds after the touch, in trace order.
+struct Moment {
+    double at;
+    std::vector<std::string> events;
+};
+
 class GameHarness : public ::testing::Test {
 protected:
     void SetUp() override { boot(); }
@@ -29,11 +38,7 @@ protected:
 
     // Replaces the running scene at once (no fade) and lets one frame pass.
     void show(engine::RefPtr<engine::Scene> scene);
-    template <class Screen>
-    void show()
-    {
-        show(Screen::createScene());
-    }
+    template <class Screen> void show() { show(Screen::createScene()); }
     // Waits until `cls` has finished entering (at most `limit` seconds).
     void waitForEntered(const std::string& cls, double limit = 10);
 
@@ -66,6 +71,21 @@ protected:
     // Time of the first matching event after `after` seconds, or -1.
     double timeOf(const std::string& event, double after = -1) const;
     std::vector<std::string> eventsSince(double time, const std::string& prefix = "") const;
+    // Events starting with `prefix` whose time lies in [from, to].
+    std::vector<std::string> eventsBetween(double from, double to, const std::string& prefix = "") const;
+    // What the child sees and hears: effects, timeline animations and the popup (not settings,
+    // host traffic or scene changes), from `from` to `to` seconds.
+    static bool seenOrHeard(const std::string& event);
+    std::vector<std::string> seenOrHeardBetween(double from, double to) const;
+    // Each moment's events came in the frame it is due, in that order, and nothing else then.
+    void expectMoments(double touched, const std::vector<Moment>& moments) const;
+    // `event` came `delay` seconds after `from` (its first time since `from`), within the one
+    // frame in which a due callback runs: EXPECT_TRUE(cameAt(effect(...), tapped, 1.0)).
+    ::testing::AssertionResult cameAt(const std::string& event, double from, double delay) const;
+    void expectAt(const std::string& event, double from, double delay) const
+    {
+        EXPECT_TRUE(cameAt(event, from, delay));
+    }
     void clearTrace() { trace_->clear(); }
     headless::Trace& trace() { return *trace_; }
     bridge::BuiltInHostLayer& builtInHost() { return *host_; }

@@ -50,7 +50,7 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
     private static native void nativeShutdown();
     private static native double nativeAnimationInterval();
     private static native void nativeStep(double dt);
-    private static native void nativeTouch(int phase, float x, float y);
+    private static native void nativeTouch(int phase, int pointer, float x, float y);
     private static native void nativeKey(int keyCode);
     private static native void nativePause();
     private static native void nativeResume();
@@ -183,18 +183,18 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
             case "wait": return waitFor(parseSeconds(rest));
             case "tap": {
                 float[] p = numbers(rest, 2);
-                nativeTouch(TOUCH_BEGAN, p[0], p[1]);
-                nativeTouch(TOUCH_ENDED, p[0], p[1]);
+                nativeTouch(TOUCH_BEGAN, 0, p[0], p[1]);
+                nativeTouch(TOUCH_ENDED, 0, p[0], p[1]);
                 break;
             }
             case "drag": {
                 float[] p = numbers(rest, 4);
-                nativeTouch(TOUCH_BEGAN, p[0], p[1]);
+                nativeTouch(TOUCH_BEGAN, 0, p[0], p[1]);
                 for (int i = 1; i <= DRAG_MOVES; i++) {
                     float t = (float) i / DRAG_MOVES;
-                    nativeTouch(TOUCH_MOVED, p[0] + (p[2] - p[0]) * t, p[1] + (p[3] - p[1]) * t);
+                    nativeTouch(TOUCH_MOVED, 0, p[0] + (p[2] - p[0]) * t, p[1] + (p[3] - p[1]) * t);
                 }
-                nativeTouch(TOUCH_ENDED, p[2], p[3]);
+                nativeTouch(TOUCH_ENDED, 0, p[2], p[3]);
                 break;
             }
             case "key":

@@ -1,0 +1,66 @@
+#pragma once
+// Random play of the whole game, as a crowd of small children would give it: taps and drags
+// anywhere and on what is shown, rubs, second fingers, cancels, back keys, trips to the background,
+// and often the very gesture that the open step of an activity waits for, so that it gets through
+// every activity and back out through the popup and the home buttons. It never presses the exit
+// dialog's "yes". After every event it checks that the game still holds together; the events it
+// played so far form a runner script that replays them.
+
+#include "hosts/headless/Script.h"
+#include "hosts/headless/Trace.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace headless {
+
+class Monkey {
+public:
+    explicit Monkey(std::uint64_t seed) : random_(seed), seed_(seed) {}
+
+    // The commands of the next event, ending with a wait.
+    std::vector<Command> nextEvent();
+
+    // After every frame: what the trace gained (screens entered, popups shown), and the engine's
+    // counts at the moment a screen is entered.
+    void onFrame(Trace& trace);
+    // After every event: a broken invariant as one line, or "". `settingsFile` is checked from
+    // time to time: it must load.
+    std::string check(const std::filesystem::path& settingsFile);
+
+    // The screens entered and, per activity, the steps seen open.
+    std::string reached() const;
+
+private:
+    struct Counts {
+        std::size_t nodes = 0, listeners = 0, actions = 0, textures = 0;
+    };
+    static Counts countsNow();
+
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    float between(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random_); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
+
+    void stepGesture(std::vector<Command>& out);
+    void anyGesture(std::vector<Command>& out);
+
+    std::mt19937_64 random_;
+    std::uint64_t seed_;
+    long events_ = 0;
+
+    std::size_t traceSeen_ = 0; // lines of the trace already looked at
+    std::string failure_;
+    std::string visiting_;      // the screen entered last
+    int popupsThisVisit_ = 0;
+    bool gatePassed_ = false; // the last answer at the parent gate was right, and no link used it
+    std::map<std::string, int> visits_;
+    std::map<std::string, Counts> firstVisit_;
+    std::map<std::string, std::set<int>> stepsSeen_;
+};
+
+} // namespace headless
