@@ -20,7 +20,10 @@ constexpr png_uint_32 kMaxSide = 16384;
 // Everything the decoder touches lives here, outside the function that calls setjmp, so nothing
 // it changes is left indeterminate by a longjmp.
 struct Decode {
-    std::vector<std::uint8_t>* pixels = nullptr;
+    std::vector<std::uint8_t>* pixels = nullptr; // sized to the picture and filled, or else
+    std::uint8_t* into = nullptr;                // memory for a picture of the expected size,
+    std::size_t pitch = 0;                       // its rows this many bytes apart
+    png_uint_32 expectedWidth = 0, expectedHeight = 0;
     std::vector<png_bytep> rows;
     png_uint_32 width = 0, height = 0;
     char message[200] = "";
@@ -68,17 +71,22 @@ bool decodeRgba(std::FILE* file, Decode& decode)
     decode.height = png_get_image_height(png, info);
     if (png_get_rowbytes(png, info) != std::size_t(decode.width) * 4)
         png_error(png, "unexpected row layout");
+    if (decode.into && (decode.width != decode.expectedWidth || decode.height != decode.expectedHeight))
+        png_error(png, "size changed since it was loaded");
     bool allocated = true;
     try {
-        decode.pixels->resize(std::size_t(decode.width) * decode.height * 4);
+        if (!decode.into)
+            decode.pixels->resize(std::size_t(decode.width) * decode.height * 4);
         decode.rows.resize(decode.height);
     } catch (const std::bad_alloc&) {
         allocated = false;
     }
     if (!allocated)
         png_error(png, "out of memory");
+    std::uint8_t* const base = decode.into ? decode.into : decode.pixels->data();
+    const std::size_t pitch = decode.into ? decode.pitch : std::size_t(decode.width) * 4;
     for (png_uint_32 y = 0; y < decode.height; ++y)
-        decode.rows[y] = decode.pixels->data() + std::size_t(y) * decode.width * 4;
+        decode.rows[y] = base + std::size_t(y) * pitch;
     png_read_image(png, decode.rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -132,6 +140,36 @@ const std::vector<std::uint8_t>& Texture::pixels()
     return pixels_;
 }
 
+bool Texture::decodeInto(std::uint8_t* rgba, std::size_t pitch)
+{
+    if (!pixels_.empty()) { // decoded already: copied
+        for (int y = 0; y < height_; ++y)
+            std::memcpy(rgba + std::size_t(y) * pitch, pixels_.data() + std::size_t(y) * width_ * 4,
+                        std::size_t(width_) * 4);
+        return true;
+    }
+    if (failed_)
+        return false;
+    std::FILE* file = std::fopen(path_.c_str(), "rb");
+    if (!file) {
+        failed_ = true;
+        log::error("texture " + name_ + ": cannot open " + path_.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    Decode decode;
+    decode.into = rgba;
+    decode.pitch = pitch;
+    decode.expectedWidth = png_uint_32(width_);
+    decode.expectedHeight = png_uint_32(height_);
+    const bool ok = decodeRgba(file, decode);
+    std::fclose(file);
+    if (!ok) {
+        failed_ = true;
+        log::error("texture " + name_ + ": cannot decode " + path_.string() + ": " + decode.message);
+    }
+    return ok;
+}
+
 void Texture::releasePixels()
 {
     pixels_.clear();
@@ -183,6 +221,12 @@ Texture* TextureCache::get(const std::string& name)
 }
 
 void TextureCache::removeAllTextures() { textures_.clear(); }
+
+void TextureCache::forEachTexture(const std::function<void(Texture&)>& visit) const
+{
+    for (const auto& [name, texture] : textures_)
+        visit(*texture);
+}
 
 void TextureCache::setContentScale(float pixelsPerPoint)
 {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     bool decoded() const { return !pixels_.empty(); }
     // Frees the decoded pixels (a renderer has its copy); pixels() decodes the file again.
     void releasePixels();
+    // Decodes the picture straight into `rgba` (rows `pitch` bytes apart, room for width() by
+    // height()), holding nothing itself; false when the file cannot be decoded (reported once).
+    bool decodeInto(std::uint8_t* rgba, std::size_t pitch);
 
     // Renderer-owned handle for its own copy of the pixels (e.g. an SDL texture) and its deleter.
     void* rendererHandle = nullptr;
@@ -58,6 +62,8 @@ public:
     Texture* get(const std::string& name);
     void removeAllTextures();
     std::size_t count() const { return textures_.size(); }
+    // Every texture the cache holds, in no particular order.
+    void forEachTexture(const std::function<void(Texture&)>& visit) const;
 
     // Picture pixels per design point: pictures drawn at twice the design resolution stay the
     // same size on the screen and show sharp where the screen has the pixels. For textures loaded

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/files/TextureCache.h"
 #include "engine/platform/Log.h"
 #include "engine/render/QuadClip.h"
 #include "engine/render/SdlLibrary.h"
@@ -34,6 +35,31 @@ bool upright(const DrawQuad& quad)
 {
     return std::abs(quad.corners[1].y - quad.corners[0].y) < 0.01f &&
            std::abs(quad.corners[3].x - quad.corners[0].x) < 0.01f;
+}
+
+// A quad that fills the whole design area at full opacity, drawn as it is (not added, not clipped).
+bool fillsTheScreen(const DrawQuad& quad, Size design)
+{
+    if (!quad.texture || quad.additive || quad.clipped || toByte(quad.color.a) != 255 || !upright(quad))
+        return false;
+    const float left = std::min(quad.corners[0].x, quad.corners[1].x);
+    const float right = std::max(quad.corners[0].x, quad.corners[1].x);
+    const float bottom = std::min(quad.corners[0].y, quad.corners[3].y);
+    const float top = std::max(quad.corners[0].y, quad.corners[3].y);
+    return left <= 0 && bottom <= 0 && right >= design.width && top >= design.height;
+}
+
+// Wholly off the design area (with a point to spare): it would draw nothing.
+bool offTheScreen(const DrawQuad& quad, Size design)
+{
+    float left = quad.corners[0].x, right = left, bottom = quad.corners[0].y, top = bottom;
+    for (const Vec2& corner : quad.corners) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        bottom = std::min(bottom, corner.y);
+        top = std::max(top, corner.y);
+    }
+    return right < -1 || top < -1 || left > design.width + 1 || bottom > design.height + 1;
 }
 
 Size textureSize(SDL_Texture* texture)
@@ -74,7 +100,7 @@ std::unique_ptr<Renderer> Renderer::headless(int width, int height)
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface), token_(std::make_shared<RendererToken>(RendererToken{renderer}))
+    : renderer_(renderer), surface_(surface), token_(std::make_shared<RendererToken>(RendererToken{renderer, surface != nullptr}))
 {
 }
 
@@ -106,7 +132,18 @@ void Renderer::draw(const DrawList& list)
     SDL_BlendMode batchMode = SDL_BLENDMODE_BLEND;
     clipped_ = false;
     api().RenderSetClipRect(renderer_, nullptr);
-    for (const DrawQuad& quad : list.quads()) {
+    // An opaque picture that fills the screen hides all that comes before it (a later part of an
+    // activity laid over the earlier ones): those are neither drawn nor uploaded.
+    const auto& quads = list.quads();
+    std::size_t first = quads.size();
+    while (first > 0 && !(fillsTheScreen(quads[first - 1], design_) &&
+                          uploadedTexture(*quads[first - 1].texture, token_).opaque))
+        --first;
+    first = first > 0 ? first - 1 : 0;
+    for (std::size_t i = first; i < quads.size(); ++i) {
+        const DrawQuad& quad = quads[i];
+        if (offTheScreen(quad, design_))
+            continue; // its picture is not even uploaded
         Uploaded picture;
         if (quad.texture && !(picture = uploadedTexture(*quad.texture, token_)).texture)
             continue;
@@ -154,6 +191,20 @@ void Renderer::draw(const DrawList& list)
     if (!vertices_.empty())
         flushBatch(batchTexture, batchMode);
     api().RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::releasePicturesNotIn(const DrawList& list)
+{
+    std::vector<const Texture*> shown;
+    shown.reserve(list.quads().size());
+    for (const DrawQuad& quad : list.quads())
+        if (quad.texture)
+            shown.push_back(quad.texture);
+    std::sort(shown.begin(), shown.end());
+    TextureCache::instance().forEachTexture([&](Texture& texture) {
+        if (!std::binary_search(shown.begin(), shown.end(), &texture))
+            dropUpload(texture, token_);
+    });
 }
 
 void Renderer::setClip(const DrawQuad& quad, float scaleX, float scaleY)

@@ -27,6 +27,8 @@ namespace engine::sdl {
     X(RenderReadPixels)                                                                             \
     X(CreateTexture)                                                                                \
     X(UpdateTexture)                                                                                \
+    X(LockTexture)                                                                                  \
+    X(UnlockTexture)                                                                                \
     X(DestroyTexture)                                                                               \
     X(QueryTexture)                                                                                 \
     X(SetTextureBlendMode)                                                                          \

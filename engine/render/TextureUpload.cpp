@@ -42,16 +42,51 @@ Upload* currentUpload(const Texture& texture, const std::shared_ptr<RendererToke
     return upload->owner.lock() == owner ? upload : nullptr;
 }
 
-bool everyPixelOpaque(const std::vector<std::uint8_t>& rgba)
+bool everyPixelOpaque(const std::uint8_t* rgba, int width, int height, std::size_t pitch)
 {
-    for (std::size_t i = 3; i < rgba.size(); i += 4)
-        if (rgba[i] != 255)
-            return false;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rgba + std::size_t(y) * pitch;
+        for (int x = 0; x < width; ++x)
+            if (row[std::size_t(x) * 4 + 3] != 255)
+                return false;
+    }
     return true;
 }
 
-Uploaded createSdlTexture(Texture& texture, SDL_Renderer* renderer)
+// Decoded straight into the texture's memory: the picture is never held twice, not even while it
+// is uploaded.
+Uploaded decodeIntoSdlTexture(Texture& texture, SDL_Renderer* renderer)
 {
+    SDL_Texture* sdl = api().CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                           texture.width(), texture.height());
+    if (!sdl) {
+        log::error(texture.name() + ": cannot upload picture: " + api().GetError());
+        return {};
+    }
+    void* memory = nullptr;
+    int pitch = 0;
+    if (api().LockTexture(sdl, nullptr, &memory, &pitch) != 0) {
+        log::error(texture.name() + ": cannot upload picture: " + api().GetError());
+        api().DestroyTexture(sdl);
+        return {};
+    }
+    auto* rgba = static_cast<std::uint8_t*>(memory);
+    const bool decoded = texture.decodeInto(rgba, std::size_t(pitch));
+    const bool opaque = decoded && everyPixelOpaque(rgba, texture.width(), texture.height(), std::size_t(pitch));
+    api().UnlockTexture(sdl);
+    if (!decoded) {
+        api().DestroyTexture(sdl); // the cache has reported the undecodable file
+        return {};
+    }
+    api().SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+    return {sdl, opaque};
+}
+
+Uploaded createSdlTexture(Texture& texture, const RendererToken& owner)
+{
+    if (owner.software)
+        return decodeIntoSdlTexture(texture, owner.renderer);
+    SDL_Renderer* renderer = owner.renderer;
     const std::vector<std::uint8_t>& pixels = texture.pixels();
     if (pixels.empty())
         return {}; // the cache has reported the undecodable file
@@ -71,7 +106,8 @@ Uploaded createSdlTexture(Texture& texture, SDL_Renderer* renderer)
         return {};
     }
     api().SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
-    const Uploaded made{sdl, everyPixelOpaque(pixels)};
+    const Uploaded made{sdl, everyPixelOpaque(pixels.data(), texture.width(), texture.height(),
+                                              std::size_t(texture.width()) * 4)};
     texture.releasePixels(); // SDL has its own copy now
     return made;
 }
@@ -83,10 +119,16 @@ Uploaded uploadedTexture(Texture& texture, const std::shared_ptr<RendererToken>&
     if (Upload* upload = currentUpload(texture, owner))
         return upload->made;
     dropHandle(texture);
-    auto* upload = new Upload{owner, createSdlTexture(texture, owner->renderer)};
+    auto* upload = new Upload{owner, createSdlTexture(texture, *owner)};
     texture.rendererHandle = upload;
     texture.rendererRelease = releaseUpload;
     return upload->made;
+}
+
+void dropUpload(Texture& texture, const std::shared_ptr<RendererToken>& owner)
+{
+    if (currentUpload(texture, owner))
+        dropHandle(texture);
 }
 
 } // namespace engine

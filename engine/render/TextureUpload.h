@@ -17,6 +17,8 @@ class Texture;
 
 struct RendererToken {
     SDL_Renderer* renderer = nullptr;
+    // A software renderer's textures are plain memory: pictures are decoded straight into them.
+    bool software = false;
 };
 
 struct Uploaded {
@@ -27,5 +29,7 @@ struct Uploaded {
 // The texture's SDL copy for `owner`'s renderer, uploading it (again) when it has none or one made
 // by another renderer. No texture when the picture cannot be decoded or uploaded (reported once).
 Uploaded uploadedTexture(Texture& texture, const std::shared_ptr<RendererToken>& owner);
+// Frees the texture's SDL copy if `owner`'s renderer made it; the next draw uploads it again.
+void dropUpload(Texture& texture, const std::shared_ptr<RendererToken>& owner);
 
 } // namespace engine

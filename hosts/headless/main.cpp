@@ -24,6 +24,9 @@
 #include <string>
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace fs = std::filesystem;
 using headless::Command;
@@ -152,6 +155,12 @@ std::string run(const Command& c, const Options& options, headless::Shots& shots
 
 int main(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    // Pictures (megabytes each at twice the design resolution) always in mappings of their own, so
+    // that a freed one goes back to the system: by default the C library raises this threshold
+    // after the first such free and keeps later ones in its heap, where they stay resident.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Options options;
     options.host.assets = DAYLOOP_DEFAULT_ASSETS;
     bool help = false;
