@@ -1,12 +1,15 @@
-// The runner as a whole process, measured from outside: launch to the first frame, and a whole
-// play of every scripts/shots/*.script with and without its screenshots (wall time, the CPU time
-// the process used, its peak resident memory).
+// The runner as a whole process, measured from outside: launch to the first frame, a whole play
+// of every scripts/shots/*.script and of all seven activities in one run, each with and without
+// its screenshots (wall time, the CPU time the process used, its peak resident memory).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,68 @@ void playScript(benchmark::State& state, const fs::path& script, bool shots)
     fs::remove_all(out, ignored);
     report(state, cpu, peak, failures);
 }
+
+// All seven activities in one run: the activity scripts (those that pick one with "tap homeN" on
+// the selection; the longest for each N, the one that plays it through) played one after another
+// in the order of N, each from its pick, the popup's home button leading back to the selection
+// between them.
+fs::path wholeDayScript(int& activities)
+{
+    std::map<int, std::vector<std::string>> plays; // by N: the lines from the pick on
+    std::map<int, std::vector<std::string>> starts; // and those before it
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(SCRIPT_DIR, ec)) {
+        if (entry.path().extension() != ".script")
+            continue;
+        std::ifstream in(entry.path());
+        std::vector<std::string> lines;
+        int picked = -1;
+        std::size_t at = 0;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            if (picked < 0 && line.rfind("tap home", 0) == 0 && line.size() == 9 && std::isdigit(line[8])) {
+                picked = line[8] - '0';
+                at = lines.size();
+            }
+            lines.push_back(line);
+        }
+        if (picked < 0 || plays[picked].size() >= lines.size() - at)
+            continue;
+        starts[picked].assign(lines.begin(), lines.begin() + std::ptrdiff_t(at));
+        plays[picked].assign(lines.begin() + std::ptrdiff_t(at), lines.end());
+    }
+    activities = int(plays.size());
+    const fs::path file = fs::temp_directory_path() / ("dayloop-bench-day-" + std::to_string(::getpid()) + ".script");
+    std::ofstream out(file);
+    for (const auto& [n, lines] : plays) {
+        if (n == plays.begin()->first)
+            for (const std::string& line : starts[n])
+                out << line << '\n';
+        else
+            out << "wait 2\ntap black/bg/home\nwait 4\n"; // the popup's home, the selection's entry
+        for (const std::string& line : lines)
+            out << line << '\n';
+    }
+    return file;
+}
+
+void BM_RunnerPlayAllActivities(benchmark::State& state)
+{
+    int activities = 0;
+    const fs::path script = wholeDayScript(activities);
+    playScript(state, script, state.range(0) != 0);
+    state.counters["activities"] = activities;
+    std::error_code ignored;
+    fs::remove(script, ignored);
+}
+BENCHMARK(BM_RunnerPlayAllActivities)
+    ->ArgName("shots")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One benchmark per script, with and without its shots; new scripts join by themselves.
 const bool registered = [] {
