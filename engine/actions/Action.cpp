@@ -108,8 +108,9 @@ double Sequence::advance(double dt)
 {
     double left = dt;
     while (current_ < steps_.size()) {
-        // Hold the part: a callback may stop this sequence and drop the last reference elsewhere.
-        RefPtr<Action> step = steps_[current_];
+        // No reference taken: the parts are never changed and live as long as this sequence, which
+        // whoever advances it holds (the action manager holds what it steps).
+        Action* step = steps_[current_].get();
         if (!currentStarted_) {
             step->startWithTarget(target_);
             currentStarted_ = true;
@@ -154,7 +155,7 @@ double Spawn::advance(double dt)
     elapsed_ += dt;
     bool allDone = true;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
-        RefPtr<Action> part = parts_[i];
+        Action* part = parts_[i].get(); // held by this spawn, as in Sequence::advance
         if (!part->isDone())
             part->advance(dt);
         if (stopped_)

@@ -5,48 +5,89 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+bool gone(const RefPtr<Action>& action) { return action->isStopped() || action->isDone(); }
+} // namespace
 
 void ActionManager::addAction(Action* action, Node* target)
 {
     action->startWithTarget(target);
     pending_.emplace_back(RefPtr<Node>(target), RefPtr<Action>(action));
+    ++target->pendingActions_;
 }
 
 void ActionManager::mergePending()
 {
-    auto pending = std::move(pending_);
-    pending_.clear();
-    for (auto& [target, action] : pending) {
+    if (pending_.empty())
+        return;
+    merging_.swap(pending_);
+    for (auto& [target, action] : merging_) {
+        --target->pendingActions_;
         if (action->isStopped())
             continue;
         target->actions_.push_back(action);
-        if (!target->inActionList_) {
-            target->inActionList_ = true;
+        if (target->actionSlot_ == kNoSlot) {
+            target->actionSlot_ = targets_.size();
             targets_.push_back(target);
         }
     }
+    merging_.clear(); // kept for its capacity
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target)
 {
     for (auto& action : target->actions_)
         action->stop();
-    for (auto& [node, action] : pending_)
-        if (node.get() == target)
-            action->stop();
-    needsSweep_ = true;
-    if (!updating_)
-        sweep();
+    if (target->pendingActions_ > 0)
+        for (auto& [node, action] : pending_)
+            if (node.get() == target)
+                action->stop();
+    if (updating_)
+        needsSweep_ = true;
+    else
+        tidy(target);
 }
 
-void ActionManager::removeAction(Action* action)
+void ActionManager::removeAction(Action* action, Node* target)
 {
     if (!action)
         return;
     action->stop();
-    needsSweep_ = true;
-    if (!updating_)
-        sweep();
+    if (updating_ || !target)
+        needsSweep_ = true;
+    else
+        tidy(target);
+}
+
+void ActionManager::tidy(Node* target)
+{
+    updating_ = true;
+    std::erase_if(target->actions_, gone);
+    if (target->pendingActions_ > 0)
+        std::erase_if(pending_, [target](const auto& entry) {
+            if (entry.first.get() != target || !entry.second->isStopped())
+                return false;
+            --target->pendingActions_;
+            return true;
+        });
+    RefPtr<Node> place;
+    if (target->actions_.empty() && target->actionSlot_ != kNoSlot) {
+        place = std::move(targets_[target->actionSlot_]);
+        target->actionSlot_ = kNoSlot;
+        // Closing the gaps only once they are half the list keeps a whole teardown linear.
+        if (++holes_ > targets_.size() / 2)
+            compact();
+    }
+    place = nullptr;
+    updating_ = false;
+}
+
+void ActionManager::compact()
+{
+    std::erase_if(targets_, [](const RefPtr<Node>& target) { return !target; });
+    for (std::size_t i = 0; i < targets_.size(); ++i)
+        targets_[i]->actionSlot_ = i;
+    holes_ = 0;
 }
 
 std::size_t ActionManager::numberOfRunningActions(const Node* target) const
@@ -54,8 +95,9 @@ std::size_t ActionManager::numberOfRunningActions(const Node* target) const
     std::size_t count = 0;
     for (const auto& action : target->actions_)
         count += !action->isStopped() && !action->isDone();
-    for (const auto& [node, action] : pending_)
-        count += node.get() == target && !action->isStopped();
+    if (target->pendingActions_ > 0)
+        for (const auto& [node, action] : pending_)
+            count += node.get() == target && !action->isStopped();
     return count;
 }
 
@@ -63,8 +105,9 @@ std::size_t ActionManager::numberOfRunningActions() const
 {
     std::size_t count = 0;
     for (const auto& target : targets_)
-        for (const auto& action : target->actions_)
-            count += !action->isStopped() && !action->isDone();
+        if (target) // not the place of a node that left
+            for (const auto& action : target->actions_)
+                count += !action->isStopped() && !action->isDone();
     for (const auto& [node, action] : pending_)
         count += !action->isStopped();
     return count;
@@ -72,8 +115,10 @@ std::size_t ActionManager::numberOfRunningActions() const
 
 void ActionManager::update(double dt)
 {
-    mergePending();
+    if (holes_ > 0)
+        compact();
     updating_ = true;
+    mergePending();
     // targets_ only grows through mergePending and a node's list only grows there too, so indexes
     // stay valid while callbacks stop actions (they are marked, not erased, during the walk).
     for (std::size_t i = 0; i < targets_.size(); ++i) {
@@ -98,31 +143,37 @@ void ActionManager::update(double dt)
 
 void ActionManager::sweep()
 {
+    updating_ = true;
     needsSweep_ = false;
-    std::erase_if(pending_, [](const auto& entry) { return entry.second->isStopped(); });
-    // Moving the list out first: releasing a node may run destructors that reach back in here.
-    auto targets = std::move(targets_);
-    targets_.clear();
-    std::vector<RefPtr<Node>> released;
-    for (auto& target : targets) {
-        std::erase_if(target->actions_,
-                      [](const RefPtr<Action>& a) { return a->isStopped() || a->isDone(); });
+    std::erase_if(pending_, [](const auto& entry) {
+        if (!entry.second->isStopped())
+            return false;
+        --entry.first->pendingActions_;
+        return true;
+    });
+    sweepScratch_.swap(targets_);
+    for (RefPtr<Node>& target : sweepScratch_) {
+        if (!target)
+            continue;
+        std::erase_if(target->actions_, gone);
         if (target->actions_.empty()) {
-            target->inActionList_ = false;
-            released.push_back(std::move(target));
-        } else {
-            targets_.push_back(std::move(target));
+            target->actionSlot_ = kNoSlot;
+            continue; // let go below
         }
+        target->actionSlot_ = targets_.size();
+        targets_.push_back(std::move(target));
     }
-    released.clear();
+    holes_ = 0;
+    sweepScratch_.clear();
+    updating_ = false;
 }
 
 void ActionManager::clear()
 {
-    for (auto& target : targets_) {
-        for (auto& action : target->actions_)
-            action->stop();
-    }
+    for (auto& target : targets_)
+        if (target)
+            for (auto& action : target->actions_)
+                action->stop();
     for (auto& [node, action] : pending_)
         action->stop();
     sweep();

@@ -3,7 +3,6 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace engine {
 
@@ -82,6 +81,7 @@ void EventDispatcher::sweep()
 {
     if (dispatching_ > 0)
         return;
+    std::erase_if(active_.claimedBy, [](const EventListenerTouchOneByOne* listener) { return listener->removed_; });
     std::erase_if(listeners_, [](const RefPtr<EventListener>& listener) {
         if (listener->removed_)
             listener->registered_ = false;
@@ -92,24 +92,37 @@ void EventDispatcher::sweep()
 void EventDispatcher::clear()
 {
     removeAllEventListeners();
-    activeTouch_ = -1;
+    forgetTouch();
     enabled_ = true;
 }
 
 namespace {
-// Draw order of every node below `root`: children with negative z, the node, then the rest.
-void numberInDrawOrder(Node* node, std::unordered_map<const Node*, unsigned>& order, unsigned& next)
+constexpr unsigned kUnnumbered = ~0u;
+
+struct ByNode {
+    using Rank = detail::ListenerRank;
+    bool operator()(const Rank& a, const Rank& b) const { return a.node < b.node; }
+    bool operator()(const Rank& a, const Node* b) const { return a.node < b; }
+    bool operator()(const Node* a, const Rank& b) const { return a < b.node; }
+};
+
+// Numbers the nodes below `node` in draw order (children with negative z, the node, then the
+// rest) and gives each rank on a numbered node its number. `ranks` is sorted by node.
+void numberInDrawOrder(const Node* node, unsigned& next, std::vector<detail::ListenerRank>& ranks)
 {
     const auto& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        numberInDrawOrder(children[i].get(), order, next);
-    order[node] = next++;
+        numberInDrawOrder(children[i].get(), next, ranks);
+    const unsigned mine = next++;
+    const auto [first, last] = std::equal_range(ranks.begin(), ranks.end(), node, ByNode{});
+    for (auto rank = first; rank != last; ++rank)
+        rank->drawOrder = mine;
     for (; i < children.size(); ++i)
-        numberInDrawOrder(children[i].get(), order, next);
+        numberInDrawOrder(children[i].get(), next, ranks);
 }
 
-Node* rootOf(Node* node)
+const Node* rootOf(const Node* node)
 {
     while (node->getParent())
         node = node->getParent();
@@ -117,49 +130,45 @@ Node* rootOf(Node* node)
 }
 } // namespace
 
-std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Kind kind) const
+void EventDispatcher::ordered(EventListener::Kind kind, std::vector<EventListener*>& out) const
 {
-    std::vector<RefPtr<EventListener>> fixedLow, graph, fixedHigh;
-    std::unordered_map<const Node*, unsigned> drawOrder;
-    std::vector<Node*> numberedRoots;
+    out.clear();
+    ranks_.clear();
     for (const auto& listener : listeners_) {
         if (listener->kind() != kind || listener->removed_)
             continue;
-        if (!listener->node_) {
-            (listener->fixedPriority_ < 0 ? fixedLow : fixedHigh).push_back(listener);
-            continue;
-        }
-        if (!listener->node_->isRunning())
-            continue;
-        Node* root = rootOf(listener->node_);
-        if (std::find(numberedRoots.begin(), numberedRoots.end(), root) == numberedRoots.end()) {
-            unsigned next = 0;
-            numberInDrawOrder(root, drawOrder, next);
-            numberedRoots.push_back(root);
-        }
-        graph.push_back(listener);
+        if (!listener->node_)
+            out.push_back(listener.get()); // fixed priority
+        else if (listener->node_->isRunning())
+            ranks_.push_back({listener.get(), listener->node_, listener->node_->effectiveGlobalZOrder(), kUnnumbered});
     }
-    auto byPriority = [](const auto& a, const auto& b) {
-        return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_
-                                                      : a->order_ < b->order_;
-    };
-    std::stable_sort(fixedLow.begin(), fixedLow.end(), byPriority);
-    std::stable_sort(fixedHigh.begin(), fixedHigh.end(), byPriority);
-    // Front-most first: higher global z, then later in draw order; one node's listeners by age.
-    std::stable_sort(graph.begin(), graph.end(), [&](const auto& a, const auto& b) {
-        const float za = a->node_->effectiveGlobalZOrder(), zb = b->node_->effectiveGlobalZOrder();
-        if (za != zb)
-            return za > zb;
-        const unsigned oa = drawOrder[a->node_], ob = drawOrder[b->node_];
-        if (oa != ob)
-            return oa > ob;
-        return a->order_ < b->order_;
+    std::sort(out.begin(), out.end(), [](const EventListener* a, const EventListener* b) {
+        return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_ : a->order_ < b->order_;
     });
-    std::vector<RefPtr<EventListener>> all;
-    all.reserve(fixedLow.size() + graph.size() + fixedHigh.size());
-    for (auto* part : {&fixedLow, &graph, &fixedHigh})
-        all.insert(all.end(), part->begin(), part->end());
-    return all;
+
+    // Each scene is walked once, its draw order counted from 0.
+    std::sort(ranks_.begin(), ranks_.end(), ByNode{});
+    for (const detail::ListenerRank& rank : ranks_)
+        if (rank.drawOrder == kUnnumbered) {
+            unsigned next = 0;
+            numberInDrawOrder(rootOf(rank.node), next, ranks_);
+        }
+    // Front-most first: higher global z, then later in draw order; one node's listeners by age.
+    std::sort(ranks_.begin(), ranks_.end(), [](const detail::ListenerRank& a, const detail::ListenerRank& b) {
+        if (a.globalZ != b.globalZ)
+            return a.globalZ > b.globalZ;
+        if (a.drawOrder != b.drawOrder)
+            return a.drawOrder > b.drawOrder;
+        return a.listener->order_ < b.listener->order_;
+    });
+
+    // Between the fixed priorities below 0 and those above.
+    const auto above = std::partition_point(out.begin(), out.end(),
+                                            [](const EventListener* l) { return l->fixedPriority_ < 0; });
+    const auto at = std::size_t(above - out.begin());
+    out.insert(above, ranks_.size(), nullptr);
+    for (std::size_t i = 0; i < ranks_.size(); ++i)
+        out[at + i] = ranks_[i].listener;
 }
 
 namespace {
@@ -171,23 +180,22 @@ bool deliverable(const EventListener& listener, const Node* node)
 
 void EventDispatcher::touchBegan(int id, Vec2 location)
 {
-    if (!enabled_ || activeTouch_ >= 0)
+    if (!enabled_ || active_.id >= 0)
         return;
-    activeTouch_ = id;
-    touch_.id_ = id;
-    touch_.location_ = touch_.previous_ = touch_.start_ = location;
-    for (auto& listener : listeners_)
-        if (listener->kind() == EventListener::Kind::Touch)
-            static_cast<EventListenerTouchOneByOne&>(*listener).claimed_ = false;
+    active_.id = id;
+    active_.touch.id_ = id;
+    active_.touch.location_ = active_.touch.previous_ = active_.touch.start_ = location;
+    active_.claimedBy.clear();
 
     ++dispatching_;
-    for (auto& listener : ordered(EventListener::Kind::Touch)) {
+    ordered(EventListener::Kind::Touch, beganOrder_);
+    for (EventListener* listener : beganOrder_) {
         auto& touchListener = static_cast<EventListenerTouchOneByOne&>(*listener);
         if (touchListener.removed_ || !deliverable(touchListener, touchListener.node_))
             continue;
-        const bool claimed = touchListener.onTouchBegan && touchListener.onTouchBegan(&touch_);
+        const bool claimed = touchListener.onTouchBegan && touchListener.onTouchBegan(&active_.touch);
         if (claimed && !touchListener.removed_) {
-            touchListener.claimed_ = true;
+            active_.claimedBy.push_back(&touchListener);
             if (touchListener.swallow_)
                 break;
         }
@@ -198,15 +206,17 @@ void EventDispatcher::touchBegan(int id, Vec2 location)
     sweep();
 }
 
-template <class Fn>
-void EventDispatcher::deliverTouch(Fn&& fn)
+void EventDispatcher::deliverToClaimers(const std::vector<EventListenerTouchOneByOne*>& claimers,
+                                        EventListenerTouchOneByOne::TouchHandler EventListenerTouchOneByOne::*handler)
 {
     ++dispatching_;
-    for (auto& listener : ordered(EventListener::Kind::Touch)) {
-        auto& touchListener = static_cast<EventListenerTouchOneByOne&>(*listener);
-        if (!touchListener.claimed_ || touchListener.removed_ || !touchListener.isEnabled())
+    // By index: a callback that drops the touch empties the list.
+    for (std::size_t i = 0; i < claimers.size(); ++i) {
+        EventListenerTouchOneByOne& listener = *claimers[i];
+        if (listener.removed_ || !deliverable(listener, listener.node_))
             continue;
-        fn(touchListener);
+        if (listener.*handler)
+            (listener.*handler)(&active_.touch);
     }
     --dispatching_;
     sweep();
@@ -214,14 +224,11 @@ void EventDispatcher::deliverTouch(Fn&& fn)
 
 void EventDispatcher::touchMoved(int id, Vec2 location)
 {
-    if (id != activeTouch_ || !enabled_)
+    if (id != active_.id || !enabled_)
         return;
-    touch_.previous_ = touch_.location_;
-    touch_.location_ = location;
-    deliverTouch([this](EventListenerTouchOneByOne& l) {
-        if (l.onTouchMoved)
-            l.onTouchMoved(&touch_);
-    });
+    active_.touch.previous_ = active_.touch.location_;
+    active_.touch.location_ = location;
+    deliverToClaimers(active_.claimedBy, &EventListenerTouchOneByOne::onTouchMoved);
 }
 
 void EventDispatcher::touchEnded(int id, Vec2 location)
@@ -237,21 +244,28 @@ void EventDispatcher::touchCancelled(int id, Vec2 location)
 void EventDispatcher::finishTouch(int id, Vec2 location,
                                   EventListenerTouchOneByOne::TouchHandler EventListenerTouchOneByOne::*handler)
 {
-    if (id != activeTouch_)
+    if (id != active_.id)
         return;
-    activeTouch_ = -1;
-    if (!enabled_)
-        return;
-    touch_.previous_ = touch_.location_;
-    touch_.location_ = location;
-    deliverTouch([this, handler](EventListenerTouchOneByOne& l) {
-        l.claimed_ = false;
-        if (l.*handler)
-            (l.*handler)(&touch_);
-    });
+    active_.id = -1;
+    // Taken out first: a callback may already begin the next touch.
+    std::vector<EventListenerTouchOneByOne*> claimers;
+    claimers.swap(active_.claimedBy);
+    if (enabled_) {
+        active_.touch.previous_ = active_.touch.location_;
+        active_.touch.location_ = location;
+        deliverToClaimers(claimers, handler);
+    }
+    // Given back for its capacity, so that the next touch claims without allocating.
+    claimers.clear();
+    if (active_.claimedBy.empty())
+        active_.claimedBy.swap(claimers);
 }
 
-void EventDispatcher::forgetTouch() { activeTouch_ = -1; }
+void EventDispatcher::forgetTouch()
+{
+    active_.id = -1;
+    active_.claimedBy.clear();
+}
 
 template <class Listener, class Fn>
 void EventDispatcher::deliverToAll(EventListener::Kind kind, Fn&& fn)
@@ -259,7 +273,9 @@ void EventDispatcher::deliverToAll(EventListener::Kind kind, Fn&& fn)
     if (!enabled_)
         return;
     ++dispatching_;
-    for (auto& listener : ordered(kind)) {
+    std::vector<EventListener*> order; // its own: a callback may send another key
+    ordered(kind, order);
+    for (EventListener* listener : order) {
         auto& typed = static_cast<Listener&>(*listener);
         if (!typed.removed_ && deliverable(typed, typed.node_))
             fn(typed);

@@ -10,6 +10,11 @@
 // scene-graph listeners front-most first (as drawn), then fixed priorities above 0. Key and
 // acceleration events go to every listener of their kind in the same order.
 //
+// The order is taken once, when a touch begins: its moves and its end go to the listeners that
+// claimed it, in the order they were asked, even if nodes change their z meanwhile. A claimer that
+// is removed, disabled or whose node has left the scene hears no more of the touch; a listener
+// added during a touch hears nothing of it.
+//
 // Listeners added or removed during a dispatch take effect for the next event; removing every
 // listener from inside a callback is safe.
 
@@ -79,7 +84,6 @@ public:
 private:
     friend class EventDispatcher;
     bool swallow_ = false;
-    bool claimed_ = false;
 };
 
 class EventListenerKeyboard : public EventListener {
@@ -97,6 +101,16 @@ public:
     std::function<void(const Acceleration&)> onAcceleration;
 };
 
+namespace detail {
+// A scene-graph listener's place when a dispatch begins: its node's global z and draw position.
+struct ListenerRank {
+    EventListener* listener = nullptr;
+    const Node* node = nullptr;
+    float globalZ = 0;
+    unsigned drawOrder = 0;
+};
+} // namespace detail
+
 class EventDispatcher {
 public:
     void addEventListenerWithSceneGraphPriority(RefPtr<EventListener> listener, Node* node);
@@ -112,8 +126,8 @@ public:
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id, Vec2 location);
-    bool touchActive() const { return activeTouch_ >= 0; }
-    int activeTouchId() const { return activeTouch_; }
+    bool touchActive() const { return active_.id >= 0; }
+    int activeTouchId() const { return active_.id; }
     // Drops the current touch without telling anyone (used while a scene changes).
     void forgetTouch();
 
@@ -126,10 +140,20 @@ public:
     void clear();
 
 private:
-    std::vector<RefPtr<EventListener>> ordered(EventListener::Kind kind) const;
+    // The touch that is down and who claimed it, in the order they were asked when it began.
+    // (Raw pointers: a claimer that is swept away leaves this list first.)
+    struct ActiveTouch {
+        int id = -1;
+        Touch touch;
+        std::vector<EventListenerTouchOneByOne*> claimedBy;
+    };
+
+    // Live listeners of a kind in delivery order, into `out`.
+    void ordered(EventListener::Kind kind, std::vector<EventListener*>& out) const;
     void sweep();
-    template <class Fn>
-    void deliverTouch(Fn&& fn);
+    // Move, up and cancel: the claimers of the touch that are still live get `handler`.
+    void deliverToClaimers(const std::vector<EventListenerTouchOneByOne*>& claimers,
+                           EventListenerTouchOneByOne::TouchHandler EventListenerTouchOneByOne::*handler);
     // Key and acceleration events: every live listener of the kind, in order.
     template <class Listener, class Fn>
     void deliverToAll(EventListener::Kind kind, Fn&& fn);
@@ -140,8 +164,9 @@ private:
     unsigned nextOrder_ = 0;
     int dispatching_ = 0;
     bool enabled_ = true;
-    int activeTouch_ = -1;
-    Touch touch_;
+    ActiveTouch active_;
+    std::vector<EventListener*> beganOrder_; // scratch of touchBegan, kept for its capacity
+    mutable std::vector<detail::ListenerRank> ranks_; // scratch of ordered(), kept for its capacity
 };
 
 } // namespace engine

@@ -26,7 +26,10 @@ constexpr double kInflationSlack = 64 * 1024;
 // Everything the decoder touches lives here, outside the function that calls setjmp, so nothing
 // it changes is left indeterminate by a longjmp.
 struct Decode {
-    std::vector<std::uint8_t>* pixels = nullptr;
+    std::vector<std::uint8_t>* pixels = nullptr; // sized to the picture and filled, or else
+    std::uint8_t* into = nullptr;                // memory for a picture of the expected size,
+    std::size_t pitch = 0;                       // its rows this many bytes apart
+    png_uint_32 expectedWidth = 0, expectedHeight = 0;
     std::vector<png_bytep> rows;
     png_uint_32 width = 0, height = 0;
     std::uintmax_t fileBytes = 0;
@@ -90,17 +93,22 @@ bool decodeRgba(std::FILE* file, Decode& decode)
     decode.height = png_get_image_height(png, info);
     if (png_get_rowbytes(png, info) != std::size_t(decode.width) * 4)
         png_error(png, "unexpected row layout");
+    if (decode.into && (decode.width != decode.expectedWidth || decode.height != decode.expectedHeight))
+        png_error(png, "size changed since it was loaded");
     bool allocated = true;
     try {
-        decode.pixels->resize(std::size_t(decode.width) * decode.height * 4);
+        if (!decode.into)
+            decode.pixels->resize(std::size_t(decode.width) * decode.height * 4);
         decode.rows.resize(decode.height);
     } catch (const std::bad_alloc&) {
         allocated = false;
     }
     if (!allocated)
         png_error(png, "out of memory");
+    std::uint8_t* const base = decode.into ? decode.into : decode.pixels->data();
+    const std::size_t pitch = decode.into ? decode.pitch : std::size_t(decode.width) * 4;
     for (png_uint_32 y = 0; y < decode.height; ++y)
-        decode.rows[y] = decode.pixels->data() + std::size_t(y) * decode.width * 4;
+        decode.rows[y] = base + std::size_t(y) * pitch;
     png_read_image(png, decode.rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -126,12 +134,22 @@ Texture::~Texture()
         rendererRelease(rendererHandle);
 }
 
+namespace {
+// What the picture's pixels may be inflated from; 0 when the size cannot be had.
+std::uintmax_t fileBytesOf(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    return error ? 0 : bytes;
+}
+} // namespace
+
 const std::vector<std::uint8_t>& Texture::pixels()
 {
-    if (decoded_)
+    // A broken file gives one error line, not one per frame.
+    if (!pixels_.empty() || failed_)
         return pixels_;
-    // Tried once: a broken file gives one error line, not one per frame.
-    decoded_ = true;
+    failed_ = true; // until it has worked
     std::FILE* file = std::fopen(path_.c_str(), "rb");
     if (!file) {
         log::error("texture " + name_ + ": cannot open " + path_.string() + ": " + std::strerror(errno));
@@ -139,10 +157,7 @@ const std::vector<std::uint8_t>& Texture::pixels()
     }
     Decode decode;
     decode.pixels = &pixels_;
-    std::error_code sizeError;
-    decode.fileBytes = std::filesystem::file_size(path_, sizeError);
-    if (sizeError)
-        decode.fileBytes = 0;
+    decode.fileBytes = fileBytesOf(path_);
     bool ok = decodeRgba(file, decode);
     std::fclose(file);
     if (ok && (decode.width != png_uint_32(width_) || decode.height != png_uint_32(height_))) {
@@ -150,11 +165,49 @@ const std::vector<std::uint8_t>& Texture::pixels()
         std::snprintf(decode.message, sizeof decode.message, "size changed since it was loaded");
     }
     if (!ok) {
-        pixels_.clear();
-        pixels_.shrink_to_fit();
+        releasePixels();
+        log::error("texture " + name_ + ": cannot decode " + path_.string() + ": " + decode.message);
+        return pixels_;
+    }
+    failed_ = false;
+    return pixels_;
+}
+
+bool Texture::decodeInto(std::uint8_t* rgba, std::size_t pitch)
+{
+    if (!pixels_.empty()) { // decoded already: copied
+        for (int y = 0; y < height_; ++y)
+            std::memcpy(rgba + std::size_t(y) * pitch, pixels_.data() + std::size_t(y) * width_ * 4,
+                        std::size_t(width_) * 4);
+        return true;
+    }
+    if (failed_)
+        return false;
+    std::FILE* file = std::fopen(path_.c_str(), "rb");
+    if (!file) {
+        failed_ = true;
+        log::error("texture " + name_ + ": cannot open " + path_.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    Decode decode;
+    decode.into = rgba;
+    decode.pitch = pitch;
+    decode.fileBytes = fileBytesOf(path_);
+    decode.expectedWidth = png_uint_32(width_);
+    decode.expectedHeight = png_uint_32(height_);
+    const bool ok = decodeRgba(file, decode);
+    std::fclose(file);
+    if (!ok) {
+        failed_ = true;
         log::error("texture " + name_ + ": cannot decode " + path_.string() + ": " + decode.message);
     }
-    return pixels_;
+    return ok;
+}
+
+void Texture::releasePixels()
+{
+    pixels_.clear();
+    pixels_.shrink_to_fit();
 }
 
 bool readPngSize(const std::filesystem::path& path, int& width, int& height)
@@ -202,6 +255,12 @@ Texture* TextureCache::get(const std::string& name)
 }
 
 void TextureCache::removeAllTextures() { textures_.clear(); }
+
+void TextureCache::forEachTexture(const std::function<void(Texture&)>& visit) const
+{
+    for (const auto& [name, texture] : textures_)
+        visit(*texture);
+}
 
 void TextureCache::setContentScale(float pixelsPerPoint)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures by name, loaded on demand. A texture knows its size at once (read from the PNG header);
-// its pixels are decoded on first use by a renderer and kept with the cache entry. Removing every
+// its pixels are decoded when a renderer asks for them and freed again once it has made its own
+// copy, so a picture is held once (a later renderer decodes the file again). Removing every
 // texture drops the entries (nodes that still show a texture keep it alive).
 
 #include "engine/base/Geometry.h"
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,9 +28,16 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // RGBA8, straight alpha, rows top to bottom; empty if the file cannot be decoded.
+    // RGBA8, straight alpha, rows top to bottom, decoded now if they are not held; empty if the
+    // file cannot be decoded (reported once: a broken file is not tried again).
     const std::vector<std::uint8_t>& pixels();
-    bool decoded() const { return decoded_; }
+    // Whether decoded pixels are held now.
+    bool decoded() const { return !pixels_.empty(); }
+    // Frees the decoded pixels (a renderer has its copy); pixels() decodes the file again.
+    void releasePixels();
+    // Decodes the picture straight into `rgba` (rows `pitch` bytes apart, room for width() by
+    // height()), holding nothing itself; false when the file cannot be decoded (reported once).
+    bool decodeInto(std::uint8_t* rgba, std::size_t pitch);
 
     // Renderer-owned handle for its own copy of the pixels (e.g. an SDL texture) and its deleter.
     void* rendererHandle = nullptr;
@@ -41,7 +50,7 @@ private:
     int width_, height_;
     float pixelsPerPoint_;
     std::vector<std::uint8_t> pixels_;
-    bool decoded_ = false;
+    bool failed_ = false;
 };
 
 class TextureCache {
@@ -53,6 +62,8 @@ public:
     Texture* get(const std::string& name);
     void removeAllTextures();
     std::size_t count() const { return textures_.size(); }
+    // Every texture the cache holds, in no particular order.
+    void forEachTexture(const std::function<void(Texture&)>& visit) const;
 
     // Picture pixels per design point: pictures drawn at twice the design resolution stay the
     // same size on the screen and show sharp where the screen has the pixels. For textures loaded

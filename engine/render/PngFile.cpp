@@ -25,19 +25,8 @@ void reportPngError(png_structp png, png_const_charp message)
 
 void ignorePngWarning(png_structp, png_const_charp) {}
 
-std::vector<png_byte> toRgbRows(const RgbaImage& image)
-{
-    std::vector<png_byte> rgb(std::size_t(image.width) * image.height * 3);
-    for (std::size_t i = 0, n = std::size_t(image.width) * image.height; i < n; ++i) {
-        rgb[i * 3 + 0] = image.pixels[i * 4 + 0];
-        rgb[i * 3 + 1] = image.pixels[i * 4 + 1];
-        rgb[i * 3 + 2] = image.pixels[i * 4 + 2];
-    }
-    return rgb;
-}
-
 // libpng reports errors by longjmp, so nothing with a destructor may live in this frame.
-bool encode(std::FILE* file, const RgbaImage& image, const std::vector<png_byte>& rgb, std::string& reason)
+bool encode(std::FILE* file, const RgbaImage& image, std::string& reason)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, reportPngError, ignorePngWarning);
     if (!png) {
@@ -52,11 +41,16 @@ bool encode(std::FILE* file, const RgbaImage& image, const std::vector<png_byte>
         return false;
     }
     png_init_io(png, file);
+    // Fast settings: the game's flat-coloured frames come out no bigger without row filters, and
+    // the lowest compression level takes a quarter of the default's time for a few percent more.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
+    png_set_filler(png, 0, PNG_FILLER_AFTER); // the rows are RGBA: libpng drops the alpha byte
     for (int y = 0; y < image.height; ++y)
-        png_write_row(png, &rgb[std::size_t(y) * image.width * 3]);
+        png_write_row(png, image.pixels.data() + std::size_t(y) * image.width * 4);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -73,14 +67,13 @@ bool writePngFile(const std::filesystem::path& path, const RgbaImage& image)
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != std::size_t(image.width) * image.height * 4)
         return fail("no frame to write");
-    const std::vector<png_byte> rgb = toRgbRows(image);
     std::string reason;
     bool written;
     {
         std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
         if (!file)
             return fail("cannot open the file");
-        written = encode(file.get(), image, rgb, reason);
+        written = encode(file.get(), image, reason);
         if (written && std::fflush(file.get()) != 0) {
             written = false;
             reason = "write failed";

@@ -1,7 +1,9 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/files/TextureCache.h"
 #include "engine/platform/Log.h"
 #include "engine/render/QuadClip.h"
+#include "engine/render/SdlLibrary.h"
 #include "engine/render/TextureUpload.h"
 #include "engine/scene/DrawList.h"
 
@@ -11,6 +13,9 @@
 
 namespace engine {
 namespace {
+
+// Loaded before the first renderer was made.
+const sdl::Functions& api() { return *sdl::functions(); }
 
 Uint8 toByte(float channel) { return Uint8(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -32,10 +37,35 @@ bool upright(const DrawQuad& quad)
            std::abs(quad.corners[3].x - quad.corners[0].x) < 0.01f;
 }
 
+// A quad that fills the whole design area at full opacity, drawn as it is (not added, not clipped).
+bool fillsTheScreen(const DrawQuad& quad, Size design)
+{
+    if (!quad.texture || quad.additive || quad.clipped || toByte(quad.color.a) != 255 || !upright(quad))
+        return false;
+    const float left = std::min(quad.corners[0].x, quad.corners[1].x);
+    const float right = std::max(quad.corners[0].x, quad.corners[1].x);
+    const float bottom = std::min(quad.corners[0].y, quad.corners[3].y);
+    const float top = std::max(quad.corners[0].y, quad.corners[3].y);
+    return left <= 0 && bottom <= 0 && right >= design.width && top >= design.height;
+}
+
+// Wholly off the design area (with a point to spare): it would draw nothing.
+bool offTheScreen(const DrawQuad& quad, Size design)
+{
+    float left = quad.corners[0].x, right = left, bottom = quad.corners[0].y, top = bottom;
+    for (const Vec2& corner : quad.corners) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        bottom = std::min(bottom, corner.y);
+        top = std::max(top, corner.y);
+    }
+    return right < -1 || top < -1 || left > design.width + 1 || bottom > design.height + 1;
+}
+
 Size textureSize(SDL_Texture* texture)
 {
     int width = 0, height = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    api().QueryTexture(texture, nullptr, nullptr, &width, &height);
     return {float(width), float(height)};
 }
 
@@ -43,11 +73,13 @@ Size textureSize(SDL_Texture* texture)
 
 std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window)
 {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdl::functions())
+        return nullptr; // reported
+    SDL_Renderer* renderer = api().CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        renderer = api().CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
-        log::error(std::string("cannot create a renderer for the window: ") + SDL_GetError());
+        log::error(std::string("cannot create a renderer for the window: ") + api().GetError());
         return nullptr;
     }
     return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr));
@@ -55,18 +87,20 @@ std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window)
 
 std::unique_ptr<Renderer> Renderer::headless(int width, int height)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdl::functions())
+        return nullptr; // reported
+    SDL_Surface* surface = api().CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? api().CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
-        log::error(std::string("cannot create an offscreen renderer: ") + SDL_GetError());
-        SDL_FreeSurface(surface);
+        log::error(std::string("cannot create an offscreen renderer: ") + api().GetError());
+        api().FreeSurface(surface);
         return nullptr;
     }
     return std::unique_ptr<Renderer>(new Renderer(renderer, surface));
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface), token_(std::make_shared<RendererToken>(RendererToken{renderer}))
+    : renderer_(renderer), surface_(surface), token_(std::make_shared<RendererToken>(RendererToken{renderer, surface != nullptr}))
 {
 }
 
@@ -74,21 +108,21 @@ Renderer::~Renderer()
 {
     // Expire the token first: SDL frees this renderer's textures itself.
     token_.reset();
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
+    api().DestroyRenderer(renderer_);
+    api().FreeSurface(surface_);
 }
 
 Size Renderer::targetSize() const
 {
     int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    api().GetRendererOutputSize(renderer_, &width, &height);
     return {float(width), float(height)};
 }
 
 void Renderer::draw(const DrawList& list)
 {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    api().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    api().RenderClear(renderer_);
     const Size target = targetSize();
     const float scaleX = target.width / design_.width;
     const float scaleY = target.height / design_.height;
@@ -97,11 +131,23 @@ void Renderer::draw(const DrawList& list)
     SDL_Texture* batchTexture = nullptr;
     SDL_BlendMode batchMode = SDL_BLENDMODE_BLEND;
     clipped_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    for (const DrawQuad& quad : list.quads()) {
-        SDL_Texture* texture = nullptr;
-        if (quad.texture && !(texture = uploadedTexture(*quad.texture, token_)))
+    api().RenderSetClipRect(renderer_, nullptr);
+    // An opaque picture that fills the screen hides all that comes before it (a later part of an
+    // activity laid over the earlier ones): those are neither drawn nor uploaded.
+    const auto& quads = list.quads();
+    std::size_t first = quads.size();
+    while (first > 0 && !(fillsTheScreen(quads[first - 1], design_) &&
+                          uploadedTexture(*quads[first - 1].texture, token_).opaque))
+        --first;
+    first = first > 0 ? first - 1 : 0;
+    for (std::size_t i = first; i < quads.size(); ++i) {
+        const DrawQuad& quad = quads[i];
+        if (offTheScreen(quad, design_))
+            continue; // its picture is not even uploaded
+        Uploaded picture;
+        if (quad.texture && !(picture = uploadedTexture(*quad.texture, token_)).texture)
             continue;
+        SDL_Texture* texture = picture.texture;
         if (quad.clipped && (quad.clip.size.width <= 0 || quad.clip.size.height <= 0))
             continue; // clipped to nothing (SDL would take an empty clip as none)
         if (quad.clipped != clipped_ || (quad.clipped && !(quad.clip == clip_))) {
@@ -109,7 +155,12 @@ void Renderer::draw(const DrawList& list)
                 flushBatch(batchTexture, batchMode);
             setClip(quad, scaleX, scaleY);
         }
-        const SDL_BlendMode mode = quad.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        SDL_BlendMode mode = quad.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        // An opaque picture at full opacity hides what is under it: copied rather than blended, the
+        // same pixels at a fraction of the cost in SDL's software renderer (a background is a whole
+        // screen of them).
+        if (!quad.additive && picture.opaque && toByte(quad.color.a) == 255)
+            mode = SDL_BLENDMODE_NONE;
         const bool huge = reachesPastGuardBand(quad, design_);
         if (texture && quarterTurned(quad)) {
             if (!vertices_.empty())
@@ -139,7 +190,21 @@ void Renderer::draw(const DrawList& list)
     }
     if (!vertices_.empty())
         flushBatch(batchTexture, batchMode);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    api().RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::releasePicturesNotIn(const DrawList& list)
+{
+    std::vector<const Texture*> shown;
+    shown.reserve(list.quads().size());
+    for (const DrawQuad& quad : list.quads())
+        if (quad.texture)
+            shown.push_back(quad.texture);
+    std::sort(shown.begin(), shown.end());
+    TextureCache::instance().forEachTexture([&](Texture& texture) {
+        if (!std::binary_search(shown.begin(), shown.end(), &texture))
+            dropUpload(texture, token_);
+    });
 }
 
 void Renderer::setClip(const DrawQuad& quad, float scaleX, float scaleY)
@@ -147,7 +212,7 @@ void Renderer::setClip(const DrawQuad& quad, float scaleX, float scaleY)
     clipped_ = quad.clipped;
     clip_ = quad.clip;
     if (!clipped_) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        api().RenderSetClipRect(renderer_, nullptr);
         return;
     }
     // Design points (y up) to target pixels (y down), widened to whole pixels.
@@ -156,7 +221,7 @@ void Renderer::setClip(const DrawQuad& quad, float scaleX, float scaleY)
     const int right = int(std::ceil(clip_.maxX() * scaleX));
     const int bottom = int(std::ceil((design_.height - clip_.minY()) * scaleY));
     const SDL_Rect pixels{left, top, std::max(0, right - left), std::max(0, bottom - top)};
-    SDL_RenderSetClipRect(renderer_, &pixels);
+    api().RenderSetClipRect(renderer_, &pixels);
 }
 
 void Renderer::appendQuad(const DrawQuad& quad, float scaleX, float scaleY)
@@ -197,7 +262,7 @@ void Renderer::drawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_BlendM
     const bool mirrored = (-up.x) * -sinA + (-up.y) * cosA < 0;
 
     int textureWidth = 0, textureHeight = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    api().QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
     const Vec2 topLeft = quad.uv[3], bottomRight = quad.uv[1];
     const SDL_Rect source{int(std::lround(topLeft.x * textureWidth)), int(std::lround(topLeft.y * textureHeight)),
                           int(std::lround((bottomRight.x - topLeft.x) * textureWidth)),
@@ -205,32 +270,32 @@ void Renderer::drawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_BlendM
     const SDL_FRect dest{(p0.x + p2.x - width) / 2, (p0.y + p2.y - height) / 2, width, height};
 
     const SDL_Color color = toSdlColor(quad.color);
-    SDL_SetTextureBlendMode(texture, mode);
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
+    api().SetTextureBlendMode(texture, mode);
+    api().SetTextureColorMod(texture, color.r, color.g, color.b);
+    api().SetTextureAlphaMod(texture, color.a);
     if (source.w > 0 && source.h > 0 &&
-        SDL_RenderCopyExF(renderer_, texture, &source, &dest, angle, nullptr,
+        api().RenderCopyExF(renderer_, texture, &source, &dest, angle, nullptr,
                           mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) != 0 &&
         !reportedDrawFailure_) {
         reportedDrawFailure_ = true;
-        log::error(std::string("cannot draw: ") + SDL_GetError());
+        log::error(std::string("cannot draw: ") + api().GetError());
     }
     // Batched quads carry their colour on the vertices.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    api().SetTextureColorMod(texture, 255, 255, 255);
+    api().SetTextureAlphaMod(texture, 255);
 }
 
 void Renderer::flushBatch(SDL_Texture* texture, SDL_BlendMode mode)
 {
     if (texture)
-        SDL_SetTextureBlendMode(texture, mode);
+        api().SetTextureBlendMode(texture, mode);
     else
-        SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
+        api().SetRenderDrawBlendMode(renderer_, mode);
+    if (api().RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
                            int(indices_.size())) != 0 &&
         !reportedDrawFailure_) {
         reportedDrawFailure_ = true; // once: it would repeat every frame
-        log::error(std::string("cannot draw: ") + SDL_GetError());
+        log::error(std::string("cannot draw: ") + api().GetError());
     }
     vertices_.clear();
     indices_.clear();
@@ -239,7 +304,7 @@ void Renderer::flushBatch(SDL_Texture* texture, SDL_BlendMode mode)
 void Renderer::present()
 {
     if (!surface_)
-        SDL_RenderPresent(renderer_);
+        api().RenderPresent(renderer_);
 }
 
 RgbaImage Renderer::readFrame() const
@@ -250,8 +315,8 @@ RgbaImage Renderer::readFrame() const
     image.height = int(target.height);
     image.pixels.resize(std::size_t(image.width) * image.height * 4);
     if (image.pixels.empty() ||
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4) != 0) {
-        log::error(std::string("cannot read the frame back: ") + SDL_GetError());
+        api().RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4) != 0) {
+        log::error(std::string("cannot read the frame back: ") + api().GetError());
         return {};
     }
     return image;

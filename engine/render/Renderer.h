@@ -39,6 +39,10 @@ public:
 
     // Clears the target to black and draws the quads in list order.
     void draw(const DrawList& list);
+    // Frees this renderer's copies of the cached pictures that `list` does not show (they are
+    // decoded and uploaded again when they are next drawn): for frames drawn far apart, like
+    // screenshots, so that pictures are held only while they are shown.
+    void releasePicturesNotIn(const DrawList& list);
     // Shows the drawn frame in the window; nothing headless.
     void present();
 

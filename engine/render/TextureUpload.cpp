@@ -2,23 +2,27 @@
 
 #include "engine/files/TextureCache.h"
 #include "engine/platform/Log.h"
+#include "engine/render/SdlLibrary.h"
 
 #include <string>
 
 namespace engine {
 namespace {
 
+// Loaded before the first renderer was made.
+const sdl::Functions& api() { return *sdl::functions(); }
+
 struct Upload {
     std::weak_ptr<RendererToken> owner;
-    SDL_Texture* texture = nullptr; // nullptr: the upload failed, do not retry for this renderer
+    Uploaded made; // no texture: the upload failed, do not retry for this renderer
 };
 
 void releaseUpload(void* handle)
 {
     auto* upload = static_cast<Upload*>(handle);
     // A texture whose renderer is gone was destroyed with it.
-    if (upload->texture && !upload->owner.expired())
-        SDL_DestroyTexture(upload->texture);
+    if (upload->made.texture && !upload->owner.expired())
+        api().DestroyTexture(upload->made.texture);
     delete upload;
 }
 
@@ -38,41 +42,93 @@ Upload* currentUpload(const Texture& texture, const std::shared_ptr<RendererToke
     return upload->owner.lock() == owner ? upload : nullptr;
 }
 
-SDL_Texture* createSdlTexture(Texture& texture, SDL_Renderer* renderer)
+bool everyPixelOpaque(const std::uint8_t* rgba, int width, int height, std::size_t pitch)
 {
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rgba + std::size_t(y) * pitch;
+        for (int x = 0; x < width; ++x)
+            if (row[std::size_t(x) * 4 + 3] != 255)
+                return false;
+    }
+    return true;
+}
+
+// Decoded straight into the texture's memory: the picture is never held twice, not even while it
+// is uploaded.
+Uploaded decodeIntoSdlTexture(Texture& texture, SDL_Renderer* renderer)
+{
+    SDL_Texture* sdl = api().CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                           texture.width(), texture.height());
+    if (!sdl) {
+        log::error(texture.name() + ": cannot upload picture: " + api().GetError());
+        return {};
+    }
+    void* memory = nullptr;
+    int pitch = 0;
+    if (api().LockTexture(sdl, nullptr, &memory, &pitch) != 0) {
+        log::error(texture.name() + ": cannot upload picture: " + api().GetError());
+        api().DestroyTexture(sdl);
+        return {};
+    }
+    auto* rgba = static_cast<std::uint8_t*>(memory);
+    const bool decoded = texture.decodeInto(rgba, std::size_t(pitch));
+    const bool opaque = decoded && everyPixelOpaque(rgba, texture.width(), texture.height(), std::size_t(pitch));
+    api().UnlockTexture(sdl);
+    if (!decoded) {
+        api().DestroyTexture(sdl); // the cache has reported the undecodable file
+        return {};
+    }
+    api().SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+    return {sdl, opaque};
+}
+
+Uploaded createSdlTexture(Texture& texture, const RendererToken& owner)
+{
+    if (owner.software)
+        return decodeIntoSdlTexture(texture, owner.renderer);
+    SDL_Renderer* renderer = owner.renderer;
     const std::vector<std::uint8_t>& pixels = texture.pixels();
     if (pixels.empty())
-        return nullptr; // the cache has reported the undecodable file
+        return {}; // the cache has reported the undecodable file
     if (pixels.size() != std::size_t(texture.width()) * texture.height() * 4) {
         log::error(texture.name() + ": cannot upload picture: pixels do not match its size");
-        return nullptr;
+        return {};
     }
-    SDL_Texture* sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+    SDL_Texture* sdl = api().CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                          texture.width(), texture.height());
     if (!sdl) {
-        log::error(texture.name() + ": cannot upload picture: " + SDL_GetError());
-        return nullptr;
+        log::error(texture.name() + ": cannot upload picture: " + api().GetError());
+        return {};
     }
-    if (SDL_UpdateTexture(sdl, nullptr, pixels.data(), texture.width() * 4) != 0) {
-        log::error(texture.name() + ": cannot upload picture: " + SDL_GetError());
-        SDL_DestroyTexture(sdl);
-        return nullptr;
+    if (api().UpdateTexture(sdl, nullptr, pixels.data(), texture.width() * 4) != 0) {
+        log::error(texture.name() + ": cannot upload picture: " + api().GetError());
+        api().DestroyTexture(sdl);
+        return {};
     }
-    SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
-    return sdl;
+    api().SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+    const Uploaded made{sdl, everyPixelOpaque(pixels.data(), texture.width(), texture.height(),
+                                              std::size_t(texture.width()) * 4)};
+    texture.releasePixels(); // SDL has its own copy now
+    return made;
 }
 
 } // namespace
 
-SDL_Texture* uploadedTexture(Texture& texture, const std::shared_ptr<RendererToken>& owner)
+Uploaded uploadedTexture(Texture& texture, const std::shared_ptr<RendererToken>& owner)
 {
     if (Upload* upload = currentUpload(texture, owner))
-        return upload->texture;
+        return upload->made;
     dropHandle(texture);
-    auto* upload = new Upload{owner, createSdlTexture(texture, owner->renderer)};
+    auto* upload = new Upload{owner, createSdlTexture(texture, *owner)};
     texture.rendererHandle = upload;
     texture.rendererRelease = releaseUpload;
-    return upload->texture;
+    return upload->made;
+}
+
+void dropUpload(Texture& texture, const std::shared_ptr<RendererToken>& owner)
+{
+    if (currentUpload(texture, owner))
+        dropHandle(texture);
 }
 
 } // namespace engine

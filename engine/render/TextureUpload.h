@@ -1,6 +1,7 @@
 #pragma once
 // The SDL copy of an engine texture, kept on the texture itself (Texture::rendererHandle) so that
-// it is uploaded once and freed with the texture cache.
+// it is uploaded once and freed with the texture cache. Once SDL has its copy the texture's
+// decoded pixels are freed: a picture is held once, by the renderer.
 //
 // An SDL texture belongs to the one SDL renderer that made it and is destroyed with it. Each upload
 // therefore remembers its renderer through a token the renderer owns: once the renderer is gone the
@@ -16,10 +17,19 @@ class Texture;
 
 struct RendererToken {
     SDL_Renderer* renderer = nullptr;
+    // A software renderer's textures are plain memory: pictures are decoded straight into them.
+    bool software = false;
+};
+
+struct Uploaded {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false; // every pixel has full alpha
 };
 
 // The texture's SDL copy for `owner`'s renderer, uploading it (again) when it has none or one made
-// by another renderer. nullptr when the picture cannot be decoded or uploaded (reported once).
-SDL_Texture* uploadedTexture(Texture& texture, const std::shared_ptr<RendererToken>& owner);
+// by another renderer. No texture when the picture cannot be decoded or uploaded (reported once).
+Uploaded uploadedTexture(Texture& texture, const std::shared_ptr<RendererToken>& owner);
+// Frees the texture's SDL copy if `owner`'s renderer made it; the next draw uploads it again.
+void dropUpload(Texture& texture, const std::shared_ptr<RendererToken>& owner);
 
 } // namespace engine

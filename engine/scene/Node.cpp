@@ -59,6 +59,10 @@ void Node::setScale(float sx, float sy)
 void Node::setRotation(float degrees)
 {
     rotation_ = degrees;
+    // Here rather than with every transform: most nodes move and scale each frame, few turn.
+    const float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
+    cos_ = std::cos(radians);
+    sin_ = std::sin(radians);
     markTransformDirty();
 }
 
@@ -66,8 +70,7 @@ AffineTransform Node::getNodeToParentTransform() const
 {
     if (transformDirty_) {
         // position * rotation (clockwise) * scale * -anchor
-        const float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
-        const float c = std::cos(radians), s = std::sin(radians);
+        const float c = cos_, s = sin_;
         const float ax = anchor_.x * size_.width, ay = anchor_.y * size_.height;
         AffineTransform t;
         t.a = c * scaleX_;
@@ -257,7 +260,7 @@ Action* Node::runAction(RefPtr<Action> action)
 }
 
 void Node::stopAllActions() { Director::instance().actionManager().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { Director::instance().actionManager().removeAction(action); }
+void Node::stopAction(Action* action) { Director::instance().actionManager().removeAction(action, this); }
 
 std::size_t Node::numberOfRunningActions() const
 {

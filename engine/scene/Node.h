@@ -137,6 +137,7 @@ private:
     Vec2 anchor_;
     Size size_;
     float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    float cos_ = 1, sin_ = 0; // of the rotation
     int opacity_ = 255;
     bool visible_ = true;
     Color3 color_;
@@ -154,8 +155,10 @@ private:
     mutable bool transformDirty_ = true;
 
     // Owned by the action manager's bookkeeping.
+    static constexpr std::size_t kNoActionSlot = ~std::size_t(0);
     std::vector<RefPtr<Action>> actions_;
-    bool inActionList_ = false;
+    std::size_t actionSlot_ = kNoActionSlot; // place in the manager's list of nodes with actions
+    unsigned pendingActions_ = 0;            // added, joining at the next frame
 };
 
 // Layers and scenes fill the design area.

@@ -92,6 +92,8 @@ bool BuiltInHostLayer::send(std::string_view text)
 
 void BuiltInHostLayer::pump()
 {
+    if (answers_.empty())
+        return; // most frames: nothing to deliver, and nothing to allocate
     std::deque<std::string> due;
     due.swap(answers_);
     for (const std::string& answer : due)

@@ -40,7 +40,10 @@ bool Shots::write(const std::filesystem::path& file)
         renderer_->setDesignSize(design);
     }
     engine::drawSceneFrame(engine::Director::instance(), *renderer_, *scratch_);
-    return renderer_->writePng(file);
+    const bool written = renderer_->writePng(file);
+    // Shots are far apart: the pictures this one does not show are let go until one does.
+    renderer_->releasePicturesNotIn(*scratch_);
+    return written;
 }
 
 #else

@@ -1,6 +1,7 @@
 #pragma once
 // Screenshots of the current frame (what the window would show, fade included) as 640x960 PNG
-// files, drawn by SDL's software renderer onto a surface: no display needed.
+// files, drawn by SDL's software renderer onto a surface: no display needed. SDL is loaded with
+// the first shot.
 
 #include <filesystem>
 #include <memory>

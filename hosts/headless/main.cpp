@@ -25,6 +25,9 @@
 #include <string>
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace fs = std::filesystem;
 using headless::Command;
@@ -134,6 +137,7 @@ std::string run(const Command& c, const Options& options, headless::Shots& shots
         bridge::receiveFromHost(c.text);
         break;
     case Command::Verb::Shot:
+        // Without --shots nothing is drawn or written (and SDL is never loaded).
         if (options.shots.empty())
             break;
         if (!shots.write(options.shots / (c.text.ends_with(".png") ? c.text : c.text + ".png")))
@@ -153,6 +157,12 @@ std::string run(const Command& c, const Options& options, headless::Shots& shots
 
 int main(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    // Pictures (megabytes each at twice the design resolution) always in mappings of their own, so
+    // that a freed one goes back to the system: by default the C library raises this threshold
+    // after the first such free and keeps later ones in its heap, where they stay resident.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Options options;
     options.host.assets = DAYLOOP_DEFAULT_ASSETS;
     bool help = false;
@@ -172,6 +182,8 @@ int main(int argc, char** argv)
                 options.trace = value;
             } else if (arg == "--shots") {
                 options.shots = value;
+                if (options.shots.empty())
+                    return "--shots takes a folder";
             } else if (arg == "--frame-digests") {
                 options.frames = value;
             } else if (arg == "--monkey") {

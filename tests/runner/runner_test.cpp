@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,22 @@ TEST_F(Runner, StrictAssetsFailWithStatusThreeNamingTheMissingFile)
 
     const RunResult lenient = runner("--assets '" + dir.string() + "' --seconds 2");
     EXPECT_EQ(lenient.status, 0) << "without --strict-assets a missing picture is drawn as nothing";
+}
+
+// SDL (and the dozens of libraries it pulls in) is loaded only when a shot is really taken.
+TEST_F(Runner, OnlyATakenShotLoadsSdl)
+{
+    const std::string play = assets() + " " + script("wait 4\nshot menu\nwait 0.1\n");
+    // glibc's loader names every library it opens.
+    ::setenv("LD_DEBUG", "files", 1);
+    const RunResult without = runner(play);
+    const RunResult with = runner(play + " --shots '" + (dir / "shots").string() + "'");
+    ::unsetenv("LD_DEBUG");
+    EXPECT_EQ(without.status, 0) << without.output;
+    EXPECT_EQ(without.output.find("libSDL2"), std::string::npos) << "SDL was loaded without a shot";
+    EXPECT_EQ(with.status, 0) << with.output;
+    EXPECT_TRUE(fs::exists(dir / "shots" / "menu.png"));
+    EXPECT_NE(with.output.find("libSDL2"), std::string::npos) << "the shot did not need SDL?";
 }
 
 // One node name the main menu looks up, gone from its file: strict mode stops at the script line

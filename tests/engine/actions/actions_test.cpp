@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -130,6 +131,115 @@ TEST_F(Actions, NodesOutsideTheRunningSceneDoNotAdvance)
     layer->addChild(loose.get());
     step(3);
     EXPECT_EQ(fired, std::vector<int>{13});
+}
+
+// A node that notes when it is destroyed.
+class Noted : public Node {
+public:
+    Noted(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+    ~Noted() override { log_.push_back(name_ + " destroyed"); }
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+// Nodes step in the order they got their first action; one whose actions were stopped joins at
+// the end when it gets new ones, as before the stopped ones were swept.
+TEST_F(Actions, NodesStepInTheOrderTheyGotTheirActions)
+{
+    std::vector<std::string> order;
+    std::vector<Node*> nodes;
+    auto everyFrame = [&](const std::string& name) {
+        return act::repeatForever(act::sequence({act::call([&order, name] { order.push_back(name); }), act::delay(kFrame)}));
+    };
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        auto node = Node::create();
+        layer->addChild(node.get());
+        node->runAction(everyFrame(name));
+        nodes.push_back(node.get());
+    }
+    step(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+
+    // Outside a frame: b, d and a stop (enough gaps to close them up), then b gets a new action.
+    for (int i : {1, 3, 0})
+        nodes[i]->stopAllActions();
+    nodes[1]->runAction(everyFrame("b"));
+    order.clear();
+    step(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"c", "e", "b"}));
+
+    // Inside a frame: c stops a and b gets one more.
+    nodes[0]->runAction(everyFrame("a"));
+    step(1);
+    nodes[2]->runAction(act::call([&] {
+        nodes[0]->stopAllActions();
+        nodes[1]->stopAllActions();
+        nodes[1]->runAction(everyFrame("b"));
+    }));
+    order.clear();
+    step(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"c", "e", "c", "e", "b"}));
+}
+
+// A node that only its actions keep alive goes as soon as they are stopped outside a frame, and at
+// the end of the frame when a callback stops them.
+TEST_F(Actions, ANodeKeptOnlyByItsActionsGoesWhenTheyStop)
+{
+    std::vector<std::string> log;
+    Node* outside = new Noted("outside", log);
+    outside->runAction(act::delay(10));
+    step(1);
+    outside->stopAllActions();
+    EXPECT_EQ(log, std::vector<std::string>{"outside destroyed"});
+
+    Node* pending = new Noted("pending", log);
+    pending->runAction(act::delay(10)); // not joined yet
+    pending->stopAllActions();
+    EXPECT_EQ(log.back(), "pending destroyed");
+
+    Node* inside = new Noted("inside", log);
+    inside->runAction(act::delay(10));
+    layer->runAction(act::sequence({act::delay(kFrame), act::call([&] {
+                                        inside->stopAllActions();
+                                        log.push_back("stopped");
+                                    })}));
+    step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"outside destroyed", "pending destroyed", "stopped", "inside destroyed"}));
+}
+
+// A callback that tears down a whole animated subtree, itself included, mid-frame: the nodes after
+// it in the frame that are still in the scene keep stepping, the torn-down ones never step again.
+TEST_F(Actions, ACallbackTearingDownASubtreeMidFrameIsSafe)
+{
+    std::vector<std::string> log;
+    int stepsAfterTeardown = 0;
+    bool tornDown = false;
+    auto group = RefPtr<Node>(new Noted("group", log));
+    Node* groupNode = group.get();
+    layer->addChild(groupNode);
+    for (int i = 0; i < 50; ++i) {
+        auto child = RefPtr<Node>(new Noted("child", log));
+        group->addChild(child.get());
+        child->runAction(act::repeatForever(act::sequence({act::call([&] { stepsAfterTeardown += tornDown; }), act::delay(kFrame)})));
+    }
+    group->runAction(act::sequence({act::delay(2 * kFrame), act::call([&] {
+                                        tornDown = true;
+                                        groupNode->removeFromParent();
+                                    })}));
+    int survivorSteps = 0;
+    auto survivor = Node::create();
+    layer->addChild(survivor.get());
+    survivor->runAction(act::repeatForever(act::sequence({act::call([&] { ++survivorSteps; }), act::delay(kFrame)})));
+    group = nullptr; // the scene and its actions hold it now
+    step(5);
+    EXPECT_TRUE(tornDown);
+    EXPECT_EQ(stepsAfterTeardown, 0);
+    EXPECT_EQ(survivorSteps, 5);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "child destroyed"), 50);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "group destroyed"), 1);
+    EXPECT_EQ(layer->numberOfRunningActions(), 0u);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "engine/events/Events.h"
 #include "support/EngineFixture.h"
 
+#include "AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -177,6 +179,94 @@ TEST_F(Events, KeyAndAccelerationEventsReachEveryLiveListenerInOrder)
     dispatcher().acceleration({2, 0, 0, 0});
     EXPECT_EQ(log, (std::vector<std::string>{"graph:press", "fixed:press", "graph:release", "fixed:release",
                                              "graph:tilt2", "fixed:tilt2"}));
+}
+
+// The order of a touch is taken when it begins; what changes during the touch shows from the next.
+TEST_F(Events, MovesAndEndFollowTheOrderTakenWhenTheTouchBegan)
+{
+    listening("back", 0, true, false);
+    listening("front", 1, true, false);
+    auto lateListener = EventListenerTouchOneByOne::create();
+    lateListener->onTouchBegan = [this](Touch*) {
+        log.push_back("late:down");
+        return true;
+    };
+    lateListener->onTouchMoved = [this](Touch*) { log.push_back("late:move"); };
+    lateListener->onTouchEnded = [this](Touch*) { log.push_back("late:up"); };
+
+    Node* back = layer->getChildByName("back");
+    Director::instance().touchBegan(0, {1, 1});
+    back->setLocalZOrder(5); // now drawn in front
+    auto lateNode = Node::create();
+    lateNode->setName("late");
+    layer->addChild(lateNode.get(), 9);
+    dispatcher().addEventListenerWithSceneGraphPriority(lateListener, lateNode.get());
+    Director::instance().touchMoved(0, {2, 2});
+    Director::instance().touchEnded(0, {2, 2});
+    EXPECT_EQ(log, (std::vector<std::string>{"front:down", "back:down", "front:move", "back:move", "front:up",
+                                             "back:up"}));
+
+    log.clear();
+    touch();
+    EXPECT_EQ(log, (std::vector<std::string>{"late:down", "back:down", "front:down", "late:move", "back:move",
+                                             "front:move", "late:up", "back:up", "front:up"}));
+}
+
+TEST_F(Events, AClaimerRemovedOrGoneDuringATouchHearsNoMoreOfIt)
+{
+    struct Case {
+        const char* what;
+        void (*change)(EventDispatcher&, Node* back);
+    };
+    const Case cases[] = {
+        {"listener removed", [](EventDispatcher& d, Node* back) { d.removeEventListenersForTarget(back); }},
+        {"node left the scene, kept", [](EventDispatcher&, Node* back) { back->getParent()->removeChild(back, false); }},
+        {"node removed with clean-up", [](EventDispatcher&, Node* back) { back->removeFromParent(); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        log.clear();
+        RefPtr<Node> back = listening("back", 0, true, false);
+        Node* front = listening("front", 1, true, false);
+        // The front one changes the back one from inside its first move, before the back one hears it.
+        auto listener = EventListenerTouchOneByOne::create();
+        bool changed = false;
+        listener->onTouchBegan = [](Touch*) { return true; };
+        listener->onTouchMoved = [&](Touch*) {
+            if (!changed)
+                c.change(dispatcher(), back.get());
+            changed = true;
+        };
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, front);
+        touch();
+        Director::instance().touchBegan(0, {1, 1});
+        Director::instance().touchEnded(0, {1, 1});
+        EXPECT_EQ(log, (std::vector<std::string>{"front:down", "back:down", "front:move", "front:up", "front:down",
+                                                 "front:up"}))
+            << c.what;
+    }
+}
+
+TEST_F(Events, ATouchMoveAllocatesNothing)
+{
+    // Forty nodes at mixed z, every other one claiming without swallowing.
+    int moves = 0;
+    for (int i = 0; i < 40; ++i) {
+        auto node = Node::create();
+        layer->addChild(node.get(), i % 7 - 3);
+        auto listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [i](Touch*) { return i % 2 == 0; };
+        listener->onTouchMoved = [&moves](Touch*) { ++moves; };
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, node.get());
+    }
+    Director::instance().touchBegan(0, {1, 1});
+    const alloc_counter::Scope scope;
+    for (int i = 0; i < 10; ++i)
+        Director::instance().touchMoved(0, {float(i), 3});
+    const auto allocations = scope.allocations();
+    Director::instance().touchEnded(0, {2, 2});
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(moves, 10 * 20);
 }
 
 TEST_F(Events, ListenersOfADestroyedNodeAreGone)

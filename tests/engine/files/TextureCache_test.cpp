@@ -166,7 +166,7 @@ TEST_F(TextureCacheTest, TheContentScaleGivesPicturesTheirSizeInDesignPoints)
     EXPECT_EQ(cache.get("pic.png")->size(), Size(2, 1)) << "loaded again at scale 1";
 }
 
-TEST_F(TextureCacheTest, PixelsAreDecodedOnceAndKept)
+TEST_F(TextureCacheTest, PixelsAreDecodedOnDemandAndKeptUntilReleased)
 {
     writePng(dir / "pic.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
     Texture* texture = cache.get("pic.png");
@@ -175,8 +175,35 @@ TEST_F(TextureCacheTest, PixelsAreDecodedOnceAndKept)
     const Bytes first = texture->pixels();
     EXPECT_TRUE(texture->decoded());
 
+    // Kept: the file is not read again while they are held.
     writePng(dir / "pic.png", rgba2x1({9, 9, 9, 9, 9, 9, 9, 9}));
     EXPECT_EQ(texture->pixels(), first);
+
+    // Released (a renderer has its copy): asked again, they come from the file again.
+    texture->releasePixels();
+    EXPECT_FALSE(texture->decoded());
+    EXPECT_EQ(texture->pixels(), Bytes({9, 9, 9, 9, 9, 9, 9, 9}));
+    EXPECT_EQ(texture->width(), 2);
+}
+
+// Straight into a renderer's memory, rows as far apart as it says, the texture holding nothing;
+// a file that changed size since it was loaded is refused with one line, and not tried again.
+TEST_F(TextureCacheTest, PixelsDecodeStraightIntoAnotherPlace)
+{
+    writePng(dir / "pic.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
+    Texture* texture = cache.get("pic.png");
+    ASSERT_NE(texture, nullptr);
+    Bytes memory(12, 0xee); // one row of 8 bytes, 4 to spare
+    ASSERT_TRUE(texture->decodeInto(memory.data(), 12));
+    EXPECT_EQ(memory, Bytes({1, 2, 3, 4, 5, 6, 7, 8, 0xee, 0xee, 0xee, 0xee}));
+    EXPECT_FALSE(texture->decoded());
+
+    writePng(dir / "pic.png", PngPicture{"wider", 3, 1, PNG_COLOR_TYPE_RGBA, 8, false, Bytes(12, 9), {}, {}, {}});
+    EXPECT_FALSE(texture->decodeInto(memory.data(), 12));
+    EXPECT_FALSE(texture->decodeInto(memory.data(), 12));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.anyContains(log.errors, "size changed"));
+    EXPECT_EQ(memory[8], 0xee) << "wrote past the picture's rows";
 }
 
 TEST_F(TextureCacheTest, APictureThatCannotBeDecodedGivesNoPixelsAndOneError)
@@ -187,6 +214,7 @@ TEST_F(TextureCacheTest, APictureThatCannotBeDecodedGivesNoPixelsAndOneError)
     Texture* texture = cache.get("cut.png");
     ASSERT_NE(texture, nullptr);
     EXPECT_TRUE(texture->pixels().empty());
+    texture->releasePixels();
     EXPECT_TRUE(texture->pixels().empty());
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_TRUE(log.anyContains(log.errors, "cut.png"));

@@ -12,6 +12,7 @@
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -276,6 +277,111 @@ INSTANTIATE_TEST_SUITE_P(
         TurnCase{"MirroredQuarterTurn", {0.5f, 0.5f}, 90, 322, 485, 322, 475, 317, 485, 317, 475, 312, 477, -1}),
     caseName);
 
+// Writes a picture with its alpha (writePngFile writes frames, which have none).
+void writePictureWithAlpha(const fs::path& file, RgbaImage& picture)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(picture.width);
+    image.height = png_uint_32(picture.height);
+    image.format = PNG_FORMAT_RGBA;
+    ASSERT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, picture.pixels.data(), 0, nullptr));
+}
+
+// What cannot show is not drawn, and its picture not even uploaded: a quad wholly off the screen,
+// and whatever lies under an opaque picture that fills the whole screen. Under a cover that is
+// not opaque, or not at full opacity, or not the whole screen, everything still draws.
+TEST_F(RenderTest, HiddenPicturesAreNotUploaded)
+{
+    RgbaImage clearCorner = blankImage(10, 10);
+    fill(clearCorner, 0, 0, 10, 10, kWhite);
+    clearCorner.pixels[3] = 0; // the top-left pixel
+    writePictureWithAlpha(dir_ / "clearCorner.png", clearCorner);
+
+    struct Case {
+        const char* what;
+        const char* cover;
+        int coverOpacity;
+        Size coverSize;
+        bool redShows;
+    };
+    const Case cases[] = {
+        {"opaque, the whole screen", "white.png", 255, {640, 960}, false},
+        {"larger than the screen", "white.png", 255, {700, 1000}, false},
+        {"half opacity", "white.png", 128, {640, 960}, true},
+        {"one clear pixel", "clearCorner.png", 255, {640, 960}, true},
+        {"a point short of the screen", "white.png", 255, {639, 960}, true},
+    };
+    for (const Case& c : cases) {
+        root_ = Node::create();
+        TextureCache::instance().removeAllTextures();
+        Sprite* red = addSprite("red.png", {100, 200});
+        Sprite* away = addSprite("blue.png", {-50, 200}); // 10 points wide: wholly off the left edge
+        Sprite* cover = addSprite(c.cover, {0, 0});
+        cover->setContentSize(c.coverSize);
+        cover->setPosition({(640 - c.coverSize.width) / 2, (960 - c.coverSize.height) / 2});
+        cover->setOpacity(c.coverOpacity);
+        std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+        DrawList list;
+        list.build(root_.get());
+        renderer->draw(list);
+        const RgbaImage frame = renderer->readFrame();
+        EXPECT_EQ(red->texture()->rendererHandle != nullptr, c.redShows) << c.what;
+        EXPECT_EQ(away->texture()->rendererHandle, nullptr) << c.what;
+        // The red one lies under an opaque part of every cover: it shows only through one at half opacity.
+        const Rgb seen = c.coverOpacity < 255 ? Rgb{255, 127, 127} : kWhite;
+        EXPECT_TRUE(pixelIs(frame, 105, 755, seen)) << c.what;
+    }
+}
+
+// For frames drawn far apart (screenshots): the pictures a frame does not show are let go, and
+// come back, decoded again, when a later frame shows them.
+TEST_F(RenderTest, PicturesAFrameDoesNotShowCanBeLetGo)
+{
+    Sprite* red = addSprite("red.png", {100, 200});
+    Sprite* blue = addSprite("blue.png", {300, 200});
+    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    DrawList both;
+    both.build(root_.get());
+    renderer->draw(both);
+    ASSERT_NE(blue->texture()->rendererHandle, nullptr);
+
+    blue->setVisible(false);
+    DrawList onlyRed;
+    onlyRed.build(root_.get());
+    renderer->draw(onlyRed);
+    renderer->releasePicturesNotIn(onlyRed);
+    EXPECT_NE(red->texture()->rendererHandle, nullptr);
+    EXPECT_EQ(blue->texture()->rendererHandle, nullptr);
+
+    blue->setVisible(true);
+    renderer->draw(both);
+    const RgbaImage frame = renderer->readFrame();
+    EXPECT_TRUE(pixelIs(frame, 305, 755, kBlue));
+    EXPECT_TRUE(pixelIs(frame, 105, 755, kRed));
+}
+
+// Opaque pictures are copied rather than blended; one with clear pixels must still let what is
+// behind show through them, whatever colour those clear pixels carry.
+TEST_F(RenderTest, ClearPixelsShowWhatIsBehindAtFullOpacity)
+{
+    RgbaImage halfClear = blankImage(10, 10);
+    fill(halfClear, 0, 0, 10, 10, kRed);
+    fill(halfClear, 0, 0, 5, 10, kGreen);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 5; ++x)
+            halfClear.pixels[(std::size_t(y) * 10 + x) * 4 + 3] = 0;
+    writePictureWithAlpha(dir_ / "halfClear.png", halfClear);
+    addBackground("blue.png");
+    addSprite("halfClear.png", {300, 400});
+    addSprite("white.png", {320, 400}); // opaque, copied
+    const RgbaImage frame = render();
+    EXPECT_TRUE(pixelIs(frame, 302, 555, kBlue)) << "the clear half was copied over the background";
+    EXPECT_TRUE(pixelIs(frame, 307, 555, kRed));
+    EXPECT_TRUE(pixelIs(frame, 325, 555, kWhite));
+    EXPECT_TRUE(pixelIs(frame, 335, 555, kBlue));
+}
+
 // A picture thousands of times the screen's size, upright, turned a quarter or at a slant, is cut
 // down to what the target can show: the screen shows the part of it that lies there, drawn at
 // once (SDL alone would build a turned copy of gigabytes, or read past its buffers).
@@ -376,20 +482,27 @@ TEST_F(RenderTest, EmptyingTheCacheAfterTheRendererIsGoneIsSafe)
     EXPECT_EQ(TextureCache::instance().count(), 0u);
 }
 
-TEST_F(RenderTest, PictureIsDecodedOncePerCacheEntry)
+// A picture is held once: the renderer's copy. The decoded pixels go once it is uploaded, so a
+// renderer made later decodes the file again.
+TEST_F(RenderTest, DecodedPicturesAreFreedOnceTheRendererHasThem)
 {
-    addSprite("red.png", {100, 200});
-    EXPECT_TRUE(pixelIs(render(), 105, 755, kRed));
-    // Same size, other colour: only a fresh decode would show it.
+    Sprite* sprite = addSprite("red.png", {100, 200});
+    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    DrawList list;
+    list.build(root_.get());
+    renderer->draw(list);
+    EXPECT_TRUE(pixelIs(renderer->readFrame(), 105, 755, kRed));
+    EXPECT_FALSE(sprite->texture()->decoded());
+
+    // Same size, other colour: the first renderer keeps drawing its upload, a new one reads the file.
     RgbaImage blue = blankImage(10, 10);
     fill(blue, 0, 0, 10, 10, kBlue);
     ASSERT_TRUE(writePngFile(dir_ / "red.png", blue));
-    EXPECT_TRUE(pixelIs(render(), 105, 755, kRed)) << "a second renderer decoded the file again";
-
-    root_->removeAllChildren();
-    TextureCache::instance().removeAllTextures();
-    addSprite("red.png", {100, 200});
-    EXPECT_TRUE(pixelIs(render(), 105, 755, kBlue)) << "a new cache entry kept the old pixels";
+    renderer->draw(list);
+    EXPECT_TRUE(pixelIs(renderer->readFrame(), 105, 755, kRed)) << "the upload was made again";
+    EXPECT_FALSE(sprite->texture()->decoded());
+    EXPECT_TRUE(pixelIs(render(), 105, 755, kBlue)) << "a new renderer did not decode the file";
+    EXPECT_FALSE(sprite->texture()->decoded());
 }
 
 TEST_F(RenderTest, RemovingEveryTextureLeavesNoOtherOwner)
@@ -400,7 +513,6 @@ TEST_F(RenderTest, RemovingEveryTextureLeavesNoOtherOwner)
     list.build(root_.get());
     renderer->draw(list);
     RefPtr<Texture> probe(list.quads().at(0).texture);
-    ASSERT_TRUE(probe->decoded());
     ASSERT_NE(probe->rendererHandle, nullptr);
 
     list.clear();
