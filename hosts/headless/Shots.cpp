@@ -19,7 +19,7 @@ namespace headless {
 
 #if DAYLOOP_SHOTS
 
-Shots::Shots() : scratch_(std::make_unique<engine::DrawList>()) {}
+Shots::Shots(int scale) : scratch_(std::make_unique<engine::DrawList>()), scale_(scale) {}
 Shots::~Shots() = default;
 
 bool Shots::write(const std::filesystem::path& file)
@@ -34,7 +34,7 @@ bool Shots::write(const std::filesystem::path& file)
     }
     if (!renderer_) {
         const engine::Size design = engine::Director::instance().getVisibleSize();
-        renderer_ = engine::Renderer::headless(int(design.width), int(design.height));
+        renderer_ = engine::Renderer::headless(int(design.width) * scale_, int(design.height) * scale_);
         if (!renderer_)
             return false; // reported
         renderer_->setDesignSize(design);
@@ -48,7 +48,7 @@ bool Shots::write(const std::filesystem::path& file)
 
 #else
 
-Shots::Shots() = default;
+Shots::Shots(int scale) : scale_(scale) {}
 Shots::~Shots() = default;
 
 bool Shots::write(const std::filesystem::path& file)

@@ -45,6 +45,7 @@ struct Options {
     std::string trace;
     std::string frames; // --frame-digests FILE
     fs::path shots; // no folder: a `shot` writes nothing
+    int shotScale = 1;
     bool strict = false;
     std::optional<std::uint64_t> monkey; // its seed
     long events = 0;
@@ -52,8 +53,8 @@ struct Options {
 
 const char* kUsage =
     "usage: dayloop-headless [--assets DIR] [--data DIR] [--seed N] [--script FILE|-] [--seconds S]\n"
-    "                        [--trace FILE|-] [--shots DIR] [--banner-height N|none] [--strict-assets]\n"
-    "                        [--monkey SEED --events N] [--frame-digests FILE]\n";
+    "                        [--trace FILE|-] [--shots DIR] [--shot-scale 1|2] [--banner-height N|none]\n"
+    "                        [--strict-assets] [--monkey SEED --events N] [--frame-digests FILE]\n";
 
 int usage(const std::string& why)
 {
@@ -184,6 +185,10 @@ int main(int argc, char** argv)
                 options.shots = value;
                 if (options.shots.empty())
                     return "--shots takes a folder";
+            } else if (arg == "--shot-scale") {
+                if (std::string_view(value) != "1" && std::string_view(value) != "2")
+                    return "--shot-scale takes 1 or 2";
+                options.shotScale = value[0] - '0';
             } else if (arg == "--frame-digests") {
                 options.frames = value;
             } else if (arg == "--monkey") {
@@ -269,7 +274,7 @@ int main(int argc, char** argv)
         if (frameDigests)
             frameDigests->frame(Driver::now());
     });
-    headless::Shots shots;
+    headless::Shots shots(options.shotScale);
 
     dayloop::RuntimeConfig config;
     config.assets = options.host.assets;

@@ -232,6 +232,27 @@ TEST_F(Runner, FrameDigestsGiveOneLineAFrameTheSameForTheSameSeed)
     EXPECT_NE(unwritable.output.find("cannot write the frame digests"), std::string::npos) << unwritable.output;
 }
 
+// Shots at twice the size show the pictures at their full resolution; other scales are refused.
+TEST_F(Runner, ShotScaleTwoWritesAShotOfTwiceTheSize)
+{
+    const RunResult run = runner(assets() + " " + script("wait 1\nshot big\n") + " --shots '" + dir.string() +
+                                 "' --shot-scale 2");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string png = readFile(dir / "big.png");
+    ASSERT_GE(png.size(), 24u);
+    auto be32 = [&](std::size_t at) {
+        return (unsigned(std::uint8_t(png[at])) << 24) | (unsigned(std::uint8_t(png[at + 1])) << 16) |
+               (unsigned(std::uint8_t(png[at + 2])) << 8) | unsigned(std::uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 1280u);
+    EXPECT_EQ(be32(20), 1920u);
+    for (const char* bad : {"3", "0", "1.5", "two"}) {
+        const RunResult refused = runner(assets() + " --shot-scale " + bad);
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_NE(refused.output.find("--shot-scale takes 1 or 2"), std::string::npos) << refused.output;
+    }
+}
+
 // The phone's system may kill the game at any moment. Killed over and over in the middle of a
 // play that writes its settings all the time, the game always finds a settings file it can load
 // (the old one or the new one), with nothing set aside as damaged.
