@@ -15,7 +15,8 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 
 # The C library and the C++ runtime of the cross compiler live under /usr/aarch64-linux-gnu; the
 # multiarch libraries under /usr/lib/aarch64-linux-gnu with the shared headers in /usr/include.
-# Library and package searches must never fall back on the machine's own (x86-64) files.
+# Searches look in the arm64 folders (CMAKE_LIBRARY_ARCHITECTURE), and pkg-config reads only the
+# arm64 package files, never the machine's own x86-64 ones.
 set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Cross-builds the library, the runner and the tests for arm64 Linux (no desktop window, no JVM)
-# into build/arm64 and runs the whole test suite there under qemu-aarch64 with the arm64 libraries,
-# the runner's scenarios included (on Debian's arm64 C and C++ runtime): every screenshot script, the demo and the start-up must play to
-# byte-identical traces and frame digests on arm64 and on this machine's own runner.
+# into build/arm64 and runs the whole test suite there under qemu-aarch64, on Debian's arm64
+# libraries and C and C++ runtime. The runner's scenarios are part of it: every screenshot
+# script, the demo, the start-up and a monkey's play must give byte-identical traces and frame
+# digests on arm64 and on this machine's own runner.
 #
 #   scripts/test-arm64.sh [NATIVE_RUNNER]   (default: build/release's, built there if needed)
 #
