@@ -153,6 +153,8 @@ TEST_F(Runner, StrictAssetsFailWithStatusThreeNamingTheMissingFile)
 // SDL (and the dozens of libraries it pulls in) is loaded only when a shot is really taken.
 TEST_F(Runner, OnlyATakenShotLoadsSdl)
 {
+    if (!RUNNER_SHOTS)
+        GTEST_SKIP() << "this runner is built without SDL's renderer";
     const std::string play = assets() + " " + script("wait 4\nshot menu\nwait 0.1\n");
     // glibc's loader names every library it opens.
     ::setenv("LD_DEBUG", "files", 1);
@@ -235,6 +237,8 @@ TEST_F(Runner, FrameDigestsGiveOneLineAFrameTheSameForTheSameSeed)
 // Shots at twice the size show the pictures at their full resolution; other scales are refused.
 TEST_F(Runner, ShotScaleTwoWritesAShotOfTwiceTheSize)
 {
+    if (!RUNNER_SHOTS)
+        GTEST_SKIP() << "this runner is built without SDL's renderer";
     const RunResult run = runner(assets() + " " + script("wait 1\nshot big\n") + " --shots '" + dir.string() +
                                  "' --shot-scale 2");
     ASSERT_EQ(run.status, 0) << run.output;
