@@ -153,8 +153,6 @@ TEST_F(Runner, StrictAssetsFailWithStatusThreeNamingTheMissingFile)
 // SDL (and the dozens of libraries it pulls in) is loaded only when a shot is really taken.
 TEST_F(Runner, OnlyATakenShotLoadsSdl)
 {
-    if (!RUNNER_SHOTS)
-        GTEST_SKIP() << "this runner is built without SDL's renderer";
     const std::string play = assets() + " " + script("wait 4\nshot menu\nwait 0.1\n");
     // glibc's loader names every library it opens.
     ::setenv("LD_DEBUG", "files", 1);
@@ -163,6 +161,8 @@ TEST_F(Runner, OnlyATakenShotLoadsSdl)
     ::unsetenv("LD_DEBUG");
     EXPECT_EQ(without.status, 0) << without.output;
     EXPECT_EQ(without.output.find("libSDL2"), std::string::npos) << "SDL was loaded without a shot";
+    if (!RUNNER_SHOTS)
+        GTEST_SKIP() << "this runner was built without SDL's renderer: it takes no shots";
     EXPECT_EQ(with.status, 0) << with.output;
     EXPECT_TRUE(fs::exists(dir / "shots" / "menu.png"));
     EXPECT_NE(with.output.find("libSDL2"), std::string::npos) << "the shot did not need SDL?";
@@ -237,8 +237,13 @@ TEST_F(Runner, FrameDigestsGiveOneLineAFrameTheSameForTheSameSeed)
 // Shots at twice the size show the pictures at their full resolution; other scales are refused.
 TEST_F(Runner, ShotScaleTwoWritesAShotOfTwiceTheSize)
 {
+    for (const char* bad : {"3", "0", "1.5", "two"}) {
+        const RunResult refused = runner(assets() + " --shot-scale " + bad);
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_NE(refused.output.find("--shot-scale takes 1 or 2"), std::string::npos) << refused.output;
+    }
     if (!RUNNER_SHOTS)
-        GTEST_SKIP() << "this runner is built without SDL's renderer";
+        GTEST_SKIP() << "this runner was built without SDL's renderer: it takes no shots";
     const RunResult run = runner(assets() + " " + script("wait 1\nshot big\n") + " --shots '" + dir.string() +
                                  "' --shot-scale 2");
     ASSERT_EQ(run.status, 0) << run.output;
@@ -250,11 +255,6 @@ TEST_F(Runner, ShotScaleTwoWritesAShotOfTwiceTheSize)
     };
     EXPECT_EQ(be32(16), 1280u);
     EXPECT_EQ(be32(20), 1920u);
-    for (const char* bad : {"3", "0", "1.5", "two"}) {
-        const RunResult refused = runner(assets() + " --shot-scale " + bad);
-        EXPECT_EQ(refused.status, 2) << bad;
-        EXPECT_NE(refused.output.find("--shot-scale takes 1 or 2"), std::string::npos) << refused.output;
-    }
 }
 
 // The phone's system may kill the game at any moment. Killed over and over in the middle of a
