@@ -62,6 +62,7 @@ void ActionManager::removeAction(Action* action, Node* target)
 void ActionManager::tidy(Node* target)
 {
     updating_ = true;
+    RefPtr<Node> keep(target); // its pending entries may hold the last references
     std::erase_if(target->actions_, gone);
     if (target->pendingActions_ > 0)
         std::erase_if(pending_, [target](const auto& entry) {
@@ -79,6 +80,7 @@ void ActionManager::tidy(Node* target)
             compact();
     }
     place = nullptr;
+    keep = nullptr;
     updating_ = false;
 }
 

@@ -59,10 +59,6 @@ void Node::setScale(float sx, float sy)
 void Node::setRotation(float degrees)
 {
     rotation_ = degrees;
-    // Here rather than with every transform: most nodes move and scale each frame, few turn.
-    const float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
-    cos_ = std::cos(radians);
-    sin_ = std::sin(radians);
     markTransformDirty();
 }
 
@@ -70,6 +66,13 @@ AffineTransform Node::getNodeToParentTransform() const
 {
     if (transformDirty_) {
         // position * rotation (clockwise) * scale * -anchor
+        // Kept from the last time: most nodes move and scale each frame, few turn.
+        if (rotation_ != trigRotation_) {
+            const float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
+            cos_ = std::cos(radians);
+            sin_ = std::sin(radians);
+            trigRotation_ = rotation_;
+        }
         const float c = cos_, s = sin_;
         const float ax = anchor_.x * size_.width, ay = anchor_.y * size_.height;
         AffineTransform t;

@@ -137,7 +137,7 @@ private:
     Vec2 anchor_;
     Size size_;
     float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
-    float cos_ = 1, sin_ = 0; // of the rotation
+    mutable float trigRotation_ = 0, cos_ = 1, sin_ = 0; // the rotation these were taken for
     int opacity_ = 255;
     bool visible_ = true;
     Color3 color_;
