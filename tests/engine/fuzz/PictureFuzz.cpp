@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (pixels.empty() ? sink.errors != 1 : pixels.size() != expected || sink.errors != 0)
         fuzz::broken("a picture decodes to its whole size in RGBA, or to nothing with one error line",
                      sink.lastError);
-    if (&texture->pixels() != &pixels || !texture->decoded() || sink.errors > 1)
+    // Asked again, it neither decodes nor complains again.
+    const int errorsSoFar = sink.errors;
+    if (&texture->pixels() != &pixels || texture->decoded() != !pixels.empty() || sink.errors != errorsSoFar)
         fuzz::broken("a picture is decoded once");
     return 0;
 }
