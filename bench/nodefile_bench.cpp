@@ -133,8 +133,8 @@ void BM_LoadNodeFileWithTimeline(benchmark::State& state)
 }
 BENCHMARK(BM_LoadNodeFileWithTimeline)->Unit(benchmark::kMicrosecond);
 
-// The floor under the load above: the asset parser (RapidJSON, in place, with our checks) reading
-// the same text into a document, nothing else.
+// The floor under the load above: the asset parser (simdjson, then our checks while its values
+// are copied into the document's arena) reading the same text into a document, nothing else.
 void BM_JsonParseOnly(benchmark::State& state)
 {
     const std::string text = bigNodeFile();

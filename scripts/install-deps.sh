@@ -1,26 +1,50 @@
 #!/bin/sh
 # Installs what building, playing and testing Day Loop need on Debian (idempotent: only missing
 # packages are fetched). Other systems: install the same libraries with their package manager.
+#
+# Besides the native build it installs the arm64 cross build and its runner: Debian's
+# g++-aarch64-linux-gnu, the arm64 builds of Jansson, simdjson, libpng and GoogleTest through
+# multiarch (the arm64 architecture is added to dpkg when missing), and qemu-user-static, which
+# runs the arm64 tests here (scripts/test-arm64.sh) on Debian's arm64 C and C++ runtime
+# (libstdc++6:arm64). libandroid-json-java is org.json, which the Java host class reads its
+# messages with (Android has it built in). Set DAYLOOP_NO_ARM64=1 to leave the arm64 part out.
 set -eu
 
 packages="build-essential cmake pkg-config git
-  libjansson-dev rapidjson-dev libpng-dev libsdl2-dev libsdl2-mixer-dev
+  libjansson-dev libsimdjson-dev libpng-dev libsdl2-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  default-jdk-headless xvfb xauth
-  clang libclang-rt-dev"
+  default-jdk-headless libandroid-json-java xvfb xauth
+  clang libclang-rt-dev binutils"
+
+arm64=""
+if [ "${DAYLOOP_NO_ARM64:-0}" != 1 ] && [ "$(dpkg --print-architecture)" = amd64 ]; then
+  # The runtime libraries (libjansson4:arm64, ...) come with the -dev packages.
+  # libsimdjson-dev cannot stand beside its amd64 self (installing it would remove that): the
+  # arm64 build takes the arm64 shared library and the (shared) header of the native package.
+  arm64="g++-aarch64-linux-gnu qemu-user-static libstdc++6:arm64 libjansson-dev:arm64
+    libsimdjson14:arm64 libpng-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64"
+  packages="$packages $arm64"
+fi
+
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+
+add_arch=""
+if [ -n "$arm64" ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  add_arch=arm64
+fi
 
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
-[ -z "$missing" ] && exit 0
+[ -z "$missing" ] && [ -z "$add_arch" ] && exit 0
 
-echo "installing:$missing"
-sudo_cmd=""
-[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+echo "installing:$missing${add_arch:+ (adding the $add_arch architecture)}"
 log=$(mktemp)
 # shellcheck disable=SC2086
-if ! { $sudo_cmd apt-get update -qq &&
+if ! { { [ -z "$add_arch" ] || $sudo_cmd dpkg --add-architecture "$add_arch"; } &&
+       $sudo_cmd apt-get update -qq &&
        DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends $missing; } >"$log" 2>&1; then
   tail -n 30 "$log"
   echo "installing packages failed (full log: $log)" >&2

@@ -17,7 +17,10 @@ fi
 out="$root/docs/shots"
 mkdir -p "$out"
 # A fixed seed so that the pictures come out the same on every run.
+# A script whose name ends in "-2x" takes its shots at twice the size, as a phone's screen shows them.
 for script in "$root"/scripts/shots/*.script; do
-  "$runner" --assets "$root/assets" --seed 1 --strict-assets --script "$script" --shots "$out"
+  scale=1
+  case $script in *-2x.script) scale=2 ;; esac
+  "$runner" --assets "$root/assets" --seed 1 --strict-assets --script "$script" --shots "$out" --shot-scale "$scale"
 done
 ls "$out"

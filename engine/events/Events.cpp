@@ -194,8 +194,11 @@ void EventDispatcher::touchBegan(int id, Vec2 location)
         if (touchListener.removed_ || !deliverable(touchListener, touchListener.node_))
             continue;
         const bool claimed = touchListener.onTouchBegan && touchListener.onTouchBegan(&active_.touch);
-        if (claimed && !touchListener.removed_) {
-            active_.claimedBy.push_back(&touchListener);
+        if (claimed) {
+            if (!touchListener.removed_)
+                active_.claimedBy.push_back(&touchListener);
+            // A listener that takes the touch and goes away with it (a gate closing on a tap)
+            // still swallows it: nothing under it sees the tap.
             if (touchListener.swallow_)
                 break;
         }

@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,11 @@ namespace {
 
 // Bigger than any picture the game ships; guards against a header that asks for gigabytes.
 constexpr png_uint_32 kMaxSide = 16384;
+// Deflate packs at most 1032 bytes into one, so a file of n bytes holds at most about 1032 n bytes
+// of picture data. A header that asks for more (a few damaged bytes can ask for 16384 x 16384) is
+// refused before the pixels are allocated; the slack covers zlib's and PNG's own framing.
+constexpr double kMaxInflation = 1032;
+constexpr double kInflationSlack = 64 * 1024;
 
 // Everything the decoder touches lives here, outside the function that calls setjmp, so nothing
 // it changes is left indeterminate by a longjmp.
@@ -26,6 +32,7 @@ struct Decode {
     png_uint_32 expectedWidth = 0, expectedHeight = 0;
     std::vector<png_bytep> rows;
     png_uint_32 width = 0, height = 0;
+    std::uintmax_t fileBytes = 0;
     char message[200] = "";
 };
 
@@ -56,8 +63,23 @@ bool decodeRgba(std::FILE* file, Decode& decode)
         return false;
     }
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    // Only the chunks that make the picture are read (the header, palette, transparency and
+    // data); the others (text, colour profiles, times...) are skipped unread, so a damaged length
+    // in one of them cannot ask for a buffer of gigabytes.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_init_io(png, file);
     png_read_info(png, info);
+    {
+        // The picture data as stored: a filter byte and the packed pixels of each row (an
+        // interlaced picture stores a little more, which the slack covers).
+        const double stored = (double(png_get_rowbytes(png, info)) + 1) * png_get_image_height(png, info);
+        if (stored > kMaxInflation * double(decode.fileBytes) + kInflationSlack) {
+            std::snprintf(decode.message, sizeof decode.message, "%ux%u pixels cannot come from %ju bytes",
+                          unsigned(png_get_image_width(png, info)), unsigned(png_get_image_height(png, info)),
+                          decode.fileBytes);
+            png_longjmp(png, 1);
+        }
+    }
 
     // Whatever the file holds, the renderer gets 8-bit RGBA.
     png_set_expand(png); // palette -> RGB, gray < 8 bits -> 8 bits, tRNS -> alpha
@@ -112,6 +134,16 @@ Texture::~Texture()
         rendererRelease(rendererHandle);
 }
 
+namespace {
+// What the picture's pixels may be inflated from; 0 when the size cannot be had.
+std::uintmax_t fileBytesOf(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    return error ? 0 : bytes;
+}
+} // namespace
+
 const std::vector<std::uint8_t>& Texture::pixels()
 {
     // A broken file gives one error line, not one per frame.
@@ -125,6 +157,7 @@ const std::vector<std::uint8_t>& Texture::pixels()
     }
     Decode decode;
     decode.pixels = &pixels_;
+    decode.fileBytes = fileBytesOf(path_);
     bool ok = decodeRgba(file, decode);
     std::fclose(file);
     if (ok && (decode.width != png_uint_32(width_) || decode.height != png_uint_32(height_))) {
@@ -159,6 +192,7 @@ bool Texture::decodeInto(std::uint8_t* rgba, std::size_t pitch)
     Decode decode;
     decode.into = rgba;
     decode.pitch = pitch;
+    decode.fileBytes = fileBytesOf(path_);
     decode.expectedWidth = png_uint_32(width_);
     decode.expectedHeight = png_uint_32(height_);
     const bool ok = decodeRgba(file, decode);

@@ -1,12 +1,13 @@
 #include "engine/nodefile/JsonReader.h"
 
-#include <rapidjson/error/en.h>
-#include <rapidjson/reader.h>
+#include <simdjson.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <unordered_set>
 #include <vector>
 
@@ -22,19 +23,18 @@ std::string numberText(double value)
 
 const char* typeName(const JsonValue* value)
 {
-    switch (value->GetType()) {
-    case rapidjson::kObjectType:
+    switch (value->type()) {
+    case JsonValue::Type::Object:
         return "an object";
-    case rapidjson::kArrayType:
+    case JsonValue::Type::Array:
         return "an array";
-    case rapidjson::kStringType:
+    case JsonValue::Type::String:
         return "a string";
-    case rapidjson::kNumberType:
+    case JsonValue::Type::Number:
         return "a number";
-    case rapidjson::kTrueType:
-    case rapidjson::kFalseType:
+    case JsonValue::Type::Bool:
         return "a boolean";
-    case rapidjson::kNullType:
+    case JsonValue::Type::Null:
         return "null";
     }
     return "something else";
@@ -51,6 +51,25 @@ std::string expected(const char* what, const JsonValue* got)
 }
 
 } // namespace
+
+namespace {
+// Most keys of an object differ from the one looked for in length or first letter: those need no
+// call to memcmp.
+bool sameKey(const JsonValue& key, std::string_view wanted)
+{
+    const std::string_view text = key.string();
+    return text.size() == wanted.size() && (wanted.empty() || text[0] == wanted[0]) &&
+           std::memcmp(text.data(), wanted.data(), wanted.size()) == 0;
+}
+} // namespace
+
+const JsonValue* JsonValue::find(std::string_view key) const
+{
+    for (std::uint32_t i = 0; i < size_; ++i)
+        if (sameKey(items_[2 * i], key))
+            return &items_[2 * i + 1];
+    return nullptr;
+}
 
 std::string Path::str() const
 {
@@ -73,146 +92,172 @@ std::string Path::str() const
     return out.empty() ? "document" : out;
 }
 
-// A pool chunk about the size of the text holds a typical document in one or two chunks.
-constexpr std::size_t kMinPoolChunk = 64 * 1024;
+namespace {
 
-JsonDocument::JsonDocument(const std::string& text)
-    : text_(text), pool_(std::max(text.size(), kMinPoolChunk)), document_(&pool_)
+// The values and strings of a node file take about twice its text: a first block that size holds
+// most. Blocks past this size are not kept for the next document.
+constexpr std::size_t kMinBlock = 16u << 10;
+constexpr std::size_t kMaxSpareBlock = 4u << 20;
+
+JsonDocument::Block& spareBlock()
+{
+    thread_local JsonDocument::Block spare;
+    return spare;
+}
+
+JsonDocument::Block takeBlock(std::size_t wanted)
+{
+    JsonDocument::Block& spare = spareBlock();
+    if (spare.size < wanted)
+        return {std::make_unique_for_overwrite<std::byte[]>(wanted), wanted};
+    JsonDocument::Block taken = std::move(spare);
+    spare.size = 0;
+    return taken;
+}
+
+} // namespace
+
+JsonDocument::JsonDocument(std::size_t textSize)
+    : first_(takeBlock(std::max(4 * textSize, kMinBlock))), arena_(first_.bytes.get(), first_.size)
 {
 }
 
-namespace {
+JsonDocument::~JsonDocument()
+{
+    arena_.release();
+    JsonDocument::Block& spare = spareBlock();
+    if (first_.size <= kMaxSpareBlock && first_.size > spare.size)
+        spare = std::move(first_);
+}
 
-// Fills the document while rejecting what plain RapidJSON would let through: duplicate keys,
-// "\u0000" in strings (our strings are C strings downstream), escaped lone surrogates (not
-// Unicode) and nesting deep enough to hurt the loaders that recurse over the tree.
-class CheckingHandler {
+// Copies simdjson's document into ours while refusing what plain JSON lets through: a key given
+// twice in one object, and "\u0000" in a string (our strings are C strings downstream). Unpaired
+// surrogates and the nesting depth simdjson refuses itself.
+class DocumentBuilder {
 public:
-    static constexpr int kMaxDepth = 2048;
-
-    CheckingHandler(rapidjson::Document& document, bool escapesUnicode)
-        : document_(document), escapesUnicode_(escapesUnicode)
+    DocumentBuilder(JsonDocument& document, bool escapesUnicode)
+        : arena_(document.arena_), escapesUnicode_(escapesUnicode)
     {
     }
 
-    const std::string& reason() const { return reason_; }
-    // RapidJSON reports a refused string just past its closing quote; this steps back onto it.
-    std::size_t backUp() const { return backUp_; }
-
-    bool Null() { return document_.Null(); }
-    bool Bool(bool b) { return document_.Bool(b); }
-    bool Int(int i) { return document_.Int(i); }
-    bool Uint(unsigned u) { return document_.Uint(u); }
-    bool Int64(std::int64_t i) { return document_.Int64(i); }
-    bool Uint64(std::uint64_t u) { return document_.Uint64(u); }
-    bool Double(double d) { return document_.Double(d); }
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy)
+    // False when the document breaks one of our rules; findFirstFault then says where.
+    bool build(simdjson::dom::element from, JsonValue& to)
     {
-        return document_.RawNumber(text, length, copy);
-    }
-    bool String(const char* text, rapidjson::SizeType length, bool copy)
-    {
-        return validString(text, length) && document_.String(text, length, copy);
-    }
-    bool StartObject()
-    {
-        if (!enter())
-            return false;
-        objects_.push_back({keys_.size(), nullptr});
-        return document_.StartObject();
-    }
-    bool Key(const char* text, rapidjson::SizeType length, bool copy)
-    {
-        // In-situ parsing hands over keys that stay put in the text, so views of them are safe.
-        return validString(text, length) && unique(std::string_view(text, length)) &&
-               document_.Key(text, length, copy);
-    }
-    bool EndObject(rapidjson::SizeType members)
-    {
-        keys_.resize(objects_.back().firstKey);
-        objects_.pop_back();
-        --depth_;
-        return document_.EndObject(members);
-    }
-    bool StartArray() { return enter() && document_.StartArray(); }
-    bool EndArray(rapidjson::SizeType elements)
-    {
-        --depth_;
-        return document_.EndArray(elements);
+        using simdjson::dom::element_type;
+        switch (from.type()) {
+        case element_type::OBJECT:
+            return buildObject(from.get_object().value_unsafe(), to);
+        case element_type::ARRAY:
+            return buildArray(from.get_array().value_unsafe(), to);
+        case element_type::STRING:
+            return buildString(from.get_string().value_unsafe(), to);
+        case element_type::INT64:
+            to.type_ = JsonValue::Type::Number;
+            to.number_ = static_cast<double>(from.get_int64().value_unsafe());
+            return true;
+        case element_type::UINT64:
+            to.type_ = JsonValue::Type::Number;
+            to.number_ = static_cast<double>(from.get_uint64().value_unsafe());
+            return true;
+        case element_type::DOUBLE:
+            to.type_ = JsonValue::Type::Number;
+            to.number_ = from.get_double().value_unsafe();
+            return true;
+        case element_type::BOOL:
+            to.type_ = JsonValue::Type::Bool;
+            to.boolean_ = from.get_bool().value_unsafe();
+            return true;
+        case element_type::NULL_VALUE:
+            to.type_ = JsonValue::Type::Null;
+            return true;
+        }
+        return false;
     }
 
 private:
-    // Objects with more keys than this look theirs up in a set instead of scanning them.
+    // Objects with more members than this look their keys up in a set instead of scanning them.
     static constexpr std::size_t kScannedKeys = 32;
+    // simdjson counts the items of a container up to this, and says "this many or more" past it.
+    static constexpr std::size_t kCountLimit = 0xFFFFFF;
 
-    struct OpenObject {
-        std::size_t firstKey; // into keys_
+    template <typename Container>
+    static std::size_t itemsOf(const Container& container)
+    {
+        const std::size_t size = container.size();
+        return size < kCountLimit ? size : static_cast<std::size_t>(std::distance(container.begin(), container.end()));
+    }
+
+    JsonValue* block(std::size_t count)
+    {
+        // Each item is made in place by build().
+        return static_cast<JsonValue*>(arena_.allocate(count * sizeof(JsonValue), alignof(JsonValue)));
+    }
+
+    bool buildArray(simdjson::dom::array from, JsonValue& to)
+    {
+        const std::size_t count = itemsOf(from);
+        to.type_ = JsonValue::Type::Array;
+        to.size_ = static_cast<std::uint32_t>(count);
+        JsonValue* items = block(count);
+        to.items_ = items;
+        for (simdjson::dom::element item : from)
+            if (!build(item, *new (items++) JsonValue))
+                return false;
+        return true;
+    }
+
+    bool buildObject(simdjson::dom::object from, JsonValue& to)
+    {
+        const std::size_t count = itemsOf(from);
+        to.type_ = JsonValue::Type::Object;
+        to.size_ = static_cast<std::uint32_t>(count);
+        JsonValue* items = block(2 * count);
+        to.items_ = items;
         std::unique_ptr<std::unordered_set<std::string_view>> manyKeys;
-    };
-
-    bool enter()
-    {
-        if (++depth_ <= kMaxDepth)
-            return true;
-        reason_ = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-        return false;
-    }
-
-    bool validString(const char* text, std::size_t length)
-    {
-        if (!escapesUnicode_)
-            return true;
-        // Raw NULs are refused before parsing and the text is checked as UTF-8, so a NUL or a
-        // surrogate (ED A0..BF) in a parsed string can only come from a \u escape.
-        const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-        for (std::size_t i = 0; i < length; ++i) {
-            if (bytes[i] == 0)
-                return refuseString("\\u0000 is not allowed in a string");
-            if (bytes[i] == 0xED && i + 1 < length && bytes[i + 1] >= 0xA0)
-                return refuseString("an unpaired \\u surrogate is not allowed in a string");
+        if (count > kScannedKeys)
+            manyKeys = std::make_unique<std::unordered_set<std::string_view>>(count);
+        std::size_t done = 0;
+        for (const simdjson::dom::key_value_pair member : from) {
+            if (manyKeys ? !manyKeys->insert(member.key).second : seen(items, done, member.key))
+                return false;
+            if (!buildString(member.key, *new (&items[2 * done]) JsonValue) ||
+                !build(member.value, *new (&items[2 * done + 1]) JsonValue))
+                return false;
+            ++done;
         }
         return true;
     }
 
-    bool refuseString(std::string reason)
+    static bool seen(const JsonValue* items, std::size_t done, std::string_view key)
     {
-        reason_ = std::move(reason);
-        backUp_ = 1;
+        for (std::size_t i = 0; i < done; ++i)
+            if (sameKey(items[2 * i], key))
+                return true;
         return false;
     }
 
-    bool unique(std::string_view key)
+    bool buildString(std::string_view from, JsonValue& to)
     {
-        OpenObject& object = objects_.back();
-        bool seen;
-        if (object.manyKeys) {
-            seen = !object.manyKeys->insert(key).second;
-        } else {
-            const auto first = keys_.begin() + static_cast<std::ptrdiff_t>(object.firstKey);
-            seen = std::find(first, keys_.end(), key) != keys_.end();
-            if (!seen && static_cast<std::size_t>(keys_.end() - first) >= kScannedKeys) {
-                object.manyKeys = std::make_unique<std::unordered_set<std::string_view>>(first, keys_.end());
-                object.manyKeys->insert(key);
-            }
-        }
-        if (seen)
-            return refuseString("duplicate key \"" + std::string(key) + "\"");
-        if (!object.manyKeys)
-            keys_.push_back(key);
+        // Raw NULs are refused before parsing, so a NUL in a string can only come from a \u escape.
+        if (escapesUnicode_ && std::memchr(from.data(), 0, from.size()))
+            return false;
+        char* text = static_cast<char*>(arena_.allocate(from.size() + 1, 1));
+        std::memcpy(text, from.data(), from.size());
+        text[from.size()] = '\0';
+        to.type_ = JsonValue::Type::String;
+        to.size_ = static_cast<std::uint32_t>(from.size());
+        to.text_ = text;
         return true;
     }
 
-    rapidjson::Document& document_;
-    const bool escapesUnicode_; // whether the text has any "\\u" at all: most have none
-    int depth_ = 0;
-    std::vector<OpenObject> objects_;
-    std::vector<std::string_view> keys_; // of the open objects that are still scanned
-    std::string reason_;
-    std::size_t backUp_ = 0;
+    std::pmr::monotonic_buffer_resource& arena_;
+    const bool escapesUnicode_; // whether the text has any "\u" at all: most have none
 };
 
+namespace {
+
 // "line L, column C" of a byte offset, both from 1; columns count characters, not UTF-8 bytes.
-std::string lineAndColumn(const std::string& text, std::size_t offset)
+std::string lineAndColumn(std::string_view text, std::size_t offset)
 {
     offset = std::min(offset, text.size());
     int line = 1;
@@ -229,48 +274,410 @@ std::string lineAndColumn(const std::string& text, std::size_t offset)
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// RapidJSON's English reason in the style of our other messages: lower case, no full stop.
-std::string parserReason(rapidjson::ParseErrorCode code)
+// Walks a text that simdjson or our rules refused, to find where and why: simdjson only says what
+// kind of fault it met, not where. It reads in order and stops at the first fault, so the place
+// it names is the first a reader of the file would trip over. Only refused texts come here.
+class FaultFinder {
+public:
+    explicit FaultFinder(std::string_view text) : s_(text) {}
+
+    std::optional<TextFault> run()
+    {
+        skipSpace();
+        if (atEnd())
+            fail(pos_, "the document is empty");
+        else if (document()) {
+            skipSpace();
+            if (!atEnd())
+                fail(pos_, "the document root must not be followed by other values");
+        }
+        return fault_;
+    }
+
+private:
+    struct Open {
+        bool object;
+        std::unordered_set<std::string> keys;
+    };
+
+    bool atEnd() const { return pos_ >= s_.size(); }
+    unsigned char peek() const { return atEnd() ? 0 : static_cast<unsigned char>(s_[pos_]); }
+    static bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+    bool fail(std::size_t at, std::string reason)
+    {
+        fault_ = TextFault{at, std::move(reason)};
+        return false;
+    }
+
+    void skipSpace()
+    {
+        while (!atEnd() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r'))
+            ++pos_;
+    }
+
+    // A value and everything nested in it, iteratively: a deep text must not use up the stack.
+    bool document()
+    {
+        std::vector<Open> open;
+        for (;;) {
+            // A value is due.
+            skipSpace();
+            const unsigned char c = peek();
+            if (c == '{' || c == '[') {
+                if (open.size() >= static_cast<std::size_t>(kMaxDepth))
+                    return fail(pos_, "nested deeper than " + std::to_string(kMaxDepth) + " levels");
+                ++pos_;
+                open.push_back({c == '{', {}});
+                skipSpace();
+                if (peek() == (c == '{' ? '}' : ']')) {
+                    ++pos_;
+                    open.pop_back();
+                } else {
+                    if (c == '{' && !member(open.back()))
+                        return false;
+                    continue;
+                }
+            } else if (!scalar()) {
+                return false;
+            }
+            // A value is done: close what it ends, then a comma asks for the next.
+            for (;;) {
+                if (open.empty())
+                    return true;
+                skipSpace();
+                Open& top = open.back();
+                const unsigned char next = peek();
+                if (next == ',') {
+                    ++pos_;
+                    if (top.object && !member(top))
+                        return false;
+                    break;
+                }
+                if (next == (top.object ? '}' : ']')) {
+                    ++pos_;
+                    open.pop_back();
+                    continue;
+                }
+                return fail(pos_, top.object ? "missing a comma or '}' after an object member"
+                                             : "missing a comma or ']' after an array element");
+            }
+        }
+    }
+
+    // A member's name and colon; its value is due next.
+    bool member(Open& object)
+    {
+        skipSpace();
+        if (peek() != '"')
+            return fail(pos_, "missing a name for object member");
+        std::string key;
+        if (!string(&key))
+            return false;
+        if (!object.keys.insert(key).second)
+            return fail(pos_ - 1, "duplicate key \"" + key + "\"");
+        skipSpace();
+        if (peek() != ':')
+            return fail(pos_, "missing a colon after a name of object member");
+        ++pos_;
+        return true;
+    }
+
+    bool scalar()
+    {
+        const unsigned char c = peek();
+        if (c == '"')
+            return string(nullptr);
+        if (c == '-' || digit(c))
+            return number();
+        for (const std::string_view word : {"true", "false", "null"})
+            if (s_.substr(pos_, word.size()) == word) {
+                pos_ += word.size();
+                return true;
+            }
+        return fail(pos_, "invalid value");
+    }
+
+    bool hex4(std::size_t at, unsigned& code) const
+    {
+        if (at + 4 > s_.size())
+            return false;
+        code = 0;
+        for (std::size_t i = at; i < at + 4; ++i) {
+            const char h = s_[i];
+            const unsigned v = h >= '0' && h <= '9'   ? unsigned(h - '0')
+                               : h >= 'a' && h <= 'f' ? unsigned(h - 'a' + 10)
+                               : h >= 'A' && h <= 'F' ? unsigned(h - 'A' + 10)
+                                                      : 16u;
+            if (v == 16)
+                return false;
+            code = code * 16 + v;
+        }
+        return true;
+    }
+
+    // Bytes of the well-formed UTF-8 sequence at pos_ (no overlong forms, surrogates or code points
+    // past U+10FFFF), or 0.
+    std::size_t utf8Length() const
+    {
+        auto byte = [&](std::size_t i) { return pos_ + i < s_.size() ? static_cast<unsigned char>(s_[pos_ + i]) : 0u; };
+        auto tail = [&](std::size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
+            return byte(i) >= lo && byte(i) <= hi;
+        };
+        const unsigned b = byte(0);
+        if (b >= 0xC2 && b <= 0xDF)
+            return tail(1) ? 2 : 0;
+        if (b >= 0xE0 && b <= 0xEF) {
+            const bool second = b == 0xE0 ? tail(1, 0xA0) : b == 0xED ? tail(1, 0x80, 0x9F) : tail(1);
+            return second && tail(2) ? 3 : 0;
+        }
+        if (b >= 0xF0 && b <= 0xF4) {
+            const bool second = b == 0xF0 ? tail(1, 0x90) : b == 0xF4 ? tail(1, 0x80, 0x8F) : tail(1);
+            return second && tail(2) && tail(3) ? 4 : 0;
+        }
+        return 0;
+    }
+
+    static void appendUtf8(std::string& out, unsigned code)
+    {
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | code >> 6);
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | code >> 12);
+            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | code >> 18);
+            out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+
+    // A string from its opening quote; `decoded` (when given) gets its text. Our own refusals (an
+    // escaped NUL, a lone low surrogate) are reported at the closing quote, once the string is
+    // otherwise whole.
+    bool string(std::string* decoded)
+    {
+        std::string scratch;
+        std::string& out = decoded ? *decoded : scratch;
+        bool nul = false, loneLow = false;
+        ++pos_;
+        for (;;) {
+            if (atEnd())
+                return fail(pos_, "missing a closing quotation mark in string");
+            const unsigned char c = peek();
+            if (c == '"')
+                break;
+            if (c == '\\') {
+                const std::size_t escape = pos_;
+                const char e = pos_ + 1 < s_.size() ? s_[pos_ + 1] : '\0';
+                static constexpr std::string_view kSimple = "\"\\/bfnrt";
+                static constexpr std::string_view kMeaning = "\"\\/\b\f\n\r\t";
+                if (const auto simple = kSimple.find(e); e != '\0' && simple != std::string_view::npos) {
+                    out += kMeaning[simple];
+                    pos_ += 2;
+                    continue;
+                }
+                if (e != 'u')
+                    return fail(escape, "invalid escape character in string");
+                unsigned code = 0;
+                if (!hex4(pos_ + 2, code))
+                    return fail(escape, "incorrect hex digit after \\u escape in string");
+                pos_ += 6;
+                if (code >= 0xD800 && code <= 0xDBFF) {
+                    unsigned low = 0;
+                    if (s_.substr(pos_, 2) != "\\u" || !hex4(pos_ + 2, low) || low < 0xDC00 || low > 0xDFFF)
+                        return fail(escape, "the surrogate pair in string is invalid");
+                    pos_ += 6;
+                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                } else if (code >= 0xDC00 && code <= 0xDFFF) {
+                    loneLow = true;
+                }
+                nul = nul || code == 0;
+                appendUtf8(out, code);
+                continue;
+            }
+            if (c < 0x20)
+                return fail(pos_, "a control character in a string must be escaped");
+            const std::size_t length = c < 0x80 ? 1 : utf8Length();
+            if (length == 0)
+                return fail(pos_, "invalid encoding in string");
+            out.append(s_.substr(pos_, length));
+            pos_ += length;
+        }
+        if (nul)
+            return fail(pos_, "\\u0000 is not allowed in a string");
+        if (loneLow)
+            return fail(pos_, "an unpaired \\u surrogate is not allowed in a string");
+        ++pos_;
+        return true;
+    }
+
+    // JSON's number grammar; a whole number must fit in 64 bits and any number in a double.
+    bool number()
+    {
+        const std::size_t start = pos_;
+        const bool negative = peek() == '-';
+        if (negative)
+            ++pos_;
+        if (peek() == '0') {
+            ++pos_;
+            if (digit(peek()))
+                return fail(start, "a number must not start with 0 and another digit");
+        } else if (digit(peek())) {
+            while (digit(peek()))
+                ++pos_;
+        } else {
+            return fail(pos_, "invalid value");
+        }
+        const std::size_t integerEnd = pos_;
+        bool whole = true;
+        if (peek() == '.') {
+            ++pos_;
+            if (!digit(peek()))
+                return fail(pos_, "missing the fraction part of a number");
+            while (digit(peek()))
+                ++pos_;
+            whole = false;
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            ++pos_;
+            if (peek() == '+' || peek() == '-')
+                ++pos_;
+            if (!digit(peek()))
+                return fail(pos_, "missing the exponent of a number");
+            while (digit(peek()))
+                ++pos_;
+            whole = false;
+        }
+        const std::string_view text = s_.substr(start, pos_ - start);
+        if (whole) {
+            const std::string_view digits = s_.substr(start + negative, integerEnd - start - negative);
+            std::uint64_t magnitude = 0;
+            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+            const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : ~std::uint64_t(0);
+            if (error != std::errc() || magnitude > limit)
+                return fail(start, "whole number too big to be stored in 64 bits");
+            return true;
+        }
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc::result_out_of_range && overflows(text))
+            return fail(start, "number too big to be stored in double");
+        return true;
+    }
+
+    // Out of a double's range: too big (rather than too small, which rounds to zero) when its first
+    // non-zero digit stands left of the point, after the exponent moves it.
+    static bool overflows(std::string_view number)
+    {
+        long long place = 0; // of the first non-zero digit: 1 for units, 0 for tenths, -1 for hundredths...
+        bool found = false, point = false;
+        std::size_t i = number[0] == '-' ? 1 : 0;
+        long long integerDigits = 0, leadingFractionZeros = 0;
+        for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+            if (number[i] == '.') {
+                point = true;
+            } else if (!point) {
+                if (found || number[i] != '0') {
+                    found = true;
+                    ++integerDigits;
+                }
+            } else if (!found) {
+                if (number[i] == '0')
+                    ++leadingFractionZeros;
+                else
+                    found = true;
+            }
+        }
+        if (!found)
+            return false; // zero, whatever the exponent
+        place = integerDigits > 0 ? integerDigits : -leadingFractionZeros;
+        long long exponent = 0;
+        if (i < number.size()) {
+            ++i;
+            const bool down = number[i] == '-';
+            if (number[i] == '+' || number[i] == '-')
+                ++i;
+            for (; i < number.size() && exponent < 1'000'000'000; ++i)
+                exponent = exponent * 10 + (number[i] - '0');
+            if (down)
+                exponent = -exponent;
+        }
+        return place + exponent > 0;
+    }
+
+    std::string_view s_;
+    std::size_t pos_ = 0;
+    std::optional<TextFault> fault_;
+};
+
+// What simdjson calls a fault, for the rare text whose fault the finder does not see itself.
+std::string parserReason(simdjson::error_code code)
 {
-    std::string reason = rapidjson::GetParseError_En(code);
-    if (!reason.empty() && reason.back() == '.')
-        reason.pop_back();
-    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z')
-        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
-    return reason;
+    switch (code) {
+    case simdjson::MEMALLOC:
+        return "out of memory";
+    case simdjson::CAPACITY:
+        return "too big to parse";
+    default:
+        return std::string("not valid JSON: ") + simdjson::error_message(code);
+    }
+}
+
+// simdjson's parser keeps its buffers between documents; one per thread serves every asset of
+// ordinary size, and a bigger text gets a parser of its own so that its buffers go with it.
+constexpr std::size_t kKeptParserLimit = 1u << 20;
+constexpr std::size_t kFirstCapacity = 64u << 10;
+
+simdjson::dom::parser& keptParser()
+{
+    thread_local simdjson::dom::parser parser;
+    return parser;
 }
 
 } // namespace
 
+std::optional<TextFault> findFirstFault(std::string_view text)
+{
+    if (const void* nul = std::memchr(text.data(), 0, text.size()))
+        return TextFault{static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()),
+                         "NUL byte in the text"};
+    return FaultFinder(text).run();
+}
+
 JsonPtr parseJsonAsset(const std::string& text, const std::string& file)
 {
-    // In-situ parsing stops at a NUL byte, so one inside the text would cut it short unnoticed.
-    if (const void* nul = std::memchr(text.data(), 0, text.size()))
-        throw DataError(
-            file, lineAndColumn(text, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data())),
-            "NUL byte in the text");
-
-    std::unique_ptr<JsonDocument> document(new JsonDocument(text));
-    // Iterative: a deeply nested file must not use up the stack before the depth check sees it.
-    constexpr unsigned kFlags =
-        rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
-    CheckingHandler handler(document->document_, text.find("\\u") != std::string::npos);
-    rapidjson::ParseResult result;
-    auto generate = [&](rapidjson::Document&) {
-        rapidjson::InsituStringStream stream(document->text_.data());
-        rapidjson::Reader reader;
-        result = reader.Parse<kFlags>(stream, handler);
-        return !result.IsError();
+    auto refuse = [&](const std::string& reason) {
+        if (const auto fault = findFirstFault(text))
+            throw DataError(file, lineAndColumn(text, fault->offset), fault->reason);
+        throw DataError(file, "document", reason);
     };
-    document->document_.Populate(generate);
-    if (result.IsError()) {
-        const bool ours = result.Code() == rapidjson::kParseErrorTermination && !handler.reason().empty();
-        const std::size_t offset =
-            ours ? result.Offset() - std::min(result.Offset(), handler.backUp()) : result.Offset();
-        throw DataError(file, lineAndColumn(text, offset),
-                        ours ? handler.reason() : parserReason(result.Code()));
-    }
-    if (!document->root()->IsObject())
+    // simdjson would take a NUL for the end of a string or a stray byte: name it as what it is.
+    if (std::memchr(text.data(), 0, text.size()))
+        refuse("NUL byte in the text");
+
+    std::optional<simdjson::dom::parser> ownParser;
+    simdjson::dom::parser* parser = &keptParser();
+    if (text.size() > kKeptParserLimit)
+        parser = &ownParser.emplace();
+    // A new parser has no buffers yet, and its depth is set with them.
+    if (parser->max_depth() != static_cast<std::size_t>(kMaxDepth) || parser->capacity() < text.size())
+        if (const auto error = parser->allocate(std::max(text.size(), kFirstCapacity), kMaxDepth))
+            refuse(parserReason(error));
+    simdjson::dom::element root;
+    if (const auto error = parser->parse(text.data(), text.size(), true).get(root))
+        refuse(parserReason(error));
+
+    std::unique_ptr<JsonDocument> document(new JsonDocument(text.size()));
+    DocumentBuilder builder(*document, text.find("\\u") != std::string::npos);
+    if (!builder.build(root, document->root_))
+        refuse("a duplicate key or an escaped NUL");
+    if (!document->root()->isObject())
         throw DataError(file, "document", expected("an object", document->root()));
     return document;
 }
@@ -279,9 +686,9 @@ namespace {
 
 double readNumber(const JsonValue* value, const Path& path, const std::string& file)
 {
-    if (!value->IsNumber())
+    if (!value->isNumber())
         failAt(path, file, expected("a number", value));
-    const double number = value->GetDouble();
+    const double number = value->number();
     if (!std::isfinite(number))
         failAt(path, file, "expected a finite number");
     return number;
@@ -299,19 +706,19 @@ float readFloat(const JsonValue* value, const Path& path, const std::string& fil
 
 Vec2 readVec2(const JsonValue* value, const Path& path, const std::string& file, double limit)
 {
-    if (!value->IsArray() || value->Size() != 2 || !(*value)[0].IsNumber() || !(*value)[1].IsNumber())
-        failAt(path, file, value->IsArray() ? "expected [x, y], two numbers" : expected("[x, y]", value));
+    if (!value->isArray() || value->size() != 2 || !(*value)[0].isNumber() || !(*value)[1].isNumber())
+        failAt(path, file, value->isArray() ? "expected [x, y], two numbers" : expected("[x, y]", value));
     return {readFloat(&(*value)[0], path.index(0), file, limit),
             readFloat(&(*value)[1], path.index(1), file, limit)};
 }
 
 Vec2 readScale(const JsonValue* value, const Path& path, const std::string& file, double limit)
 {
-    if (value->IsNumber()) {
+    if (value->isNumber()) {
         const float s = readFloat(value, path, file, limit);
         return {s, s};
     }
-    if (!value->IsArray())
+    if (!value->isArray())
         failAt(path, file, expected("a number or [sx, sy]", value));
     return readVec2(value, path, file, limit);
 }
@@ -321,7 +728,7 @@ Vec2 readScale(const JsonValue* value, const Path& path, const std::string& file
 ObjectReader::ObjectReader(const JsonValue* value, const Path& path, const std::string& file)
     : object_(value), path_(path), file_(file)
 {
-    if (!value->IsObject())
+    if (!value->isObject())
         failAt(path, file, expected("an object", value));
 }
 
@@ -340,9 +747,9 @@ std::string ObjectReader::string(const char* key, std::string fallback) const
     const JsonValue* value = get(key);
     if (!value)
         return fallback;
-    if (!value->IsString())
+    if (!value->isString())
         fail(key, expected("a string", value));
-    return std::string(value->GetString(), value->GetStringLength());
+    return std::string(value->string());
 }
 
 std::string ObjectReader::requiredString(const char* key) const
@@ -394,9 +801,9 @@ bool ObjectReader::boolean(const char* key, bool fallback) const
     const JsonValue* value = get(key);
     if (!value)
         return fallback;
-    if (!value->IsBool())
+    if (!value->isBool())
         fail(key, expected("true or false", value));
-    return value->IsTrue();
+    return value->boolean();
 }
 
 Vec2 ObjectReader::vec2(const char* key, Vec2 fallback, double limit) const
@@ -416,11 +823,13 @@ namespace {
 void readChannels(const ObjectReader& reader, const char* key, const char* shape, std::size_t n, float* out)
 {
     const JsonValue* value = reader.get(key);
-    if (!value || !value->IsArray() || value->Size() != n)
+    if (!value || !value->isArray() || value->size() != n)
         reader.fail(key, std::string("expected ") + shape);
+    // A Path points at its parent: the member's must outlive the channel's.
+    const Path member = reader.path().member(key);
     for (std::size_t i = 0; i < n; ++i) {
-        const Path at = reader.path().member(key).index(static_cast<int>(i));
-        const double channel = readNumber(&(*value)[static_cast<rapidjson::SizeType>(i)], at, reader.file());
+        const Path at = member.index(static_cast<int>(i));
+        const double channel = readNumber(&(*value)[i], at, reader.file());
         if (channel < 0 || channel > 255)
             failAt(at, reader.file(), numberText(channel) + " is out of range 0..255");
         out[i] = static_cast<float>(channel);
@@ -450,7 +859,7 @@ Color4 ObjectReader::color4(const char* key, Color4 fallback) const
 const JsonValue* ObjectReader::array(const char* key) const
 {
     const JsonValue* value = get(key);
-    if (value && !value->IsArray())
+    if (value && !value->isArray())
         fail(key, expected("an array", value));
     return value;
 }

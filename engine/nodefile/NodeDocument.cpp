@@ -105,14 +105,14 @@ private:
     static Rect readClip(const ObjectReader& node)
     {
         const json::JsonValue* clip = node.array("clip");
-        if (!clip || clip->Size() != 4)
+        if (!clip || clip->size() != 4)
             node.fail("clip", "expected [x, y, width, height]");
         double parts[4];
-        for (rapidjson::SizeType i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < 4; ++i) {
             const json::JsonValue& part = (*clip)[i];
-            if (!part.IsNumber() || !(std::abs(part.GetDouble()) <= kMaxCoordinate))
+            if (!part.isNumber() || !(std::abs(part.number()) <= kMaxCoordinate))
                 node.fail("clip", "expected [x, y, width, height] of numbers within the coordinate range");
-            parts[i] = part.GetDouble();
+            parts[i] = part.number();
         }
         if (parts[2] < 0 || parts[3] < 0)
             node.fail("clip", "width and height must not be negative");
@@ -192,8 +192,8 @@ private:
 
         if (const json::JsonValue* children = node.array("children")) {
             const Path childrenPath = path.member("children");
-            def.children.reserve(children->Size());
-            for (rapidjson::SizeType i = 0; i < children->Size(); ++i)
+            def.children.reserve(children->size());
+            for (std::size_t i = 0; i < children->size(); ++i)
                 def.children.push_back(readNode(&(*children)[i], childrenPath.index(static_cast<int>(i))));
         }
         return def;
@@ -205,7 +205,7 @@ private:
         if (!animations)
             return;
         const Path listPath = top.member("animations");
-        for (rapidjson::SizeType i = 0; i < animations->Size(); ++i) {
+        for (std::size_t i = 0; i < animations->size(); ++i) {
             const Path at = listPath.index(static_cast<int>(i));
             ObjectReader entry(&(*animations)[i], at, file_);
             timeline::Animation animation;
@@ -300,8 +300,8 @@ private:
         if (!tracks)
             return;
         const Path listPath = top.member("tracks");
-        data.tracks.reserve(tracks->Size());
-        for (rapidjson::SizeType i = 0; i < tracks->Size(); ++i) {
+        data.tracks.reserve(tracks->size());
+        for (std::size_t i = 0; i < tracks->size(); ++i) {
             const Path at = listPath.index(static_cast<int>(i));
             ObjectReader entry(&(*tracks)[i], at, file_);
             timeline::Track track;
@@ -309,8 +309,8 @@ private:
             track.property = property(entry);
             if (const json::JsonValue* keys = entry.array("keys")) {
                 const Path keysPath = at.member("keys");
-                track.keys.reserve(keys->Size());
-                for (rapidjson::SizeType k = 0; k < keys->Size(); ++k) {
+                track.keys.reserve(keys->size());
+                for (std::size_t k = 0; k < keys->size(); ++k) {
                     const Path keyPath = keysPath.index(static_cast<int>(k));
                     track.keys.push_back(
                         readKey(ObjectReader(&(*keys)[k], keyPath, file_), track.property, data));

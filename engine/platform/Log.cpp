@@ -1,7 +1,9 @@
 #include "engine/platform/Log.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 namespace engine::log {
 namespace {
@@ -23,13 +25,44 @@ private:
 StderrSink defaultSink;
 Sink* current = &defaultSink;
 
+bool control(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// Names and text from files and hosts can hold any byte; each line stays one line of text.
+template <typename Deliver>
+void asOneLine(std::string_view line, Deliver deliver)
+{
+    if (std::none_of(line.begin(), line.end(), [](char c) { return control(static_cast<unsigned char>(c)); })) {
+        deliver(line);
+        return;
+    }
+    std::string escaped;
+    escaped.reserve(line.size() + 8);
+    for (const char ch : line) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!control(c)) {
+            escaped += ch;
+        } else if (c == '\n') {
+            escaped += "\\n";
+        } else if (c == '\r') {
+            escaped += "\\r";
+        } else if (c == '\t') {
+            escaped += "\\t";
+        } else {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            escaped += code;
+        }
+    }
+    deliver(escaped);
+}
+
 } // namespace
 
 void setSink(Sink* sink) { current = sink ? sink : &defaultSink; }
-void debug(std::string_view line) { current->debug(line); }
-void error(std::string_view line) { current->error(line); }
-void event(std::string_view record) { current->event(record); }
-void missing(std::string_view what) { current->missing(what); }
+void debug(std::string_view line) { asOneLine(line, [](std::string_view l) { current->debug(l); }); }
+void error(std::string_view line) { asOneLine(line, [](std::string_view l) { current->error(l); }); }
+void event(std::string_view record) { asOneLine(record, [](std::string_view l) { current->event(l); }); }
+void missing(std::string_view what) { asOneLine(what, [](std::string_view l) { current->missing(l); }); }
 
 void debugf(const char* format, ...)
 {
@@ -38,7 +71,7 @@ void debugf(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    current->debug(buffer);
+    debug(buffer);
 }
 
 } // namespace engine::log

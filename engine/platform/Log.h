@@ -5,6 +5,8 @@
 //  - error: a data error (bad file, bad host text, bad setting), one clear line naming what and where;
 //  - event: a structured record of what the game did ("effect sounds/a.mp3 loop=0"), for the trace;
 //  - missing: an asset or node name that could not be found (the runner's strict mode fails on it).
+// Every line reaches the sink as one line: control characters in it (from a file's names, a host's
+// text) come written as escapes: \n, \r, \t, \x1b.
 
 #include <string>
 #include <string_view>

@@ -1,19 +1,9 @@
 #include "engine/render/SceneFrame.h"
 
-#include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/DrawList.h"
 
 namespace engine {
-
-void buildSceneFrame(const Director& director, DrawList& list)
-{
-    const Node* shown = director.getRunningScene();
-    if (director.fadeShowsOutgoing() && director.outgoingScene())
-        shown = director.outgoingScene();
-    list.clear();
-    list.build(shown, director.inTransition() ? director.fadeAmount() : 0.0f, director.getVisibleSize());
-}
 
 void drawSceneFrame(const Director& director, Renderer& renderer, DrawList& scratch)
 {

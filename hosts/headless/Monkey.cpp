@@ -187,10 +187,15 @@ void Monkey::anyGesture(std::vector<Command>& out)
     } else if (pick < 45) {
         out.push_back(at(Command::Verb::Tap, somewhere()));
     } else if (pick < 58) {
-        out.push_back(fromTo(Command::Verb::Drag, onSomething(), chance(0.5) ? onSomething() : somewhere(),
-                              1 + below(16)));
+        // One draw a statement: the order in which a call's arguments are worked out differs
+        // between compilers and processors (right to left on x86-64, left to right on arm64).
+        const Vec2 from = onSomething();
+        const Vec2 to = chance(0.5) ? onSomething() : somewhere();
+        out.push_back(fromTo(Command::Verb::Drag, from, to, 1 + below(16)));
     } else if (pick < 66) {
-        out.push_back(fromTo(Command::Verb::Rub, onSomething(), onSomething(), 5 + below(60)));
+        const Vec2 from = onSomething();
+        const Vec2 to = onSomething();
+        out.push_back(fromTo(Command::Verb::Rub, from, to, 5 + below(60)));
     } else if (pick < 76) {
         // A second hand comes in while the first holds something.
         const Vec2 first = onSomething(), second = somewhere();

@@ -38,6 +38,8 @@ std::optional<int> fingerNumber(const std::string& token)
     return value;
 }
 
+constexpr double kMaxCoordinate = 1e6;
+
 struct LineParser {
     std::vector<std::string> words;
     std::string error;
@@ -56,6 +58,9 @@ struct LineParser {
         if (at + 1 < words.size()) {
             auto x = number(words[at]), y = number(words[at + 1]);
             if (x && y) {
+                // Far past any screen, yet well inside a float: a touch is never infinite.
+                if (std::fabs(*x) > kMaxCoordinate || std::fabs(*y) > kMaxCoordinate)
+                    return fail("a coordinate must be within -1e6..1e6");
                 out.x = static_cast<float>(*x);
                 out.y = static_cast<float>(*y);
                 at += 2;

@@ -1,16 +1,25 @@
 #include "hosts/headless/Shots.h"
 
-#include "engine/director/Director.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SceneFrame.h"
 #include "engine/scene/DrawList.h"
 
+#if DAYLOOP_SHOTS
+#include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneFrame.h"
+
 #include <system_error>
+#else
+namespace engine {
+class Renderer {}; // only destroyed: there is nothing to draw with
+} // namespace engine
+#endif
 
 namespace headless {
 
-Shots::Shots() : scratch_(std::make_unique<engine::DrawList>()) {}
+#if DAYLOOP_SHOTS
+
+Shots::Shots(int scale) : scratch_(std::make_unique<engine::DrawList>()), scale_(scale) {}
 Shots::~Shots() = default;
 
 bool Shots::write(const std::filesystem::path& file)
@@ -25,7 +34,7 @@ bool Shots::write(const std::filesystem::path& file)
     }
     if (!renderer_) {
         const engine::Size design = engine::Director::instance().getVisibleSize();
-        renderer_ = engine::Renderer::headless(int(design.width), int(design.height));
+        renderer_ = engine::Renderer::headless(int(design.width) * scale_, int(design.height) * scale_);
         if (!renderer_)
             return false; // reported
         renderer_->setDesignSize(design);
@@ -36,5 +45,18 @@ bool Shots::write(const std::filesystem::path& file)
     renderer_->releasePicturesNotIn(*scratch_);
     return written;
 }
+
+#else
+
+Shots::Shots(int scale) : scale_(scale) {}
+Shots::~Shots() = default;
+
+bool Shots::write(const std::filesystem::path& file)
+{
+    engine::log::error(file.string() + ": this runner was built without SDL's renderer and takes no screenshots");
+    return false;
+}
+
+#endif
 
 } // namespace headless

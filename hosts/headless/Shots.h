@@ -1,7 +1,7 @@
 #pragma once
-// Screenshots of the current frame (what the window would show, fade included) as 640x960 PNG
-// files, drawn by SDL's software renderer onto a surface: no display needed. SDL is loaded with
-// the first shot.
+// Screenshots of the current frame (what the window would show, fade included) as PNG files of
+// 640x960 pixels times the shot scale (2 shows the pictures at their full resolution), drawn by
+// SDL's software renderer onto a surface: no display needed. SDL is loaded with the first shot.
 
 #include <filesystem>
 #include <memory>
@@ -15,7 +15,7 @@ namespace headless {
 
 class Shots {
 public:
-    Shots();
+    explicit Shots(int scale = 1);
     ~Shots();
     Shots(const Shots&) = delete;
     Shots& operator=(const Shots&) = delete;
@@ -27,6 +27,7 @@ public:
 private:
     std::unique_ptr<engine::Renderer> renderer_; // made on the first shot
     std::unique_ptr<engine::DrawList> scratch_;
+    int scale_ = 1;
 };
 
 } // namespace headless

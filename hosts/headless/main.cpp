@@ -8,6 +8,7 @@
 #include "game/bridge/HostBridge.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/headless/Driver.h"
+#include "hosts/headless/FrameDigest.h"
 #include "hosts/headless/Monkey.h"
 #include "hosts/headless/Script.h"
 #include "hosts/headless/Shots.h"
@@ -42,7 +43,9 @@ struct Options {
     std::string script;
     double seconds = 0;
     std::string trace;
+    std::string frames; // --frame-digests FILE
     fs::path shots; // no folder: a `shot` writes nothing
+    int shotScale = 1;
     bool strict = false;
     std::optional<std::uint64_t> monkey; // its seed
     long events = 0;
@@ -50,8 +53,8 @@ struct Options {
 
 const char* kUsage =
     "usage: dayloop-headless [--assets DIR] [--data DIR] [--seed N] [--script FILE|-] [--seconds S]\n"
-    "                        [--trace FILE|-] [--shots DIR] [--banner-height N|none] [--strict-assets]\n"
-    "                        [--monkey SEED --events N]\n";
+    "                        [--trace FILE|-] [--shots DIR] [--shot-scale 1|2] [--banner-height N|none]\n"
+    "                        [--strict-assets] [--monkey SEED --events N] [--frame-digests FILE]\n";
 
 int usage(const std::string& why)
 {
@@ -182,6 +185,12 @@ int main(int argc, char** argv)
                 options.shots = value;
                 if (options.shots.empty())
                     return "--shots takes a folder";
+            } else if (arg == "--shot-scale") {
+                if (std::string_view(value) != "1" && std::string_view(value) != "2")
+                    return "--shot-scale takes 1 or 2";
+                options.shotScale = value[0] - '0';
+            } else if (arg == "--frame-digests") {
+                options.frames = value;
             } else if (arg == "--monkey") {
                 double seed = 0;
                 if (!hosts::parseNumber(value, seed) || seed < 0 || seed > 1e15 || seed != double(std::uint64_t(seed)))
@@ -242,6 +251,15 @@ int main(int argc, char** argv)
         traceOut = &traceFile;
     }
 
+    std::ofstream framesFile;
+    std::optional<headless::FrameDigests> frameDigests;
+    if (!options.frames.empty()) {
+        framesFile.open(options.frames);
+        if (!framesFile)
+            return usage("cannot write the frame digests " + options.frames);
+        frameDigests.emplace(framesFile);
+    }
+
     headless::Trace trace([] { return Driver::now(); }, traceOut);
     trace.setStrict(options.strict);
     bridge::BuiltInHostLayer host(options.host.bannerHeight);
@@ -249,12 +267,14 @@ int main(int argc, char** argv)
     std::optional<headless::Monkey> monkey;
     if (options.monkey)
         monkey.emplace(*options.monkey);
-    Driver::setFrameHook([&host, &monkey, &trace] {
+    Driver::setFrameHook([&host, &monkey, &trace, &frameDigests] {
         host.pump();
         if (monkey)
             monkey->onFrame(trace);
+        if (frameDigests)
+            frameDigests->frame(Driver::now());
     });
-    headless::Shots shots;
+    headless::Shots shots(options.shotScale);
 
     dayloop::RuntimeConfig config;
     config.assets = options.host.assets;

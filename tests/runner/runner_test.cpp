@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdlib>
@@ -27,11 +28,11 @@ struct RunResult {
 };
 
 // Arguments are the test's own words, never outside text: quoting each in '' is enough. Runs in
-// `cwd` when one is given.
+// `cwd` when one is given. In a cross build RUNNER_LAUNCHER is the emulator that runs the runner.
 RunResult runner(const std::string& args, const fs::path& cwd = {})
 {
-    const std::string command = (cwd.empty() ? std::string() : "cd '" + cwd.string() + "' && ") + "'" + RUNNER +
-                                "' " + args + " 2>&1";
+    const std::string command = (cwd.empty() ? std::string() : "cd '" + cwd.string() + "' && ") +
+                                RUNNER_LAUNCHER + "'" + RUNNER + "' " + args + " 2>&1";
     RunResult run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -84,25 +85,35 @@ TEST_F(Runner, PlaysTheStartUpAndEndsWithStatusZero)
     EXPECT_NE(run.output.find("3.400 scene MainMenu\n"), std::string::npos) << run.output;
 }
 
-// The seed drives the particles: a tap on the menu's play button bursts, and the shot of the
-// burst is the same for the same seed and differs for another; so does the trace, run again.
+// The seed drives the particles: a tap on the menu's play button bursts, and the frames of the
+// burst (and its shot, where the runner draws) are the same for the same seed and differ for
+// another; so does the trace, run again.
 TEST_F(Runner, TheSeedDecidesTheRandomPartsOfARun)
 {
     const std::string burst = script("wait 4.5\ntap play\nwait 0.2\nshot burst\n");
+    struct Seen {
+        std::string trace, frames, picture;
+    };
     auto run = [&](int seed, const std::string& name) {
         const fs::path shots = dir / name;
-        const RunResult result = runner(assets() + " --strict-assets --seed " + std::to_string(seed) + " " + burst +
-                                        " --trace - --shots '" + shots.string() + "'");
+        fs::create_directories(shots);
+        const RunResult result =
+            runner(assets() + " --strict-assets --seed " + std::to_string(seed) + " " + burst + " --trace -" +
+                   " --frame-digests '" + (shots / "frames.txt").string() + "'" +
+                   (RUNNER_SHOTS ? " --shots '" + shots.string() + "'" : std::string()));
         EXPECT_EQ(result.status, 0) << result.output;
-        return std::pair{result.output, readFile(shots / "burst.png")};
+        return Seen{result.output, readFile(shots / "frames.txt"), RUNNER_SHOTS ? readFile(shots / "burst.png") : "-"};
     };
-    const auto [trace, picture] = run(7, "first");
-    const auto [again, samePicture] = run(7, "again");
-    const auto [other, otherPicture] = run(8, "other");
-    ASSERT_FALSE(picture.empty());
-    EXPECT_EQ(again, trace);
-    EXPECT_TRUE(samePicture == picture) << "the same seed draws the same burst";
-    EXPECT_FALSE(otherPicture == picture) << "another seed scatters the burst differently";
+    const Seen first = run(7, "first"), again = run(7, "again"), other = run(8, "other");
+    ASSERT_FALSE(first.frames.empty());
+    ASSERT_FALSE(first.picture.empty());
+    EXPECT_EQ(again.trace, first.trace);
+    EXPECT_TRUE(again.frames == first.frames) << "the same seed draws the same burst";
+    EXPECT_TRUE(again.picture == first.picture) << "the same seed draws the same burst";
+    EXPECT_FALSE(other.frames == first.frames) << "another seed scatters the burst differently";
+    if (RUNNER_SHOTS) {
+        EXPECT_FALSE(other.picture == first.picture) << "another seed scatters the burst differently";
+    }
 }
 
 TEST_F(Runner, ABadScriptLineEndsWithStatusTwoAndItsLineNumber)
@@ -150,6 +161,8 @@ TEST_F(Runner, OnlyATakenShotLoadsSdl)
     ::unsetenv("LD_DEBUG");
     EXPECT_EQ(without.status, 0) << without.output;
     EXPECT_EQ(without.output.find("libSDL2"), std::string::npos) << "SDL was loaded without a shot";
+    if (!RUNNER_SHOTS)
+        GTEST_SKIP() << "this runner was built without SDL's renderer: it takes no shots";
     EXPECT_EQ(with.status, 0) << with.output;
     EXPECT_TRUE(fs::exists(dir / "shots" / "menu.png"));
     EXPECT_NE(with.output.find("libSDL2"), std::string::npos) << "the shot did not need SDL?";
@@ -188,10 +201,60 @@ TEST_F(Runner, AShotWithoutAShotsFolderWritesNothing)
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::is_empty(cwd)) << fs::directory_iterator(cwd)->path();
 
+    // With a folder: the picture where the runner can draw, else one clear line and status 2.
     const RunResult shot = runner(assets() + " " + script("wait 1\nshot policy\n") + " --shots '" + (dir / "shots").string() + "'", cwd);
-    EXPECT_EQ(shot.status, 0) << shot.output;
-    EXPECT_TRUE(fs::is_regular_file(dir / "shots" / "policy.png"));
+    if (RUNNER_SHOTS) {
+        EXPECT_EQ(shot.status, 0) << shot.output;
+        EXPECT_TRUE(fs::is_regular_file(dir / "shots" / "policy.png"));
+    } else {
+        EXPECT_EQ(shot.status, 2) << shot.output;
+        EXPECT_NE(shot.output.find("takes no screenshots"), std::string::npos) << shot.output;
+        EXPECT_NE(shot.output.find("line 2"), std::string::npos) << shot.output;
+    }
     EXPECT_TRUE(fs::is_empty(cwd));
+}
+
+TEST_F(Runner, FrameDigestsGiveOneLineAFrameTheSameForTheSameSeed)
+{
+    auto digests = [&](const std::string& name) {
+        const fs::path file = dir / name;
+        const RunResult run = runner(assets() + " --seed 7 --seconds 4 --frame-digests '" + file.string() + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string first = digests("first.txt");
+    EXPECT_EQ(first, digests("second.txt"));
+    // Four seconds at the game's 30 frames a second; the last frame's line carries its time.
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 120) << first.substr(0, 200);
+    EXPECT_NE(first.find("\n4.000 "), std::string::npos) << first.substr(first.size() > 200 ? first.size() - 200 : 0);
+
+    const RunResult unwritable = runner(assets() + " --seconds 1 --frame-digests '" + (dir / "none" / "x.txt").string() + "'");
+    EXPECT_EQ(unwritable.status, 2) << unwritable.output;
+    EXPECT_NE(unwritable.output.find("cannot write the frame digests"), std::string::npos) << unwritable.output;
+}
+
+// Shots at twice the size show the pictures at their full resolution; other scales are refused.
+TEST_F(Runner, ShotScaleTwoWritesAShotOfTwiceTheSize)
+{
+    for (const char* bad : {"3", "0", "1.5", "two"}) {
+        const RunResult refused = runner(assets() + " --shot-scale " + bad);
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_NE(refused.output.find("--shot-scale takes 1 or 2"), std::string::npos) << refused.output;
+    }
+    if (!RUNNER_SHOTS)
+        GTEST_SKIP() << "this runner was built without SDL's renderer: it takes no shots";
+    const RunResult run = runner(assets() + " " + script("wait 1\nshot big\n") + " --shots '" + dir.string() +
+                                 "' --shot-scale 2");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string png = readFile(dir / "big.png");
+    ASSERT_GE(png.size(), 24u);
+    auto be32 = [&](std::size_t at) {
+        return (unsigned(std::uint8_t(png[at])) << 24) | (unsigned(std::uint8_t(png[at + 1])) << 16) |
+               (unsigned(std::uint8_t(png[at + 2])) << 8) | unsigned(std::uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 1280u);
+    EXPECT_EQ(be32(20), 1920u);
 }
 
 // The phone's system may kill the game at any moment. Killed over and over in the middle of a
@@ -207,9 +270,14 @@ TEST_F(Runner, KilledAtRandomMomentsOfAPlayItsSettingsAlwaysLoad)
         if (child == 0) {
             const std::string seed = std::to_string(kill + 1);
             const std::string dataArg = data.string();
+            // RUNNER_EXEC: the emulator's words first in a cross build, then the runner.
+            std::vector<const char*> argv{RUNNER_EXEC};
+            for (const char* arg : {"--assets", ASSET_DIR, "--data", dataArg.c_str(), "--monkey", seed.c_str(),
+                                    "--events", "100000000"})
+                argv.push_back(arg);
+            argv.push_back(nullptr);
             if (std::freopen("/dev/null", "w", stdout) && std::freopen("/dev/null", "w", stderr))
-                ::execl(RUNNER, RUNNER, "--assets", ASSET_DIR, "--data", dataArg.c_str(), "--monkey", seed.c_str(),
-                        "--events", "100000000", static_cast<char*>(nullptr));
+                ::execv(argv[0], const_cast<char* const*>(argv.data()));
             ::_exit(127);
         }
         // Somewhere from start-up to well into the play: 20 ms to 400 ms, spread over the kills.
@@ -244,8 +312,9 @@ class Playthroughs : public Runner, public ::testing::WithParamInterface<Playthr
 TEST_P(Playthroughs, ReachThePopupFromLaunch)
 {
     const std::string script = std::string(SCRIPT_DIR) + "/" + GetParam().script;
-    const RunResult run = runner(assets() + " --strict-assets --seed 1 --trace - --script '" + script +
-                                 "' --shots '" + dir.string() + "'");
+    // With the shots too where the runner can draw them: a script's `shot` must not fail it.
+    const std::string shots = RUNNER_SHOTS ? " --shots '" + dir.string() + "'" : "";
+    const RunResult run = runner(assets() + " --strict-assets --seed 1 --trace - --script '" + script + "'" + shots);
     EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
     const std::string popup = std::string(" ") + GetParam().popup + "\n";
     const auto first = run.output.find(popup);
@@ -268,8 +337,8 @@ INSTANTIATE_TEST_SUITE_P(Activities, Playthroughs,
 TEST_F(Runner, TheGateScriptPassesTheParentGateToBothLinks)
 {
     const std::string script = std::string(SCRIPT_DIR) + "/gate.script";
-    const RunResult run = runner(assets() + " --strict-assets --seed 1 --trace - --script '" + script +
-                                 "' --shots '" + dir.string() + "'");
+    const std::string shots = RUNNER_SHOTS ? " --shots '" + dir.string() + "'" : "";
+    const RunResult run = runner(assets() + " --strict-assets --seed 1 --trace - --script '" + script + "'" + shots);
     EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
     std::vector<std::string> gateAndLinks;
     std::istringstream lines(run.output);

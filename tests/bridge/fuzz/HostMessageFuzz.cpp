@@ -4,6 +4,10 @@
 //  - at most one "hideAd" per message, and one exactly when "adData" was stored;
 //  - the banner height follows the C library's rule, saturated to the int range;
 //  - UTF-16 -> UTF-8 -> UTF-16 gives back the units, lone surrogates replaced.
+// An input that starts with kLongMark is grown to the edge of the host text limit instead (the
+// fuzzer's own inputs stay small): the message after the mark's length byte, padded with spaces to
+// 1 byte under the limit, the limit, or 1 or 2 bytes over it. Up to the limit it must mean what the message
+// alone means; past it, it is dropped whole.
 
 #include "game/bridge/HostBridge.h"
 #include "game/bridge/HostText.h"
@@ -102,6 +106,24 @@ void checkUtf16RoundTrip(std::u16string_view units)
         broken("UTF-16 survives the trip through UTF-8");
 }
 
+constexpr std::string_view kLongMark = "\xff" "long";
+
+void deliverLong(std::string_view message, unsigned char lengthByte)
+{
+    deliver(message);
+    const int hideAds = channel.hideAds;
+    const bool stored = engine::SettingsStore::instance().has("adData");
+
+    std::string text(message);
+    text.resize(bridge::kMaxHostTextBytes - 1 + lengthByte % 4, ' ');
+    deliver(text);
+    if (text.size() <= bridge::kMaxHostTextBytes &&
+        (channel.hideAds != hideAds || engine::SettingsStore::instance().has("adData") != stored))
+        broken("a message padded with spaces up to the limit means what it meant");
+    if (text.size() > bridge::kMaxHostTextBytes && (channel.hideAds != 0 || engine::SettingsStore::instance().has("adData")))
+        broken("a message over the limit is dropped whole");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -114,6 +136,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (bytes.starts_with(kLongMark) && bytes.size() > kLongMark.size()) {
+        const std::string_view message = bytes.substr(kLongMark.size() + 1);
+        if (message.size() < bridge::kMaxHostTextBytes - 2)
+            deliverLong(message, static_cast<unsigned char>(bytes[kLongMark.size()]));
+        return 0;
+    }
     deliver(bytes);
     checkLeadingInt(bytes);
 

@@ -90,6 +90,30 @@ TEST_F(Events, ClaimAndSwallowDecideWhoGetsMoveAndUp)
     }
 }
 
+// A swallowing listener that claims the touch and removes itself in the same call (a panel that
+// closes on the tap that answers it) still keeps the touch from what lies under it.
+TEST_F(Events, AListenerThatTakesTheTouchAndGoesStillSwallowsIt)
+{
+    listening("under", 0, true, true);
+    auto top = Node::create();
+    layer->addChild(top.get(), 5);
+    auto listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    EventListenerTouchOneByOne* self = listener.get();
+    listener->onTouchBegan = [this, self](Touch*) {
+        log.push_back("top:down");
+        dispatcher().removeEventListener(self);
+        return true;
+    };
+    listener->onTouchEnded = [this](Touch*) { log.push_back("top:up"); };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, top.get());
+    touch();
+    EXPECT_EQ(log, (std::vector<std::string>{"top:down"})) << "the listener gone, nobody else had the touch";
+    log.clear();
+    touch();
+    EXPECT_EQ(log, (std::vector<std::string>{"under:down", "under:move", "under:up"}));
+}
+
 TEST_F(Events, SecondFingerIsIgnoredWhileATouchIsDown)
 {
     listening("only", 0, true, true);

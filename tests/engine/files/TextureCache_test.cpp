@@ -220,6 +220,44 @@ TEST_F(TextureCacheTest, APictureThatCannotBeDecodedGivesNoPixelsAndOneError)
     EXPECT_TRUE(log.anyContains(log.errors, "cut.png"));
 }
 
+std::uint32_t pngCrc(const std::string& bytes)
+{
+    std::uint32_t crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xffffffffu;
+}
+
+void putBigEndian(std::string& bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+// Found by the picture fuzzer: a few bytes of a damaged header asked for 16384 x 16384 pixels,
+// and a gigabyte was allocated and cleared before the missing picture data was noticed.
+TEST_F(TextureCacheTest, AHeaderAskingForMorePixelsThanItsFileCanHoldIsRefusedAtOnce)
+{
+    writePng(dir / "pic.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
+    std::string bytes = test::readFile(dir / "pic.png");
+    putBigEndian(bytes, 16, 16384); // IHDR's width and height, then its checksum
+    putBigEndian(bytes, 20, 16384);
+    putBigEndian(bytes, 29, pngCrc(bytes.substr(12, 17)));
+    test::writeFile(dir / "huge.png", bytes);
+
+    Texture* texture = cache.get("huge.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->size(), Size(16384, 16384));
+    EXPECT_TRUE(texture->pixels().empty());
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.anyContains(log.errors, "huge.png: 16384x16384 pixels cannot come from " +
+                                                std::to_string(bytes.size()) + " bytes"))
+        << log.errors[0];
+}
+
 TEST_F(TextureCacheTest, RemovingAllTexturesReleasesWhatNothingElseHolds)
 {
     writePng(dir / "a.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));

@@ -88,7 +88,34 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"comment", "{// no\n}", "a.csb: line 1, column 2: missing a name for object member"},
         RefusedCase{"number too big", R"({"a": 1e400})",
                     "a.csb: line 1, column 7: number too big to be stored in double"},
-        RefusedCase{"root not an object", "[1]", "a.csb: document: expected an object, got an array"}),
+        RefusedCase{"root not an object", "[1]", "a.csb: document: expected an object, got an array"},
+        // Faults with no case above, each where a reader of the file would find it.
+        RefusedCase{"only white space", " \n\t", "a.csb: line 2, column 2: the document is empty"},
+        RefusedCase{"control character in a string", "{\"a\": \"x\ty\"}",
+                    "a.csb: line 1, column 9: a control character in a string must be escaped"},
+        RefusedCase{"unknown escape", R"({"a": "x\q"})", "a.csb: line 1, column 9: invalid escape character in string"},
+        RefusedCase{"bad hex digit", R"({"a": "\u12g4"})",
+                    "a.csb: line 1, column 8: incorrect hex digit after \\u escape in string"},
+        RefusedCase{"unclosed string", "{\"a\": \"abc}",
+                    "a.csb: line 1, column 12: missing a closing quotation mark in string"},
+        RefusedCase{"missing colon", R"({"a" 1})", "a.csb: line 1, column 6: missing a colon after a name of object member"},
+        RefusedCase{"missing comma in an object", "{\"a\": 1\n \"b\": 2}",
+                    "a.csb: line 2, column 2: missing a comma or '}' after an object member"},
+        RefusedCase{"missing comma in an array", R"({"a": [1 2]})",
+                    "a.csb: line 1, column 10: missing a comma or ']' after an array element"},
+        RefusedCase{"unclosed object", "{\"a\": 1", "a.csb: line 1, column 8: missing a comma or '}' after an object member"},
+        RefusedCase{"leading zero", R"({"a": 012})", "a.csb: line 1, column 7: a number must not start with 0 and another digit"},
+        RefusedCase{"no fraction digits", R"({"a": 1.})", "a.csb: line 1, column 9: missing the fraction part of a number"},
+        RefusedCase{"no exponent digits", R"({"a": 1e+})", "a.csb: line 1, column 10: missing the exponent of a number"},
+        RefusedCase{"lone minus", R"({"a": -})", "a.csb: line 1, column 8: invalid value"},
+        RefusedCase{"misspelt literal", R"({"a": ture})", "a.csb: line 1, column 7: invalid value"},
+        RefusedCase{"negative overflow", R"({"a": -1e400})",
+                    "a.csb: line 1, column 7: number too big to be stored in double"},
+        RefusedCase{"whole number past 64 bits", R"({"a": 18446744073709551616})",
+                    "a.csb: line 1, column 7: whole number too big to be stored in 64 bits"},
+        RefusedCase{"whole number below 64 bits", R"({"a": -9223372036854775809})",
+                    "a.csb: line 1, column 7: whole number too big to be stored in 64 bits"},
+        RefusedCase{"byte order mark", "\xef\xbb\xbf{}", "a.csb: line 1, column 1: invalid value"}),
     nameOf);
 
 TEST(JsonReader, AcceptsTheNearMissesOfWhatItRefuses)
@@ -100,6 +127,42 @@ TEST(JsonReader, AcceptsTheNearMissesOfWhatItRefuses)
     EXPECT_EQ(parseError(nested(2048)), "accepted");
     // A surrogate pair, and the last code point below the surrogates.
     EXPECT_EQ(parseError(R"({"a": "\ud83d\ude00 \ud7ff"})"), "accepted");
+    // The ends of the number ranges, and a number too small for a double, which is zero.
+    EXPECT_EQ(parseError(R"({"a": 18446744073709551615, "b": -9223372036854775808, "c": 1e-400, "d": 0e999})"),
+              "accepted");
+}
+
+TEST(JsonReader, NumbersKeepTheirValue)
+{
+    const JsonPtr document = parseJsonAsset(R"({"big": 18446744073709551615, "low": -9223372036854775808,
+        "tiny": 1e-400, "half": -0.5e0, "max": 1.7976931348623157e308})", "a.csb");
+    const Path top("");
+    const ObjectReader reader(document->root(), top, "a.csb");
+    EXPECT_EQ(reader.number("big", 0), 18446744073709551615.0);
+    EXPECT_EQ(reader.number("low", 0), -9223372036854775808.0);
+    EXPECT_EQ(reader.number("tiny", 1), 0.0);
+    EXPECT_EQ(reader.number("half", 0), -0.5);
+    EXPECT_EQ(reader.number("max", 0), 1.7976931348623157e308);
+}
+
+// Documents share the thread's buffers one after another; one that is kept must not change while
+// others are read and dropped, including one too big for the kept buffers.
+TEST(JsonReader, AKeptDocumentOutlivesTheOnesReadAfterIt)
+{
+    const JsonPtr kept = parseJsonAsset(R"({"name": "kept", "list": ["a", "b"]})", "a.csb");
+    for (int i = 0; i < 3; ++i) {
+        const std::string big = "{\"name\": \"" + std::string(std::size_t(1) << (18 + 2 * i), 'x') + "\"}";
+        const JsonPtr other = parseJsonAsset(big, "b.csb");
+        EXPECT_EQ(other->root()->find("name")->string().size(), std::size_t(1) << (18 + 2 * i));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const JsonPtr small = parseJsonAsset(R"({"name": "small"})", "s.csb");
+        EXPECT_EQ(small->root()->find("name")->string(), "small");
+    }
+    const JsonPtr later = parseJsonAsset(R"({"name": "later"})", "c.csb");
+    EXPECT_EQ(kept->root()->find("name")->string(), "kept");
+    EXPECT_EQ((*kept->root()->find("list"))[1].string(), "b");
+    EXPECT_EQ(later->root()->find("name")->string(), "later");
 }
 
 TEST(JsonReader, StringsAreDecodedAndOutliveTheText)
@@ -114,8 +177,8 @@ TEST(JsonReader, StringsAreDecodedAndOutliveTheText)
     EXPECT_EQ(reader.string("name"), "caf\xc3\xa9 \"two\"");
     const JsonValue* list = reader.array("list");
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->Size(), 2u);
-    EXPECT_STREQ((*list)[1].GetString(), "x");
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[1].string(), "x");
 }
 
 } // namespace

@@ -253,6 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "bad.csb: root.name: expected a string, got a number"},
         DamagedCase{"opacity out of range", R"({"root": {"opacity": 300}})",
                     "bad.csb: root.opacity: 300 is out of range 0..255"},
+        // The place of a colour's channel once pointed at a path that was already gone.
+        DamagedCase{"colour channel out of range", R"({"root": {"children": [{"color": [0, 300, 0]}]}})",
+                    "bad.csb: root.children[0].color[1]: 300 is out of range 0..255"},
+        DamagedCase{"colour channel not a number", R"({"root": {"color": [0, 0, "blue"]}})",
+                    "bad.csb: root.color[2]: expected a number, got a string"},
         // Beyond the float range too: such a number must be refused before it is narrowed.
         DamagedCase{"position out of range", R"({"root": {"position": [0, 1e300]}})",
                     "bad.csb: root.position[1]: 1e+300 is out of range -1e+06..1e+06"},

@@ -423,6 +423,17 @@ TEST_F(PictureParticles, PictureAndAdditiveBlendReachEveryQuad)
     EXPECT_TRUE(log.missings.empty());
 }
 
+// Found by the particle file fuzzer: a name holding a line break split its line in two.
+TEST_F(PictureParticles, APictureNameOfTwoLinesIsReportedOnOneLine)
+{
+    test::LogCapture log;
+    RefPtr<ParticleSystem> fx = ParticleSystem::create("two-line-picture.plist");
+    EXPECT_TRUE(fx->isLoaded());
+    ASSERT_EQ(log.missings.size(), 1u);
+    EXPECT_EQ(log.missings[0].find('\n'), std::string::npos) << log.missings[0];
+    EXPECT_NE(log.missings[0].find("particles/dot.\\ng"), std::string::npos) << log.missings[0];
+}
+
 TEST_F(PictureParticles, MissingPictureIsReportedAndPlainQuadsAreDrawn)
 {
     test::LogCapture log;

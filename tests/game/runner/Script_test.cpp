@@ -123,7 +123,20 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"shot", "shot takes one plain file name (no folders)"},
                       BadLine{"shot ../escape", "shot takes one plain file name (no folders)"},
                       BadLine{"shot ..", "shot takes one plain file name (no folders)"},
-                      BadLine{"cancel now", "unexpected \"now\""}));
+                      BadLine{"cancel now", "unexpected \"now\""},
+                      // Coordinates beyond a float's range once became an infinite touch, and the
+                      // game saw NaN.
+                      BadLine{"up 1e126 560", "a coordinate must be within -1e6..1e6"},
+                      BadLine{"drag 1 2 3 -1e39", "a coordinate must be within -1e6..1e6"},
+                      BadLine{"tap 1000001 0", "a coordinate must be within -1e6..1e6"}));
+
+TEST(Script, CoordinatesReachTheEdgeOfTheirRange)
+{
+    const auto result = parseScript("tap -1000000 1e6\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_FLOAT_EQ(result.commands[0].first.x, -1e6f);
+    EXPECT_FLOAT_EQ(result.commands[0].first.y, 1e6f);
+}
 
 } // namespace
 } // namespace headless

@@ -1,7 +1,7 @@
 package com.pomovarn.dayloop;
 
-import java.util.LinkedHashMap;
-import java.util.Map;
+import org.json.JSONException;
+import org.json.JSONObject;
 
 /**
  * The host end of the library's message bridge. Every message is JSON text
@@ -9,11 +9,18 @@ import java.util.Map;
  * are none. The library calls {@link #RecieveCppMessage} (the name is the library's, spelling
  * included); the host answers through the native {@link #CPPNativeCallHandler}, which the JVM
  * binds to the exported symbol of libdayloop.so once the library is loaded.
+ *
+ * <p>The JSON is org.json's: Android has it built in, and on the desktop JVM the same class runs
+ * on Debian's build of Android's implementation (libandroid-json-java), so this file is the one
+ * the app carries.
  */
 public final class AndroidNDKHelper {
     /** What the host does with a message from the library; called on the thread that sent it. */
     public interface Receiver {
-        /** @param params a Map, List, String or other JSON value, or null when there were none */
+        /**
+         * @param params a JSONObject, JSONArray, String, Boolean or Number, or null when there were
+         *     none (or they were null)
+         */
         void onMessage(String name, Object params);
     }
 
@@ -30,43 +37,62 @@ public final class AndroidNDKHelper {
      * with one line on the error stream; nothing thrown here goes back into the library.
      */
     public static void RecieveCppMessage(String json) {
-        Object parsed;
+        if (json == null) {
+            System.err.println("AndroidNDKHelper: message from the library is null; dropped");
+            return;
+        }
+        JSONObject envelope;
         try {
-            parsed = Json.parse(json);
-        } catch (Json.ParseException e) {
-            System.err.println("AndroidNDKHelper: message from the library is not JSON (" + e.getMessage()
-                    + "); dropped");
+            envelope = new JSONObject(json);
+        } catch (JSONException e) {
+            System.err.println("AndroidNDKHelper: message from the library is not a JSON object ("
+                    + e.getMessage() + "); dropped");
             return;
         }
-        if (!(parsed instanceof Map)) {
-            System.err.println("AndroidNDKHelper: message from the library is not an object; dropped");
-            return;
-        }
-        Map<?, ?> envelope = (Map<?, ?>) parsed;
-        Object name = envelope.get("calling_method_name");
+        Object name = envelope.opt("calling_method_name");
         if (!(name instanceof String)) {
             System.err.println("AndroidNDKHelper: message from the library has no name; dropped");
             return;
+        }
+        Object params = envelope.opt("calling_method_params");
+        if (params == JSONObject.NULL) {
+            params = null;
         }
         Receiver r = receiver;
         if (r == null) {
             return;
         }
         try {
-            r.onMessage((String) name, envelope.get("calling_method_params"));
+            r.onMessage((String) name, params);
         } catch (RuntimeException e) {
             System.err.println("AndroidNDKHelper: handling \"" + name + "\" failed: " + e);
         }
     }
 
-    /** The envelope for a message to the library; params may be null (left out). */
+    /** The envelope for a message to the library; params (a JSON value) may be null (left out). */
     public static String envelope(String name, Object params) {
-        Map<String, Object> message = new LinkedHashMap<>();
-        message.put("calling_method_name", name);
-        if (params != null) {
-            message.put("calling_method_params", params);
+        JSONObject message = new JSONObject();
+        try {
+            message.put("calling_method_name", name);
+            if (params != null) {
+                message.put("calling_method_params", params);
+            }
+        } catch (JSONException e) {
+            // Only a non-finite number is refused; the library would not take it either.
+            throw new IllegalArgumentException("message \"" + name + "\": " + e.getMessage(), e);
         }
-        return Json.write(message);
+        return message.toString();
+    }
+
+    /** A JSON value as text, as it would stand in a message. */
+    public static String text(Object value) {
+        if (value == null) {
+            return "null";
+        }
+        if (value instanceof String) {
+            return JSONObject.quote((String) value);
+        }
+        return value.toString();
     }
 
     /** Sends a message to the library. */

@@ -7,9 +7,9 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Paths;
 import java.util.ArrayDeque;
 import java.util.ArrayList;
-import java.util.LinkedHashMap;
 import java.util.List;
-import java.util.Map;
+import org.json.JSONException;
+import org.json.JSONObject;
 
 /**
  * Drives libdayloop.so the way the app's activity does on a phone, on the desktop JVM and in
@@ -301,13 +301,17 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
 
     @Override
     public void onMessage(String name, Object params) {
-        out.printf("java: %.3f got %s %s%n", now, name, params == null ? "-" : Json.write(params));
+        out.printf("java: %.3f got %s %s%n", now, name, params == null ? "-" : AndroidNDKHelper.text(params));
         switch (name) {
             case "loadAdMobBanner":
                 if (bannerHeight != null) {
                     bannerShown = true;
-                    Map<String, Object> answer = new LinkedHashMap<>();
-                    answer.put("bundleid", Integer.toString(bannerHeight));
+                    JSONObject answer = new JSONObject();
+                    try {
+                        answer.put("bundleid", Integer.toString(bannerHeight));
+                    } catch (JSONException e) {
+                        throw new IllegalStateException(e); // a string member is always taken
+                    }
                     answers.add(AndroidNDKHelper.envelope("returnFromBanner", answer));
                 }
                 break;

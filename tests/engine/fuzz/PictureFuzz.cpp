@@ -1,0 +1,48 @@
+// libFuzzer target for pictures: each input is written as fuzz.png at the asset root and taken
+// through the texture cache as a sprite's picture is: its size read from the header, then its
+// pixels decoded for a renderer. Besides not crashing:
+//  - a file that is not a picture gives no texture and one error line naming it;
+//  - decoded pixels are exactly width x height RGBA of the size the header gave, or none at all
+//    with one error line.
+
+#include "FuzzSupport.h"
+
+#include "engine/files/Files.h"
+#include "engine/files/TextureCache.h"
+
+#include <cstdint>
+
+namespace {
+fuzz::CheckingSink sink;
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    engine::log::setSink(&sink);
+    engine::Files::instance().setRoot(fuzz::scratch());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::writeFile(fuzz::scratch() / "fuzz.png", data, size);
+    auto& cache = engine::TextureCache::instance();
+    cache.removeAllTextures();
+    sink.clear();
+    engine::Texture* texture = cache.get("fuzz.png");
+    if (!texture) {
+        if (sink.errors != 1 || sink.lastError.find("fuzz.png") == std::string::npos)
+            fuzz::broken("a file that is not a picture gives one error line naming it", sink.lastError);
+        return 0;
+    }
+    if (texture->width() <= 0 || texture->height() <= 0 || sink.errors != 0)
+        fuzz::broken("a texture has a size and came without complaint");
+    const auto& pixels = texture->pixels();
+    const std::size_t expected = std::size_t(texture->width()) * std::size_t(texture->height()) * 4;
+    if (pixels.empty() ? sink.errors != 1 : pixels.size() != expected || sink.errors != 0)
+        fuzz::broken("a picture decodes to its whole size in RGBA, or to nothing with one error line",
+                     sink.lastError);
+    if (&texture->pixels() != &pixels || !texture->decoded() || sink.errors > 1)
+        fuzz::broken("a picture is decoded once");
+    return 0;
+}
