@@ -3,7 +3,11 @@
 // line", a scratch folder for the file under test (in memory where the system has one, so a write
 // per input costs little), and the abort that tells libFuzzer a promise was broken.
 
+#include "engine/director/Director.h"
+#include "engine/files/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/storage/SettingsStore.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +84,26 @@ inline void writeFile(const std::filesystem::path& path, const void* data, std::
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file || (size && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0)
         broken("the scratch file can be written", path.string());
+}
+
+// The engine as the fuzzers that build and draw nodes need it: the log into `sink`, the scratch
+// folder as the asset root with `assets` (the shipped ones) behind it, settings in memory, and a
+// running scene whose one layer the input's nodes go into.
+inline engine::Layer* startEngine(engine::log::Sink& sink, const char* assets)
+{
+    engine::log::setSink(&sink);
+    engine::Files::instance().setRoot(scratch());
+    engine::Files::instance().addSearchPath(assets);
+    engine::SettingsStore::instance().open({});
+    engine::Director& director = engine::Director::instance();
+    director.reset();
+    director.setAnimationInterval(1.0 / 30);
+    auto scene = engine::Scene::create();
+    auto layer = engine::Layer::create();
+    scene->addChild(layer.get());
+    director.runWithScene(scene);
+    director.mainLoop(1.0 / 30);
+    return layer.get(); // held by the running scene
 }
 
 } // namespace fuzz

@@ -28,18 +28,7 @@ engine::Layer* layer = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    engine::log::setSink(&sink);
-    engine::Files::instance().setRoot(fuzz::scratch());
-    engine::Files::instance().addSearchPath(ASSET_DIR);
-    engine::SettingsStore::instance().open({});
-    engine::Director::instance().reset();
-    engine::Director::instance().setAnimationInterval(1.0 / 30);
-    auto scene = engine::Scene::create();
-    auto made = engine::Layer::create();
-    scene->addChild(made.get());
-    layer = made.get();
-    engine::Director::instance().runWithScene(scene);
-    engine::Director::instance().mainLoop(1.0 / 30);
+    layer = fuzz::startEngine(sink, ASSET_DIR);
     return 0;
 }
 
