@@ -18,18 +18,6 @@ void IntervalAction::startWithTarget(Node* target)
     elapsed_ = 0;
 }
 
-double IntervalAction::advance(double dt)
-{
-    elapsed_ += dt;
-    if (elapsed_ >= duration_ - kTimeEpsilon) {
-        update(1.0f);
-        done_ = true;
-        return std::max(0.0, elapsed_ - duration_);
-    }
-    update(static_cast<float>(elapsed_ / duration_));
-    return 0;
-}
-
 void MoveTo::startWithTarget(Node* target)
 {
     IntervalAction::startWithTarget(target);
@@ -154,10 +142,12 @@ double Spawn::advance(double dt)
     const double before = elapsed_;
     elapsed_ += dt;
     bool allDone = true;
-    for (std::size_t i = 0; i < parts_.size(); ++i) {
-        Action* part = parts_[i].get(); // held by this spawn, as in Sequence::advance
-        if (!part->isDone())
-            part->advance(dt);
+    // The parts are held by this spawn and never change, as in Sequence::advance.
+    for (const RefPtr<Action>& held : parts_) {
+        Action* part = held.get();
+        if (part->isDone())
+            continue;
+        part->advance(dt);
         if (stopped_)
             return 0;
         allDone = allDone && part->isDone();
@@ -203,7 +193,7 @@ void RepeatForever::stop()
 }
 
 EaseCubicInOut::EaseCubicInOut(RefPtr<IntervalAction> inner)
-    : IntervalAction(inner->duration()), inner_(std::move(inner))
+    : IntervalOf(inner->duration()), inner_(std::move(inner))
 {
 }
 

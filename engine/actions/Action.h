@@ -11,6 +11,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -49,7 +50,6 @@ class IntervalAction : public Action {
 public:
     explicit IntervalAction(double duration) : duration_(duration > 0 ? duration : 0) {}
     void startWithTarget(Node* target) override;
-    double advance(double dt) override;
     double duration() const override { return duration_; }
     // Applies the effect at progress t (0..1, possibly eased).
     virtual void update(float t) = 0;
@@ -59,11 +59,30 @@ protected:
     double elapsed_ = 0;
 };
 
-class MoveTo : public IntervalAction {
+// Steps a kind of interval action with its effect called directly, not through update(): one call
+// a frame for each running tween, the most common thing a frame does.
+template <class Kind>
+class IntervalOf : public IntervalAction {
 public:
-    MoveTo(double duration, Vec2 to) : IntervalAction(duration), to_(to) {}
+    using IntervalAction::IntervalAction;
+    double advance(double dt) final
+    {
+        elapsed_ += dt;
+        if (elapsed_ >= duration_ - kTimeEpsilon) {
+            static_cast<Kind*>(this)->Kind::update(1.0f);
+            done_ = true;
+            return std::max(0.0, elapsed_ - duration_);
+        }
+        static_cast<Kind*>(this)->Kind::update(static_cast<float>(elapsed_ / duration_));
+        return 0;
+    }
+};
+
+class MoveTo final : public IntervalOf<MoveTo> {
+public:
+    MoveTo(double duration, Vec2 to) : IntervalOf(duration), to_(to) {}
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
 
 private:
     Vec2 from_, to_;
@@ -72,50 +91,50 @@ private:
 // Relative move; repeated runs accumulate from wherever the node is when each run starts.
 // Relative: movement that other actions give the node meanwhile is kept, so a shake can run on
 // a node that is also travelling.
-class MoveBy : public IntervalAction {
+class MoveBy final : public IntervalOf<MoveBy> {
 public:
-    MoveBy(double duration, Vec2 delta) : IntervalAction(duration), delta_(delta) {}
+    MoveBy(double duration, Vec2 delta) : IntervalOf(duration), delta_(delta) {}
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
 
 private:
     Vec2 from_, delta_, last_;
 };
 
-class ScaleTo : public IntervalAction {
+class ScaleTo final : public IntervalOf<ScaleTo> {
 public:
-    ScaleTo(double duration, float sx, float sy) : IntervalAction(duration), toX_(sx), toY_(sy) {}
+    ScaleTo(double duration, float sx, float sy) : IntervalOf(duration), toX_(sx), toY_(sy) {}
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
 
 private:
     float fromX_ = 1, fromY_ = 1, toX_, toY_;
 };
 
-class RotateBy : public IntervalAction {
+class RotateBy final : public IntervalOf<RotateBy> {
 public:
-    RotateBy(double duration, float degrees) : IntervalAction(duration), delta_(degrees) {}
+    RotateBy(double duration, float degrees) : IntervalOf(duration), delta_(degrees) {}
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
 
 private:
     float from_ = 0, delta_;
 };
 
-class FadeTo : public IntervalAction {
+class FadeTo final : public IntervalOf<FadeTo> {
 public:
-    FadeTo(double duration, int opacity) : IntervalAction(duration), to_(opacity) {}
+    FadeTo(double duration, int opacity) : IntervalOf(duration), to_(opacity) {}
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
 
 private:
     int from_ = 255, to_;
 };
 
-class DelayTime : public IntervalAction {
+class DelayTime final : public IntervalOf<DelayTime> {
 public:
-    explicit DelayTime(double duration) : IntervalAction(duration) {}
-    void update(float) override {}
+    explicit DelayTime(double duration) : IntervalOf(duration) {}
+    void update(float) final {}
 };
 
 // Runs a function once, taking no time.
@@ -171,11 +190,11 @@ private:
 };
 
 // Cubic ease in and out over an interval action.
-class EaseCubicInOut : public IntervalAction {
+class EaseCubicInOut final : public IntervalOf<EaseCubicInOut> {
 public:
     explicit EaseCubicInOut(RefPtr<IntervalAction> inner);
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
     void stop() override;
 
     static float ease(float t);

@@ -31,37 +31,6 @@ Node::~Node()
     Director::instance().eventDispatcher().removeEventListenersForTarget(this);
 }
 
-void Node::setPosition(Vec2 position)
-{
-    position_ = position;
-    markTransformDirty();
-}
-
-void Node::setAnchorPoint(Vec2 anchor)
-{
-    anchor_ = anchor;
-    markTransformDirty();
-}
-
-void Node::setContentSize(Size size)
-{
-    size_ = size;
-    markTransformDirty();
-}
-
-void Node::setScale(float sx, float sy)
-{
-    scaleX_ = sx;
-    scaleY_ = sy;
-    markTransformDirty();
-}
-
-void Node::setRotation(float degrees)
-{
-    rotation_ = degrees;
-    markTransformDirty();
-}
-
 AffineTransform Node::getNodeToParentTransform() const
 {
     if (transformDirty_) {
@@ -103,8 +72,6 @@ Rect Node::getBoundingBox() const
 
 Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
-
-void Node::setOpacity(int opacity) { opacity_ = std::clamp(opacity, 0, 255); }
 
 int Node::getDisplayedOpacity() const
 {

@@ -11,6 +11,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,19 +34,36 @@ public:
     virtual const char* className() const { return "Node"; }
 
     // --- geometry -----------------------------------------------------------------------------
-    void setPosition(Vec2 position);
+    void setPosition(Vec2 position)
+    {
+        position_ = position;
+        transformDirty_ = true;
+    }
     void setPosition(float x, float y) { setPosition({x, y}); }
     Vec2 getPosition() const { return position_; }
     void setPositionX(float x) { setPosition({x, position_.y}); }
     void setPositionY(float y) { setPosition({position_.x, y}); }
 
-    void setAnchorPoint(Vec2 anchor);
+    void setAnchorPoint(Vec2 anchor)
+    {
+        anchor_ = anchor;
+        transformDirty_ = true;
+    }
     Vec2 getAnchorPoint() const { return anchor_; }
-    void setContentSize(Size size);
+    void setContentSize(Size size)
+    {
+        size_ = size;
+        transformDirty_ = true;
+    }
     Size getContentSize() const { return size_; }
 
     void setScale(float scale) { setScale(scale, scale); }
-    void setScale(float sx, float sy);
+    void setScale(float sx, float sy)
+    {
+        scaleX_ = sx;
+        scaleY_ = sy;
+        transformDirty_ = true;
+    }
     void setScaleX(float sx) { setScale(sx, scaleY_); }
     void setScaleY(float sy) { setScale(scaleX_, sy); }
     float getScaleX() const { return scaleX_; }
@@ -53,7 +71,11 @@ public:
     float getScale() const { return scaleX_; }
 
     // Degrees, clockwise.
-    void setRotation(float degrees);
+    void setRotation(float degrees)
+    {
+        rotation_ = degrees;
+        transformDirty_ = true;
+    }
     float getRotation() const { return rotation_; }
 
     // Content rectangle through the node-to-parent transform, axis aligned. Hidden nodes keep it.
@@ -65,7 +87,7 @@ public:
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
 
     // --- appearance ---------------------------------------------------------------------------
-    void setOpacity(int opacity); // clamped to 0..255
+    void setOpacity(int opacity) { opacity_ = std::clamp(opacity, 0, 255); }
     int getOpacity() const { return opacity_; }
     // Own opacity times every ancestor's, 0..255.
     int getDisplayedOpacity() const;
@@ -130,7 +152,6 @@ public:
 private:
     friend class ActionManager;
     void insertChild(Node* child);
-    void markTransformDirty() { transformDirty_ = true; }
 
     std::string name_;
     Vec2 position_;

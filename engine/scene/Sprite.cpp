@@ -161,16 +161,17 @@ void Sprite::draw(DrawList& list, const AffineTransform& toWorld, float opacity)
 {
     if (!texture_ || opacity <= 0)
         return;
-    const Size size = getContentSize();
+    // The corners of the picture through the transform, without the products with 0.
+    const float w = getContentSize().width, h = getContentSize().height;
+    const Vec2 origin{toWorld.tx, toWorld.ty}, across{toWorld.a * w, toWorld.b * w}, up{toWorld.c * h, toWorld.d * h};
     DrawQuad quad;
     quad.texture = texture_.get();
-    quad.corners[0] = toWorld.apply({0, 0});
-    quad.corners[1] = toWorld.apply({size.width, 0});
-    quad.corners[2] = toWorld.apply({size.width, size.height});
-    quad.corners[3] = toWorld.apply({0, size.height});
+    quad.corners[0] = origin;
+    quad.corners[1] = across + origin;
+    quad.corners[2] = across + up + origin;
+    quad.corners[3] = up + origin;
     const Color3 c = getColor();
     quad.color = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity};
-    quad.globalZ = getGlobalZOrder();
     list.add(quad);
 }
 
