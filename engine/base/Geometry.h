@@ -2,7 +2,9 @@
 // Points, sizes, rectangles and 2D affine transforms in design points (origin bottom left).
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace engine {
 
@@ -91,14 +93,28 @@ struct AffineTransform {
     }
 };
 
-struct Color3 {
-    unsigned char r = 255, g = 255, b = 255;
-    constexpr bool operator==(const Color3&) const = default;
-};
-
 struct Color4 {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color4&) const = default;
+};
+
+// n / 255 for every channel value n, looked up rather than divided: a frame takes it for every
+// quad it draws.
+inline constexpr auto kChannelFraction = [] {
+    std::array<float, 256> fractions{};
+    for (std::size_t n = 0; n < fractions.size(); ++n)
+        fractions[n] = static_cast<float>(n) / 255.0f;
+    return fractions;
+}();
+
+struct Color3 {
+    unsigned char r = 255, g = 255, b = 255;
+    constexpr bool operator==(const Color3&) const = default;
+    // Each channel / 255, with `alpha`.
+    constexpr Color4 withAlpha(float alpha) const
+    {
+        return {kChannelFraction[r], kChannelFraction[g], kChannelFraction[b], alpha};
+    }
 };
 
 } // namespace engine

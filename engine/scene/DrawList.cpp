@@ -14,35 +14,45 @@ Rect intersection(const Rect& a, const Rect& b)
     return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
 }
 
-void visit(const Node* node, const AffineTransform& parentToWorld, float parentOpacity, float parentZ,
-           const std::optional<Rect>& parentClip, DrawList& list)
+// What a node passes on to its subtree.
+struct Inherited {
+    AffineTransform toWorld;
+    float opacity = 1; // 0..1
+    float globalZ = 0;
+    const Rect* clip = nullptr; // world space
+};
+
+void visit(const Node& node, const Inherited& parent, DrawList& list)
 {
-    if (!node->isVisible())
+    if (!node.isVisible())
         return;
-    const float globalZ = node->getGlobalZOrder() != 0 ? node->getGlobalZOrder() : parentZ;
-    std::optional<Rect> clip = parentClip;
-    if (const auto& own = node->getClipRect()) {
-        const Rect world = parentToWorld.applyToRect(*own);
-        clip = parentClip ? intersection(*parentClip, world) : world;
+    Inherited own;
+    own.globalZ = node.getGlobalZOrder() != 0 ? node.getGlobalZOrder() : parent.globalZ;
+    own.clip = parent.clip;
+    Rect clip;
+    if (const auto& nodeClip = node.getClipRect()) {
+        const Rect world = parent.toWorld.applyToRect(*nodeClip);
+        clip = parent.clip ? intersection(*parent.clip, world) : world;
+        own.clip = &clip;
     }
-    const AffineTransform toWorld = parentToWorld * node->getNodeToParentTransform();
-    const float opacity = parentOpacity * static_cast<float>(node->getOpacity()) / 255.0f;
-    const auto& children = node->getChildren();
+    own.toWorld = parent.toWorld * node.getNodeToParentTransform();
+    own.opacity = parent.opacity * static_cast<float>(node.getOpacity()) / 255.0f;
+    const auto& children = node.getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        visit(children[i].get(), toWorld, opacity, globalZ, clip, list);
-    const std::size_t first = list.quads().size();
-    node->draw(list, toWorld, opacity);
-    for (std::size_t q = first; q < list.quads().size(); ++q) {
-        DrawQuad& quad = list.quads()[q];
-        quad.globalZ = globalZ;
-        if (clip) {
-            quad.clipped = true;
-            quad.clip = *clip;
+        visit(*children[i], own, list);
+    std::vector<DrawQuad>& quads = list.quads();
+    const std::size_t first = quads.size();
+    node.draw(list, own.toWorld, own.opacity);
+    for (std::size_t q = first, end = quads.size(); q < end; ++q) {
+        quads[q].globalZ = own.globalZ;
+        if (own.clip) {
+            quads[q].clipped = true;
+            quads[q].clip = *own.clip;
         }
     }
     for (; i < children.size(); ++i)
-        visit(children[i].get(), toWorld, opacity, globalZ, clip, list);
+        visit(*children[i], own, list);
 }
 
 } // namespace
@@ -50,7 +60,7 @@ void visit(const Node* node, const AffineTransform& parentToWorld, float parentO
 void DrawList::build(const Node* root, float fade, Size area)
 {
     if (root)
-        visit(root, AffineTransform::identity(), 1.0f, 0.0f, std::nullopt, *this);
+        visit(*root, Inherited{}, *this);
     // Stable, so scene-graph order holds within one global z; most frames use a single global z
     // and are already in order.
     const auto byGlobalZ = [](const DrawQuad& a, const DrawQuad& b) { return a.globalZ < b.globalZ; };

@@ -170,8 +170,7 @@ void Sprite::draw(DrawList& list, const AffineTransform& toWorld, float opacity)
     quad.corners[1] = across + origin;
     quad.corners[2] = across + up + origin;
     quad.corners[3] = up + origin;
-    const Color3 c = getColor();
-    quad.color = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity};
+    quad.color = getColor().withAlpha(opacity);
     list.add(quad);
 }
 
