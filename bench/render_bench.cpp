@@ -115,7 +115,7 @@ void BM_PngWriteMainMenu(benchmark::State& state)
     const RgbaImage frame = renderer->readFrame();
     const std::filesystem::path file = scratchFile("frame.png");
     for (auto _ : state)
-        if (!writePngFile(file, frame))
+        if (!writePngFile(file, frame.rows()))
             state.SkipWithError("the frame was not written");
     state.counters["bytes"] = double(std::filesystem::file_size(file));
     std::filesystem::remove(file);

@@ -26,7 +26,7 @@ void reportPngError(png_structp png, png_const_charp message)
 void ignorePngWarning(png_structp, png_const_charp) {}
 
 // libpng reports errors by longjmp, so nothing with a destructor may live in this frame.
-bool encode(std::FILE* file, const RgbaImage& image, std::string& reason)
+bool encode(std::FILE* file, const RgbaRows& image, std::string& reason)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, reportPngError, ignorePngWarning);
     if (!png) {
@@ -50,7 +50,7 @@ bool encode(std::FILE* file, const RgbaImage& image, std::string& reason)
     png_write_info(png, info);
     png_set_filler(png, 0, PNG_FILLER_AFTER); // the rows are RGBA: libpng drops the alpha byte
     for (int y = 0; y < image.height; ++y)
-        png_write_row(png, image.pixels.data() + std::size_t(y) * image.width * 4);
+        png_write_row(png, image.pixels + std::size_t(y) * image.pitch);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -58,14 +58,13 @@ bool encode(std::FILE* file, const RgbaImage& image, std::string& reason)
 
 } // namespace
 
-bool writePngFile(const std::filesystem::path& path, const RgbaImage& image)
+bool writePngFile(const std::filesystem::path& path, const RgbaRows& image)
 {
     const auto fail = [&](const std::string& reason) {
         log::error(path.string() + ": cannot write PNG: " + reason);
         return false;
     };
-    if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() != std::size_t(image.width) * image.height * 4)
+    if (image.width <= 0 || image.height <= 0 || !image.pixels || image.pitch < std::size_t(image.width) * 4)
         return fail("no frame to write");
     std::string reason;
     bool written;

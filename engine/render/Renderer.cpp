@@ -324,8 +324,17 @@ RgbaImage Renderer::readFrame() const
 
 bool Renderer::writePng(const std::filesystem::path& path) const
 {
+    if (surface_) {
+        // Written from the target itself once SDL has drawn all it was given: no second frame held.
+        if (api().RenderFlush(renderer_) != 0) {
+            log::error(std::string("cannot finish drawing the frame: ") + api().GetError());
+            return false;
+        }
+        return writePngFile(path, {surface_->w, surface_->h, static_cast<const std::uint8_t*>(surface_->pixels),
+                                   std::size_t(surface_->pitch)});
+    }
     const RgbaImage frame = readFrame();
-    return !frame.empty() && writePngFile(path, frame);
+    return !frame.empty() && writePngFile(path, frame.rows());
 }
 
 } // namespace engine

@@ -25,6 +25,7 @@ namespace engine::sdl {
     X(RenderCopyExF)                                                                                \
     X(RenderPresent)                                                                                \
     X(RenderReadPixels)                                                                             \
+    X(RenderFlush)                                                                                  \
     X(CreateTexture)                                                                                \
     X(UpdateTexture)                                                                                \
     X(LockTexture)                                                                                  \

@@ -39,11 +39,11 @@ bool Shots::write(const std::filesystem::path& file)
             return false; // reported
         renderer_->setDesignSize(design);
     }
-    engine::drawSceneFrame(engine::Director::instance(), *renderer_, *scratch_);
-    const bool written = renderer_->writePng(file);
-    // Shots are far apart: the pictures this one does not show are let go until one does.
+    engine::buildSceneFrame(engine::Director::instance(), *scratch_);
+    // Shots are far apart: the pictures this one does not show are let go before it uploads its own.
     renderer_->releasePicturesNotIn(*scratch_);
-    return written;
+    renderer_->draw(*scratch_);
+    return renderer_->writePng(file);
 }
 
 #else

@@ -87,14 +87,14 @@ protected:
         for (auto [name, colour] : {std::pair{"red.png", kRed}, {"blue.png", kBlue}, {"white.png", kWhite}}) {
             RgbaImage image = blankImage(10, 10);
             fill(image, 0, 0, 10, 10, colour);
-            ASSERT_TRUE(writePngFile(dir_ / name, image));
+            ASSERT_TRUE(writePngFile(dir_ / name, image.rows()));
         }
         RgbaImage quadrants = blankImage(20, 10);
         fill(quadrants, 0, 0, 10, 5, kRed);
         fill(quadrants, 10, 0, 20, 5, kGreen);
         fill(quadrants, 0, 5, 10, 10, kBlue);
         fill(quadrants, 10, 5, 20, 10, kWhite);
-        ASSERT_TRUE(writePngFile(dir_ / "quadrants.png", quadrants));
+        ASSERT_TRUE(writePngFile(dir_ / "quadrants.png", quadrants.rows()));
         Files::instance().setRoot(dir_);
         root_ = Node::create();
     }
@@ -497,7 +497,7 @@ TEST_F(RenderTest, DecodedPicturesAreFreedOnceTheRendererHasThem)
     // Same size, other colour: the first renderer keeps drawing its upload, a new one reads the file.
     RgbaImage blue = blankImage(10, 10);
     fill(blue, 0, 0, 10, 10, kBlue);
-    ASSERT_TRUE(writePngFile(dir_ / "red.png", blue));
+    ASSERT_TRUE(writePngFile(dir_ / "red.png", blue.rows()));
     renderer->draw(list);
     EXPECT_TRUE(pixelIs(renderer->readFrame(), 105, 755, kRed)) << "the upload was made again";
     EXPECT_FALSE(sprite->texture()->decoded());
