@@ -82,7 +82,7 @@ class MoveTo final : public IntervalOf<MoveTo> {
 public:
     MoveTo(double duration, Vec2 to) : IntervalOf(duration), to_(to) {}
     void startWithTarget(Node* target) override;
-    void update(float t) final;
+    void update(float t) override;
 
 private:
     Vec2 from_, to_;
@@ -95,7 +95,7 @@ class MoveBy final : public IntervalOf<MoveBy> {
 public:
     MoveBy(double duration, Vec2 delta) : IntervalOf(duration), delta_(delta) {}
     void startWithTarget(Node* target) override;
-    void update(float t) final;
+    void update(float t) override;
 
 private:
     Vec2 from_, delta_, last_;
@@ -105,7 +105,7 @@ class ScaleTo final : public IntervalOf<ScaleTo> {
 public:
     ScaleTo(double duration, float sx, float sy) : IntervalOf(duration), toX_(sx), toY_(sy) {}
     void startWithTarget(Node* target) override;
-    void update(float t) final;
+    void update(float t) override;
 
 private:
     float fromX_ = 1, fromY_ = 1, toX_, toY_;
@@ -115,7 +115,7 @@ class RotateBy final : public IntervalOf<RotateBy> {
 public:
     RotateBy(double duration, float degrees) : IntervalOf(duration), delta_(degrees) {}
     void startWithTarget(Node* target) override;
-    void update(float t) final;
+    void update(float t) override;
 
 private:
     float from_ = 0, delta_;
@@ -125,7 +125,7 @@ class FadeTo final : public IntervalOf<FadeTo> {
 public:
     FadeTo(double duration, int opacity) : IntervalOf(duration), to_(opacity) {}
     void startWithTarget(Node* target) override;
-    void update(float t) final;
+    void update(float t) override;
 
 private:
     int from_ = 255, to_;
@@ -134,7 +134,7 @@ private:
 class DelayTime final : public IntervalOf<DelayTime> {
 public:
     explicit DelayTime(double duration) : IntervalOf(duration) {}
-    void update(float) final {}
+    void update(float) override {}
 };
 
 // Runs a function once, taking no time.
@@ -194,7 +194,7 @@ class EaseCubicInOut final : public IntervalOf<EaseCubicInOut> {
 public:
     explicit EaseCubicInOut(RefPtr<IntervalAction> inner);
     void startWithTarget(Node* target) override;
-    void update(float t) final;
+    void update(float t) override;
     void stop() override;
 
     static float ease(float t);

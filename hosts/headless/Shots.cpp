@@ -5,8 +5,8 @@
 
 #if DAYLOOP_SHOTS
 #include "engine/director/Director.h"
+#include "engine/director/ShownFrame.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SceneFrame.h"
 
 #include <system_error>
 #else
