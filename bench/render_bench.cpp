@@ -79,7 +79,7 @@ std::filesystem::path scratchFile(const char* name)
     return std::filesystem::temp_directory_path() / ("dayloop-bench-" + std::to_string(::getpid()) + "-" + name);
 }
 
-// The runner's `shot` on the main menu: the frame drawn, read back and written as a PNG file. The
+// The runner's `shot` on the main menu: the frame drawn and written as a PNG file. The
 // first shot of a screen also decodes and uploads its pictures ("first"); later ones do not.
 void BM_ScreenshotMainMenu(benchmark::State& state)
 {
