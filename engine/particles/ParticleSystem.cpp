@@ -152,8 +152,7 @@ void ParticleSystem::draw(DrawList& list, const AffineTransform&, float opacity)
 {
     if (count_ == 0 || opacity <= 0)
         return;
-    const Color3 tint = getColor();
-    const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f;
+    const Color4 tint = getColor().withAlpha(opacity);
     DrawQuad quad;
     quad.texture = texture_.get();
     quad.additive = effect_->additive;
@@ -162,7 +161,7 @@ void ParticleSystem::draw(DrawList& list, const AffineTransform&, float opacity)
         const float t = p.age / p.life;
         const float half = (p.startSize + (p.endSize - p.startSize) * t) / 2;
         const Color4 c = lerp(p.startColor, p.endColor, t);
-        quad.color = {c.r * tr, c.g * tg, c.b * tb, c.a * opacity};
+        quad.color = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
         quad.corners[0] = {p.position.x - half, p.position.y - half};
         quad.corners[1] = {p.position.x + half, p.position.y - half};
         quad.corners[2] = {p.position.x + half, p.position.y + half};
