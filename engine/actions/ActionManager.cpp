@@ -124,6 +124,14 @@ void ActionManager::update(double dt)
     // targets_ only grows through mergePending and a node's list only grows there too, so indexes
     // stay valid while callbacks stop actions (they are marked, not erased, during the walk).
     for (std::size_t i = 0; i < targets_.size(); ++i) {
+        // Each node's actions are a chain of small objects: fetching a later node and its first
+        // action while this one steps keeps the walk from waiting on memory.
+        if (i + 2 < targets_.size()) {
+            const Node* ahead = targets_[i + 2].get();
+            __builtin_prefetch(ahead);
+            if (!ahead->actions_.empty())
+                __builtin_prefetch(ahead->actions_[0].get());
+        }
         Node* target = targets_[i].get();
         if (!target->isRunning())
             continue;

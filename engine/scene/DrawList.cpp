@@ -41,9 +41,9 @@ void visit(const Node& node, const Inherited& parent, DrawList& list)
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
         visit(*children[i], own, list);
-    std::vector<DrawQuad>& quads = list.quads();
-    const std::size_t first = quads.size();
+    const std::size_t first = list.quads().size();
     node.draw(list, own.toWorld, own.opacity);
+    const std::span<DrawQuad> quads = list.quads();
     for (std::size_t q = first, end = quads.size(); q < end; ++q) {
         quads[q].globalZ = own.globalZ;
         if (own.clip) {
@@ -57,6 +57,12 @@ void visit(const Node& node, const Inherited& parent, DrawList& list)
 
 } // namespace
 
+void DrawList::grow()
+{
+    slots_.resize(std::max<std::size_t>(64, slots_.size() * 2));
+    room_ = slots_.size();
+}
+
 void DrawList::build(const Node* root, float fade, Size area)
 {
     if (root)
@@ -64,8 +70,9 @@ void DrawList::build(const Node* root, float fade, Size area)
     // Stable, so scene-graph order holds within one global z; most frames use a single global z
     // and are already in order.
     const auto byGlobalZ = [](const DrawQuad& a, const DrawQuad& b) { return a.globalZ < b.globalZ; };
-    if (!std::is_sorted(quads_.begin(), quads_.end(), byGlobalZ))
-        std::stable_sort(quads_.begin(), quads_.end(), byGlobalZ);
+    const std::span<DrawQuad> drawn = quads();
+    if (!std::is_sorted(drawn.begin(), drawn.end(), byGlobalZ))
+        std::stable_sort(drawn.begin(), drawn.end(), byGlobalZ);
     if (fade > 0) {
         DrawQuad black;
         black.corners[0] = {0, 0};
@@ -74,7 +81,7 @@ void DrawList::build(const Node* root, float fade, Size area)
         black.corners[3] = {0, area.height};
         black.color = {0, 0, 0, std::min(fade, 1.0f)};
         black.globalZ = 1e9f;
-        quads_.push_back(black);
+        add(black);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include "engine/base/Geometry.h"
 
+#include <new>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -28,10 +30,19 @@ struct DrawQuad {
 
 class DrawList {
 public:
-    void clear() { quads_.clear(); }
-    void add(const DrawQuad& quad) { quads_.push_back(quad); }
-    const std::vector<DrawQuad>& quads() const { return quads_; }
-    std::vector<DrawQuad>& quads() { return quads_; }
+    void clear() { count_ = 0; }
+    void add(const DrawQuad& quad) { next() = quad; }
+    // A new quad at the end, every field at its default, to be filled in where it lies (a sprite
+    // adds one every frame: no copy).
+    DrawQuad& next()
+    {
+        // The slots are kept from frame to frame; growing is rare and kept out of the way.
+        if (count_ == room_) [[unlikely]]
+            grow();
+        return *new (slots_.data() + count_++) DrawQuad; // not value-initialised: no zeroing first
+    }
+    std::span<const DrawQuad> quads() const { return {slots_.data(), count_}; }
+    std::span<DrawQuad> quads() { return {slots_.data(), count_}; }
 
     // Walks `root` in draw order, skipping hidden subtrees, and collects every node's content.
     // A `fade` of 0..1 adds a black quad over everything (the scene transition) that covers
@@ -39,7 +50,12 @@ public:
     void build(const Node* root, float fade = 0, Size area = {640, 960});
 
 private:
-    std::vector<DrawQuad> quads_;
+    void grow();
+
+    std::vector<DrawQuad> slots_;
+    std::size_t count_ = 0; // quads in this frame's list
+    std::size_t room_ = 0;  // slots_.size(), kept apart to spare a division by the quad's size
+
 };
 
 } // namespace engine

@@ -80,7 +80,12 @@ public:
 
     // Content rectangle through the node-to-parent transform, axis aligned. Hidden nodes keep it.
     Rect getBoundingBox() const;
-    AffineTransform getNodeToParentTransform() const;
+    const AffineTransform& getNodeToParentTransform() const
+    {
+        if (transformDirty_)
+            updateTransform();
+        return transform_;
+    }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
@@ -152,6 +157,7 @@ public:
 private:
     friend class ActionManager;
     void insertChild(Node* child);
+    void updateTransform() const;
 
     std::string name_;
     Vec2 position_;

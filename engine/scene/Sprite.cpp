@@ -164,14 +164,13 @@ void Sprite::draw(DrawList& list, const AffineTransform& toWorld, float opacity)
     // The corners of the picture through the transform, without the products with 0.
     const float w = getContentSize().width, h = getContentSize().height;
     const Vec2 origin{toWorld.tx, toWorld.ty}, across{toWorld.a * w, toWorld.b * w}, up{toWorld.c * h, toWorld.d * h};
-    DrawQuad quad;
+    DrawQuad& quad = list.next();
     quad.texture = texture_.get();
     quad.corners[0] = origin;
     quad.corners[1] = across + origin;
     quad.corners[2] = across + up + origin;
     quad.corners[3] = up + origin;
     quad.color = getColor().withAlpha(opacity);
-    list.add(quad);
 }
 
 } // namespace engine

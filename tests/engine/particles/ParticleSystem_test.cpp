@@ -69,7 +69,7 @@ protected:
     {
         DrawList list;
         list.build(Director::instance().getRunningScene());
-        return list.quads();
+        return {list.quads().begin(), list.quads().end()};
     }
     static Vec2 centre(const DrawQuad& q) { return (q.corners[0] + q.corners[2]) * 0.5f; }
     static float edge(const DrawQuad& q) { return q.corners[1].x - q.corners[0].x; }

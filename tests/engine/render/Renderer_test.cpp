@@ -512,7 +512,8 @@ TEST_F(RenderTest, RemovingEveryTextureLeavesNoOtherOwner)
     DrawList list;
     list.build(root_.get());
     renderer->draw(list);
-    RefPtr<Texture> probe(list.quads().at(0).texture);
+    ASSERT_EQ(list.quads().size(), 1u);
+    RefPtr<Texture> probe(list.quads()[0].texture);
     ASSERT_NE(probe->rendererHandle, nullptr);
 
     list.clear();

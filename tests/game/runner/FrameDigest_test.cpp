@@ -54,7 +54,11 @@ TEST(FrameDigest, EveryBitOfWhatIsShownCounts)
         {"additive blending", [](DrawList& l) { l.quads()[1].additive = true; }},
         {"depth", [](DrawList& l) { l.quads()[1].globalZ = 1; }},
         {"the drawing order", [](DrawList& l) { std::swap(l.quads()[0], l.quads()[1]); }},
-        {"a quad less", [](DrawList& l) { l.quads().pop_back(); }},
+        {"a quad less", [](DrawList& l) {
+             DrawList shorter;
+             shorter.add(l.quads()[0]);
+             l = shorter;
+         }},
     };
     for (const auto& [what, change] : changes) {
         DrawList list = twoQuads(girl.get());
