@@ -55,7 +55,6 @@ private:
     std::vector<DrawQuad> slots_;
     std::size_t count_ = 0; // quads in this frame's list
     std::size_t room_ = 0;  // slots_.size(), kept apart to spare a division by the quad's size
-
 };
 
 } // namespace engine
