@@ -94,15 +94,27 @@ void Sequence::startWithTarget(Node* target)
 
 double Sequence::advance(double dt)
 {
-    double left = dt;
-    while (current_ < steps_.size()) {
+    // Most frames only step the current part, which runs on.
+    if (currentStarted_) {
         // No reference taken: the parts are never changed and live as long as this sequence, which
         // whoever advances it holds (the action manager holds what it steps).
         Action* step = steps_[current_].get();
-        if (!currentStarted_) {
-            step->startWithTarget(target_);
-            currentStarted_ = true;
-        }
+        const double left = step->advance(dt);
+        if (stopped_ || !step->isDone())
+            return 0;
+        ++current_;
+        currentStarted_ = false;
+        return runOn(left);
+    }
+    return runOn(dt);
+}
+
+double Sequence::runOn(double left)
+{
+    while (current_ < steps_.size()) {
+        Action* step = steps_[current_].get(); // held, as in advance()
+        step->startWithTarget(target_);
+        currentStarted_ = true;
         left = step->advance(left);
         if (stopped_)
             return 0;
@@ -173,14 +185,22 @@ void RepeatForever::startWithTarget(Node* target)
 
 double RepeatForever::advance(double dt)
 {
-    double left = dt;
+    // Most frames the inner action runs on.
+    const double left = inner_->advance(dt);
+    if (stopped_ || !inner_->isDone())
+        return 0;
+    return restart(left);
+}
+
+double RepeatForever::restart(double left)
+{
     // A zero-length body runs once a frame rather than spinning.
     for (int guard = 0; guard < 1000; ++guard) {
-        left = inner_->advance(left);
-        if (stopped_ || !inner_->isDone())
-            return 0;
         inner_->startWithTarget(target_);
         if (left <= kTimeEpsilon || inner_->duration() <= kTimeEpsilon)
+            return 0;
+        left = inner_->advance(left);
+        if (stopped_ || !inner_->isDone())
             return 0;
     }
     return 0;

@@ -157,6 +157,9 @@ public:
     void stop() override;
 
 private:
+    // Starts and steps the parts from the current one on, until one runs on or all are done.
+    double runOn(double left);
+
     std::vector<RefPtr<Action>> steps_;
     std::size_t current_ = 0;
     bool currentStarted_ = false;
@@ -186,6 +189,9 @@ public:
     void stop() override;
 
 private:
+    // The inner action has just finished with `left` seconds to spare: it starts again.
+    double restart(double left);
+
     RefPtr<Action> inner_;
 };
 

@@ -22,14 +22,13 @@ struct Inherited {
     const Rect* clip = nullptr; // world space
 };
 
-void visit(const Node& node, const Inherited& parent, DrawList& list)
+// What `node` passes on to its subtree, given what its parent passed on; a clip of the node's own
+// is kept in `clip`.
+[[gnu::always_inline]] inline Inherited inherit(const Node& node, const Inherited& parent, Rect& clip)
 {
-    if (!node.isVisible())
-        return;
     Inherited own;
     own.globalZ = node.getGlobalZOrder() != 0 ? node.getGlobalZOrder() : parent.globalZ;
     own.clip = parent.clip;
-    Rect clip;
     if (const auto& nodeClip = node.getClipRect()) {
         const Rect world = parent.toWorld.applyToRect(*nodeClip);
         clip = parent.clip ? intersection(*parent.clip, world) : world;
@@ -37,10 +36,12 @@ void visit(const Node& node, const Inherited& parent, DrawList& list)
     }
     own.toWorld = parent.toWorld * node.getNodeToParentTransform();
     own.opacity = parent.opacity * static_cast<float>(node.getOpacity()) / 255.0f;
-    const auto& children = node.getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        visit(*children[i], own, list);
+    return own;
+}
+
+// The node's own content, at the depth and inside the clip it inherits.
+[[gnu::always_inline]] inline void drawOwn(const Node& node, const Inherited& own, DrawList& list)
+{
     const std::size_t first = list.quads().size();
     node.draw(list, own.toWorld, own.opacity);
     const std::span<DrawQuad> quads = list.quads();
@@ -51,8 +52,34 @@ void visit(const Node& node, const Inherited& parent, DrawList& list)
             quads[q].clip = *own.clip;
         }
     }
+}
+
+void visitChild(const Node& child, const Inherited& parent, DrawList& list);
+
+void visit(const Node& node, const Inherited& parent, DrawList& list)
+{
+    if (!node.isVisible())
+        return;
+    Rect clip;
+    const Inherited own = inherit(node, parent, clip);
+    const auto& children = node.getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        visitChild(*children[i], own, list);
+    drawOwn(node, own, list);
     for (; i < children.size(); ++i)
-        visit(*children[i], own, list);
+        visitChild(*children[i], own, list);
+}
+
+// Most nodes have no children (a sprite): they are drawn here, without a walk of their own.
+inline void visitChild(const Node& child, const Inherited& parent, DrawList& list)
+{
+    if (!child.getChildren().empty())
+        return visit(child, parent, list);
+    if (!child.isVisible())
+        return;
+    Rect clip;
+    drawOwn(child, inherit(child, parent, clip), list);
 }
 
 } // namespace

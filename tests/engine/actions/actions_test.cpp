@@ -95,6 +95,18 @@ TEST_F(Actions, RepeatedMoveByReturnsHomeEachCycle)
     EXPECT_NEAR(node->getPosition().y, 100 + 100 * (60.0 / 30) / 10, 1e-3) << "both moves add up";
 }
 
+TEST_F(Actions, ARepeatCarriesOverTheTimeLeftAndRunsAZeroLengthBodyOnceAFrame)
+{
+    // 0.25 s is 7.5 frames: the cycles end in frames 8, 15, 23 and 30, because each one starts
+    // with what the last left over rather than on the next frame.
+    layer->runAction(act::repeatForever(act::sequence({act::delay(0.25), act::call(record())})));
+    int instant = 0;
+    layer->runAction(act::repeatForever(act::call([&] { ++instant; })));
+    step(30);
+    EXPECT_EQ(fired, (std::vector<int>{8, 15, 23, 30}));
+    EXPECT_EQ(instant, 30);
+}
+
 TEST_F(Actions, EaseCubicInOutIsSlowAtBothEnds)
 {
     EXPECT_FLOAT_EQ(EaseCubicInOut::ease(0), 0);
