@@ -89,21 +89,18 @@ void Sequence::startWithTarget(Node* target)
 {
     Action::startWithTarget(target);
     current_ = 0;
-    currentStarted_ = false;
+    running_ = nullptr;
 }
 
 double Sequence::advance(double dt)
 {
     // Most frames only step the current part, which runs on.
-    if (currentStarted_) {
-        // No reference taken: the parts are never changed and live as long as this sequence, which
-        // whoever advances it holds (the action manager holds what it steps).
-        Action* step = steps_[current_].get();
-        const double left = step->advance(dt);
-        if (stopped_ || !step->isDone())
+    if (running_) {
+        const double left = running_->advance(dt);
+        if (stopped_ || !running_->isDone())
             return 0;
         ++current_;
-        currentStarted_ = false;
+        running_ = nullptr;
         return runOn(left);
     }
     return runOn(dt);
@@ -112,16 +109,15 @@ double Sequence::advance(double dt)
 double Sequence::runOn(double left)
 {
     while (current_ < steps_.size()) {
-        Action* step = steps_[current_].get(); // held, as in advance()
-        step->startWithTarget(target_);
-        currentStarted_ = true;
-        left = step->advance(left);
-        if (stopped_)
-            return 0;
-        if (!step->isDone())
+        // No reference taken: the parts are never changed and live as long as this sequence, which
+        // whoever advances it holds (the action manager holds what it steps).
+        running_ = steps_[current_].get();
+        running_->startWithTarget(target_);
+        left = running_->advance(left);
+        if (stopped_ || !running_->isDone())
             return 0;
         ++current_;
-        currentStarted_ = false;
+        running_ = nullptr;
     }
     done_ = true;
     return left;

@@ -162,7 +162,7 @@ private:
 
     std::vector<RefPtr<Action>> steps_;
     std::size_t current_ = 0;
-    bool currentStarted_ = false;
+    Action* running_ = nullptr; // steps_[current_] once started
     double duration_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -20,6 +21,14 @@ struct Inherited {
     float opacity = 1; // 0..1
     float globalZ = 0;
     const Rect* clip = nullptr; // world space
+};
+
+// A walk over a scene, filling `list` and noting on the way whether the quads came in the order of
+// their global z (most frames: no sort, and no second pass to find that out).
+struct Walk {
+    DrawList& list;
+    float lastGlobalZ = -std::numeric_limits<float>::infinity();
+    bool inOrder = true;
 };
 
 // What `node` passes on to its subtree, given what its parent passed on; a clip of the node's own
@@ -40,11 +49,15 @@ struct Inherited {
 }
 
 // The node's own content, at the depth and inside the clip it inherits.
-[[gnu::always_inline]] inline void drawOwn(const Node& node, const Inherited& own, DrawList& list)
+[[gnu::always_inline]] inline void drawOwn(const Node& node, const Inherited& own, Walk& walk)
 {
-    const std::size_t first = list.quads().size();
-    node.draw(list, own.toWorld, own.opacity);
-    const std::span<DrawQuad> quads = list.quads();
+    const std::size_t first = walk.list.quads().size();
+    node.draw(walk.list, own.toWorld, own.opacity);
+    const std::span<DrawQuad> quads = walk.list.quads();
+    if (quads.size() == first)
+        return;
+    walk.inOrder = walk.inOrder && own.globalZ >= walk.lastGlobalZ;
+    walk.lastGlobalZ = own.globalZ;
     for (std::size_t q = first, end = quads.size(); q < end; ++q) {
         quads[q].globalZ = own.globalZ;
         if (own.clip) {
@@ -54,9 +67,9 @@ struct Inherited {
     }
 }
 
-void visitChild(const Node& child, const Inherited& parent, DrawList& list);
+void visitChild(const Node& child, const Inherited& parent, Walk& walk);
 
-void visit(const Node& node, const Inherited& parent, DrawList& list)
+void visit(const Node& node, const Inherited& parent, Walk& walk)
 {
     if (!node.isVisible())
         return;
@@ -65,21 +78,21 @@ void visit(const Node& node, const Inherited& parent, DrawList& list)
     const auto& children = node.getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        visitChild(*children[i], own, list);
-    drawOwn(node, own, list);
+        visitChild(*children[i], own, walk);
+    drawOwn(node, own, walk);
     for (; i < children.size(); ++i)
-        visitChild(*children[i], own, list);
+        visitChild(*children[i], own, walk);
 }
 
 // Most nodes have no children (a sprite): they are drawn here, without a walk of their own.
-inline void visitChild(const Node& child, const Inherited& parent, DrawList& list)
+inline void visitChild(const Node& child, const Inherited& parent, Walk& walk)
 {
     if (!child.getChildren().empty())
-        return visit(child, parent, list);
+        return visit(child, parent, walk);
     if (!child.isVisible())
         return;
     Rect clip;
-    drawOwn(child, inherit(child, parent, clip), list);
+    drawOwn(child, inherit(child, parent, clip), walk);
 }
 
 } // namespace
@@ -92,14 +105,15 @@ void DrawList::grow()
 
 void DrawList::build(const Node* root, float fade, Size area)
 {
+    clear();
+    Walk walk{*this};
     if (root)
-        visit(*root, Inherited{}, *this);
-    // Stable, so scene-graph order holds within one global z; most frames use a single global z
-    // and are already in order.
-    const auto byGlobalZ = [](const DrawQuad& a, const DrawQuad& b) { return a.globalZ < b.globalZ; };
-    const std::span<DrawQuad> drawn = quads();
-    if (!std::is_sorted(drawn.begin(), drawn.end(), byGlobalZ))
-        std::stable_sort(drawn.begin(), drawn.end(), byGlobalZ);
+        visit(*root, Inherited{}, walk);
+    // Stable, so scene-graph order holds within one global z.
+    if (!walk.inOrder) {
+        const std::span<DrawQuad> drawn = quads();
+        std::stable_sort(drawn.begin(), drawn.end(), [](const DrawQuad& a, const DrawQuad& b) { return a.globalZ < b.globalZ; });
+    }
     if (fade > 0) {
         DrawQuad black;
         black.corners[0] = {0, 0};

@@ -44,7 +44,8 @@ public:
     std::span<const DrawQuad> quads() const { return {slots_.data(), count_}; }
     std::span<DrawQuad> quads() { return {slots_.data(), count_}; }
 
-    // Walks `root` in draw order, skipping hidden subtrees, and collects every node's content.
+    // Builds the list anew: walks `root` in draw order, skipping hidden subtrees, and collects
+    // every node's content.
     // A `fade` of 0..1 adds a black quad over everything (the scene transition) that covers
     // `area` from the origin.
     void build(const Node* root, float fade = 0, Size area = {640, 960});
