@@ -12,6 +12,53 @@ void Action::startWithTarget(Node* target)
     done_ = false;
 }
 
+namespace {
+// Chains of actions passing time on deeper than this are stepped through advance() beyond it.
+constexpr int kDeepestChain = 8;
+} // namespace
+
+Action* Action::workingPart()
+{
+    Action* working = this;
+    for (int depth = 0; working->passingTo_ && depth < kDeepestChain; ++depth)
+        working = working->passingTo_;
+    return working;
+}
+
+double Action::passOn(double dt)
+{
+    // No reference taken: a part lives as long as the action that holds it, which whoever steps
+    // it holds (the action manager holds what it steps).
+    Action* part = passingTo_;
+    const double left = part->advance(dt);
+    if (stopped_ || !part->isDone())
+        return 0;
+    return afterPart(left);
+}
+
+double Action::carryOn(Action* working, double left)
+{
+    // Back up the chain the way the nested passOn() calls would return: each action passed
+    // carries on once its part has finished, unless it has been stopped.
+    Action* passedBy[kDeepestChain];
+    int depth = 0;
+    for (Action* above = this; above != working; above = above->passingTo_) {
+        if (!above || depth == kDeepestChain) // not this action's working part
+            return 0;
+        passedBy[depth++] = above;
+    }
+    while (depth > 0) {
+        if (!working->isDone())
+            return 0;
+        Action* above = passedBy[--depth];
+        if (above->stopped_)
+            return 0;
+        left = above->afterPart(left);
+        working = above;
+    }
+    return left;
+}
+
 void IntervalAction::startWithTarget(Node* target)
 {
     Action::startWithTarget(target);
@@ -89,35 +136,30 @@ void Sequence::startWithTarget(Node* target)
 {
     Action::startWithTarget(target);
     current_ = 0;
-    running_ = nullptr;
+    passingTo_ = nullptr;
 }
 
-double Sequence::advance(double dt)
+double Sequence::advance(double dt) { return passingTo_ ? passOn(dt) : runOn(dt); }
+
+double Sequence::afterPart(double left)
 {
-    // Most frames only step the current part, which runs on.
-    if (running_) {
-        const double left = running_->advance(dt);
-        if (stopped_ || !running_->isDone())
-            return 0;
-        ++current_;
-        running_ = nullptr;
-        return runOn(left);
-    }
-    return runOn(dt);
+    ++current_;
+    passingTo_ = nullptr;
+    return runOn(left);
 }
 
 double Sequence::runOn(double left)
 {
     while (current_ < steps_.size()) {
-        // No reference taken: the parts are never changed and live as long as this sequence, which
-        // whoever advances it holds (the action manager holds what it steps).
-        running_ = steps_[current_].get();
-        running_->startWithTarget(target_);
-        left = running_->advance(left);
-        if (stopped_ || !running_->isDone())
+        // No reference taken, as in passOn().
+        Action* step = steps_[current_].get();
+        step->startWithTarget(target_);
+        passingTo_ = step;
+        left = step->advance(left);
+        if (stopped_ || !step->isDone())
             return 0;
         ++current_;
-        running_ = nullptr;
+        passingTo_ = nullptr;
     }
     done_ = true;
     return left;
@@ -179,16 +221,7 @@ void RepeatForever::startWithTarget(Node* target)
     inner_->startWithTarget(target);
 }
 
-double RepeatForever::advance(double dt)
-{
-    // Most frames the inner action runs on.
-    const double left = inner_->advance(dt);
-    if (stopped_ || !inner_->isDone())
-        return 0;
-    return restart(left);
-}
-
-double RepeatForever::restart(double left)
+double RepeatForever::afterPart(double left)
 {
     // A zero-length body runs once a frame rather than spinning.
     for (int guard = 0; guard < 1000; ++guard) {

@@ -39,7 +39,27 @@ public:
 
     int tag = -1;
 
+    // For whoever steps actions every frame. Some actions only pass each frame's time on to one
+    // part while that part runs: a repeat to its body, a sequence to its running step (a looping
+    // animation is a repeat of a sequence). The part at the end of that chain can be advanced
+    // straight away, frame after frame: the chain changes only when a part in it finishes or the
+    // working part begins to pass time on itself. This action itself when it passes nothing on.
+    Action* workingPart();
+    // Whether this action now passes its time on (its working part lies further down).
+    bool passesTimeOn() const { return passingTo_ != nullptr; }
+    // `working`, the working part of this action, has just been advanced and has finished with
+    // `left` seconds to spare: the actions between carry on as their own advance() would.
+    // Returns what this action's advance() would have.
+    double carryOn(Action* working, double left);
+
 protected:
+    // advance() of an action that passes its time on: to `passingTo_`, then on to afterPart().
+    double passOn(double dt);
+    // The part passed to has finished with `left` seconds to spare; returns as advance() does.
+    // Asked only of actions that pass time on.
+    virtual double afterPart(double left) { return left; }
+
+    Action* passingTo_ = nullptr; // set while this action only passes time on to that part
     Node* target_ = nullptr;
     bool done_ = false;
     bool stopped_ = false;
@@ -157,12 +177,13 @@ public:
     void stop() override;
 
 private:
-    // Starts and steps the parts from the current one on, until one runs on or all are done.
+    double afterPart(double left) override;
+    // Starts and steps the parts from the current one on, until one runs on (it is then passed
+    // the time) or all are done.
     double runOn(double left);
 
     std::vector<RefPtr<Action>> steps_;
     std::size_t current_ = 0;
-    Action* running_ = nullptr; // steps_[current_] once started
     double duration_ = 0;
 };
 
@@ -182,15 +203,15 @@ private:
 
 class RepeatForever : public Action {
 public:
-    explicit RepeatForever(RefPtr<Action> inner) : inner_(std::move(inner)) {}
+    explicit RepeatForever(RefPtr<Action> inner) : inner_(std::move(inner)) { passingTo_ = inner_.get(); }
     void startWithTarget(Node* target) override;
-    double advance(double dt) override;
+    double advance(double dt) override { return passOn(dt); }
     double duration() const override { return 0; }
     void stop() override;
 
 private:
-    // The inner action has just finished with `left` seconds to spare: it starts again.
-    double restart(double left);
+    // The inner action has finished: it starts again.
+    double afterPart(double left) override;
 
     RefPtr<Action> inner_;
 };

@@ -6,7 +6,7 @@
 
 namespace engine {
 namespace {
-bool gone(const RefPtr<Action>& action) { return action->isStopped() || action->isDone(); }
+bool gone(const Action* action) { return !action || action->isStopped() || action->isDone(); }
 } // namespace
 
 void ActionManager::addAction(Action* action, Node* target)
@@ -16,28 +16,78 @@ void ActionManager::addAction(Action* action, Node* target)
     ++target->pendingActions_;
 }
 
+std::span<ActionManager::Running> ActionManager::actionsOf(const Node* target)
+{
+    if (target->actionSlot_ == kNoSlot)
+        return {};
+    return {running_.data() + target->actionSlot_, target->actionCount_};
+}
+
+std::span<const ActionManager::Running> ActionManager::actionsOf(const Node* target) const
+{
+    if (target->actionSlot_ == kNoSlot)
+        return {};
+    return {running_.data() + target->actionSlot_, target->actionCount_};
+}
+
 void ActionManager::mergePending()
 {
     if (pending_.empty())
         return;
     merging_.swap(pending_);
+    // Most actions join a node without actions, or the node whose actions lie last: they go at
+    // the end. One for a node further up goes after that node's others, which moves every place
+    // below it: those are put in together, with one pass over the list.
+    std::vector<Running> joiningEarlier;
     for (auto& [target, action] : merging_) {
         --target->pendingActions_;
         if (action->isStopped())
             continue;
-        target->actions_.push_back(action);
-        if (target->actionSlot_ == kNoSlot) {
-            target->actionSlot_ = targets_.size();
-            targets_.push_back(target);
+        Node* node = target.get();
+        if (node->actionSlot_ == kNoSlot) {
+            node->actionSlot_ = running_.size();
+            node->actionCount_ = 0;
+        } else if (node->actionSlot_ + node->actionCount_ != running_.size()) {
+            joiningEarlier.push_back({std::move(target), std::move(action)});
+            continue;
         }
+        running_.push_back({std::move(target), std::move(action)});
+        ++node->actionCount_;
     }
     merging_.clear(); // kept for its capacity
+    if (joiningEarlier.empty())
+        return;
+
+    std::stable_sort(joiningEarlier.begin(), joiningEarlier.end(), [](const Running& a, const Running& b) {
+        return a.target->actionSlot_ < b.target->actionSlot_;
+    });
+    scratch_.clear();
+    scratch_.reserve(running_.size() + joiningEarlier.size());
+    auto joining = joiningEarlier.begin();
+    for (std::size_t i = 0; i < running_.size();) {
+        Node* node = running_[i].target.get();
+        if (!node || node->actionSlot_ != i) { // the place of a node's actions that went
+            scratch_.push_back(std::move(running_[i++]));
+            continue;
+        }
+        const std::size_t end = i + node->actionCount_;
+        node->actionSlot_ = scratch_.size();
+        while (i < end)
+            scratch_.push_back(std::move(running_[i++]));
+        for (; joining != joiningEarlier.end() && joining->target.get() == node; ++joining) {
+            scratch_.push_back(std::move(*joining));
+            ++node->actionCount_;
+        }
+    }
+    running_.swap(scratch_);
+    scratch_.clear();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target)
 {
-    for (auto& action : target->actions_)
-        action->stop();
+    for (Running& running : actionsOf(target))
+        if (running.action)
+            running.action->stop();
     if (target->pendingActions_ > 0)
         for (auto& [node, action] : pending_)
             if (node.get() == target)
@@ -63,7 +113,15 @@ void ActionManager::tidy(Node* target)
 {
     updating_ = true;
     RefPtr<Node> keep(target); // its pending entries may hold the last references
-    std::erase_if(target->actions_, gone);
+    bool anyLeft = false;
+    for (Running& running : actionsOf(target)) {
+        if (running.action && gone(running.action.get())) {
+            running.action = nullptr;
+            running.working = nullptr;
+            ++gaps_;
+        }
+        anyLeft = anyLeft || running.action;
+    }
     if (target->pendingActions_ > 0)
         std::erase_if(pending_, [target](const auto& entry) {
             if (entry.first.get() != target || !entry.second->isStopped())
@@ -71,32 +129,24 @@ void ActionManager::tidy(Node* target)
             --target->pendingActions_;
             return true;
         });
-    RefPtr<Node> place;
-    if (target->actions_.empty() && target->actionSlot_ != kNoSlot) {
-        place = std::move(targets_[target->actionSlot_]);
+    if (!anyLeft && target->actionSlot_ != kNoSlot) {
+        for (Running& running : actionsOf(target))
+            running.target = nullptr;
         target->actionSlot_ = kNoSlot;
-        // Closing the gaps only once they are half the list keeps a whole teardown linear.
-        if (++holes_ > targets_.size() / 2)
-            compact();
+        target->actionCount_ = 0;
     }
-    place = nullptr;
     keep = nullptr;
     updating_ = false;
-}
-
-void ActionManager::compact()
-{
-    std::erase_if(targets_, [](const RefPtr<Node>& target) { return !target; });
-    for (std::size_t i = 0; i < targets_.size(); ++i)
-        targets_[i]->actionSlot_ = i;
-    holes_ = 0;
+    // Closing the gaps only once they are half the list keeps a whole teardown linear.
+    if (gaps_ > running_.size() / 2)
+        sweep();
 }
 
 std::size_t ActionManager::numberOfRunningActions(const Node* target) const
 {
     std::size_t count = 0;
-    for (const auto& action : target->actions_)
-        count += !action->isStopped() && !action->isDone();
+    for (const Running& running : actionsOf(target))
+        count += !gone(running.action.get());
     if (target->pendingActions_ > 0)
         for (const auto& [node, action] : pending_)
             count += node.get() == target && !action->isStopped();
@@ -106,47 +156,61 @@ std::size_t ActionManager::numberOfRunningActions(const Node* target) const
 std::size_t ActionManager::numberOfRunningActions() const
 {
     std::size_t count = 0;
-    for (const auto& target : targets_)
-        if (target) // not the place of a node that left
-            for (const auto& action : target->actions_)
-                count += !action->isStopped() && !action->isDone();
+    for (const Running& running : running_)
+        count += !gone(running.action.get());
     for (const auto& [node, action] : pending_)
         count += !action->isStopped();
     return count;
 }
 
+void ActionManager::step(Running& running, double dt)
+{
+    Action* action = running.action.get();
+    if (Action* working = running.working) {
+        const double left = working->advance(dt);
+        if (working->isDone())
+            action->carryOn(working, left);
+        // Most frames the working part runs on and stays the one to step. Unless it has just begun
+        // to pass time on itself (a repeat's body restarted at the end of a frame takes its first
+        // step in the next): the working part then lies further down.
+        else if (!working->passesTimeOn())
+            return;
+    } else {
+        action->advance(dt);
+    }
+    running.working = gone(action) ? nullptr : action->workingPart();
+}
+
 void ActionManager::update(double dt)
 {
-    if (holes_ > 0)
-        compact();
+    if (gaps_ > 0)
+        sweep();
     updating_ = true;
     mergePending();
-    // targets_ only grows through mergePending and a node's list only grows there too, so indexes
-    // stay valid while callbacks stop actions (they are marked, not erased, during the walk).
-    for (std::size_t i = 0; i < targets_.size(); ++i) {
-        // Each node's actions are a chain of small objects: fetching a later node and its first
-        // action while this one steps keeps the walk from waiting on memory.
-        if (i + 2 < targets_.size()) {
-            const Node* ahead = targets_[i + 2].get();
-            __builtin_prefetch(ahead);
-            if (!ahead->actions_.empty())
-                __builtin_prefetch(ahead->actions_[0].get());
+    // running_ only changes in mergePending and sweep, neither of which runs during the walk, so
+    // the places stay where they are while callbacks stop actions (they are only marked).
+    for (std::size_t i = 0; i < running_.size(); ++i) {
+        // Each action is a chain of small objects: fetching a later one's while this one steps
+        // keeps the walk from waiting on memory.
+        if (i + 2 < running_.size()) {
+            const Running& ahead = running_[i + 2];
+            __builtin_prefetch(ahead.target.get());
+            __builtin_prefetch(ahead.action.get());
+            __builtin_prefetch(ahead.working);
         }
-        Node* target = targets_[i].get();
-        if (!target->isRunning())
+        Running& running = running_[i];
+        const Action* action = running.action.get();
+        if (!action || !running.target->isRunning())
             continue;
-        for (std::size_t j = 0; j < target->actions_.size(); ++j) {
-            RefPtr<Action> action = target->actions_[j];
-            if (action->isStopped() || action->isDone()) {
-                needsSweep_ = true;
-                continue;
-            }
-            action->advance(dt);
-            needsSweep_ |= action->isStopped() || action->isDone();
+        if (gone(action)) {
+            needsSweep_ = true;
+            continue;
         }
+        step(running, dt);
+        needsSweep_ |= gone(action);
     }
     updating_ = false;
-    // Most frames finish nothing: the lists stay as they are.
+    // Most frames finish nothing: the list stays as it is.
     if (needsSweep_)
         sweep();
 }
@@ -161,32 +225,38 @@ void ActionManager::sweep()
         --entry.first->pendingActions_;
         return true;
     });
-    sweepScratch_.swap(targets_);
-    for (RefPtr<Node>& target : sweepScratch_) {
-        if (!target)
-            continue;
-        std::erase_if(target->actions_, gone);
-        if (target->actions_.empty()) {
-            target->actionSlot_ = kNoSlot;
-            continue; // let go below
+    scratch_.swap(running_);
+    // Every node loses its places; those with actions left get new ones below, in the same order.
+    for (const Running& running : scratch_)
+        if (running.target) {
+            running.target->actionSlot_ = kNoSlot;
+            running.target->actionCount_ = 0;
         }
-        target->actionSlot_ = targets_.size();
-        targets_.push_back(std::move(target));
+    for (Running& running : scratch_) {
+        if (gone(running.action.get()))
+            continue; // let go below
+        Node* node = running.target.get();
+        if (node->actionSlot_ == kNoSlot)
+            node->actionSlot_ = running_.size();
+        ++node->actionCount_;
+        running_.push_back(std::move(running));
     }
-    holes_ = 0;
-    sweepScratch_.clear();
+    gaps_ = 0;
+    scratch_.clear();
     updating_ = false;
 }
 
 void ActionManager::clear()
 {
-    for (auto& target : targets_)
-        if (target)
-            for (auto& action : target->actions_)
-                action->stop();
+    for (Running& running : running_)
+        if (running.action)
+            running.action->stop();
     for (auto& [node, action] : pending_)
         action->stop();
-    sweep();
+    if (updating_)
+        needsSweep_ = true;
+    else
+        sweep();
 }
 
 } // namespace engine

@@ -4,12 +4,17 @@
 // safe: stopped actions are only marked during the walk and swept after it.
 //
 // Nodes step in the order they got their first action (a node whose actions have all gone joins
-// at the end again when it gets a new one). Stopping one node's actions outside a frame costs only
-// that node's actions, so tearing a scene down is linear in its nodes and actions.
+// at the end again when it gets a new one), each node's actions in the order they were added.
+// Stopping one node's actions outside a frame costs only that node's actions, so tearing a scene
+// down is linear in its nodes and actions.
+//
+// The running actions lie in one list, in the order they step: a frame walks it from end to end
+// and hands each action's time straight to its working part (see Action::workingPart).
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -28,17 +33,27 @@ public:
 private:
     static constexpr std::size_t kNoSlot = Node::kNoActionSlot;
 
-    void mergePending();
-    // Every stopped or finished action goes, and every node left without actions.
-    void sweep();
-    // Outside a frame: `target`'s stopped actions go and, once it has none, its place.
-    void tidy(Node* target);
-    // Closes the places of nodes that left.
-    void compact();
+    struct Running {
+        RefPtr<Node> target;
+        RefPtr<Action> action;          // null: the place of an action that went
+        Action* working = nullptr;      // the action's working part, as of its last step
+    };
+    // Steps one action; a part that has finished hands its time back up the chain.
+    static void step(Running& running, double dt);
+    // The places of `target`'s actions.
+    std::span<Running> actionsOf(const Node* target);
+    std::span<const Running> actionsOf(const Node* target) const;
 
-    std::vector<RefPtr<Node>> targets_; // null: the place of a node that left
-    std::size_t holes_ = 0;
-    std::vector<RefPtr<Node>> sweepScratch_;
+    void mergePending();
+    // Outside a frame: `target`'s stopped actions leave gaps and, once it has none left, its
+    // places go.
+    void tidy(Node* target);
+    // Every stopped or finished action goes, and every gap is closed.
+    void sweep();
+
+    std::vector<Running> running_;
+    std::size_t gaps_ = 0; // places of actions that went, not yet closed
+    std::vector<Running> scratch_;
     std::vector<std::pair<RefPtr<Node>, RefPtr<Action>>> pending_;
     std::vector<std::pair<RefPtr<Node>, RefPtr<Action>>> merging_;
     // Set while walking or while letting go of actions and nodes, whose destructors may reach back

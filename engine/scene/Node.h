@@ -181,10 +181,10 @@ private:
     mutable AffineTransform transform_;
     mutable bool transformDirty_ = true;
 
-    // Owned by the action manager's bookkeeping.
+    // Owned by the action manager's bookkeeping: the node's actions lie side by side in its list.
     static constexpr std::size_t kNoActionSlot = ~std::size_t(0);
-    std::vector<RefPtr<Action>> actions_;
-    std::size_t actionSlot_ = kNoActionSlot; // place in the manager's list of nodes with actions
+    std::size_t actionSlot_ = kNoActionSlot; // where the node's first action lies
+    std::size_t actionCount_ = 0;            // how many places from there are the node's
     unsigned pendingActions_ = 0;            // added, joining at the next frame
 };
 

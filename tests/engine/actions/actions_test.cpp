@@ -107,6 +107,25 @@ TEST_F(Actions, ARepeatCarriesOverTheTimeLeftAndRunsAZeroLengthBodyOnceAFrame)
     EXPECT_EQ(instant, 30);
 }
 
+TEST_F(Actions, PartsNestedInRepeatsAndSequencesKeepTheirFrames)
+{
+    // 0.1 s is 3 frames. Each cycle: "a" 3 frames in, "b" 3 after; the repeat's next cycle takes
+    // its first step in the frame after (nothing left over to carry), so "d" comes every third.
+    std::vector<std::string> order;
+    const auto note = [&](const char* name) {
+        return act::call([&order, this, name] { order.push_back(name + std::to_string(frame)); });
+    };
+    layer->runAction(act::repeatForever(
+        act::sequence({act::sequence({act::delay(0.1), note("a")}), act::delay(0.1), note("b")})));
+    // The same wrapped in twelve sequences of one part each: deeper than any chain is followed.
+    RefPtr<Action> deep = act::sequence({act::delay(0.1), note("d")});
+    for (int i = 0; i < 12; ++i)
+        deep = act::sequence({deep});
+    layer->runAction(act::repeatForever(deep));
+    step(14);
+    EXPECT_EQ(order, (std::vector<std::string>{"a3", "d3", "b6", "d6", "a9", "d9", "b12", "d12"}));
+}
+
 TEST_F(Actions, EaseCubicInOutIsSlowAtBothEnds)
 {
     EXPECT_FLOAT_EQ(EaseCubicInOut::ease(0), 0);
