@@ -159,7 +159,8 @@ private:
     void insertChild(Node* child);
     void updateTransform() const;
 
-    std::string name_;
+    // What a frame reads or writes of every node (actions, transform, drawing) comes first and
+    // together: a frame walks thousands of nodes, and each line of memory it touches costs.
     Vec2 position_;
     Vec2 anchor_;
     Size size_;
@@ -167,19 +168,19 @@ private:
     mutable float trigRotation_ = 0, cos_ = 1, sin_ = 0; // the rotation these were taken for
     int opacity_ = 255;
     bool visible_ = true;
-    Color3 color_;
-    int localZ_ = 0;
-    float globalZ_ = 0;
-    std::optional<Rect> clip_;
-    unsigned arrival_ = 0;
     bool running_ = false;
-    bool fileRoot_ = false;
-
-    Node* parent_ = nullptr;
-    std::vector<RefPtr<Node>> children_;
-
-    mutable AffineTransform transform_;
     mutable bool transformDirty_ = true;
+    Color3 color_;
+    mutable AffineTransform transform_;
+    std::vector<RefPtr<Node>> children_;
+    float globalZ_ = 0;
+    int localZ_ = 0;
+    std::optional<Rect> clip_;
+
+    unsigned arrival_ = 0;
+    bool fileRoot_ = false;
+    Node* parent_ = nullptr;
+    std::string name_;
 
     // Owned by the action manager's bookkeeping: the node's actions lie side by side in its list.
     static constexpr std::size_t kNoActionSlot = ~std::size_t(0);

@@ -24,8 +24,8 @@ public:
     void draw(DrawList& list, const AffineTransform& toWorld, float opacity) const override;
 
 private:
+    RefPtr<Texture> texture_; // drawn every frame: next to the node's own fields
     std::string picture_;
-    RefPtr<Texture> texture_;
 };
 
 // A button made of two pictures (normal and pressed) with a callback on release inside it.
