@@ -172,19 +172,39 @@ void Sequence::stop()
         step->stop();
 }
 
-Spawn::Spawn(std::vector<RefPtr<Action>> parts) : parts_(std::move(parts))
+Spawn::Spawn(std::vector<RefPtr<Action>> parts)
 {
-    std::erase(parts_, nullptr);
-    for (const auto& part : parts_)
+    std::erase(parts, nullptr);
+    for (RefPtr<Action>& part : parts) {
         duration_ = std::max(duration_, part->duration());
+        if (inlineCount_ < kInlineParts)
+            firstParts_[inlineCount_++] = std::move(part);
+        else
+            moreParts_.push_back(std::move(part));
+    }
+}
+
+template <class Fn>
+bool Spawn::eachPart(Fn fn) const
+{
+    // The parts are held by this spawn and never change, as in Sequence::advance.
+    for (std::size_t i = 0; i < inlineCount_; ++i)
+        if (!fn(firstParts_[i].get()))
+            return false;
+    for (const RefPtr<Action>& part : moreParts_)
+        if (!fn(part.get()))
+            return false;
+    return true;
 }
 
 void Spawn::startWithTarget(Node* target)
 {
     Action::startWithTarget(target);
     elapsed_ = 0;
-    for (auto& part : parts_)
+    eachPart([target](Action* part) {
         part->startWithTarget(target);
+        return true;
+    });
 }
 
 double Spawn::advance(double dt)
@@ -192,17 +212,16 @@ double Spawn::advance(double dt)
     const double before = elapsed_;
     elapsed_ += dt;
     bool allDone = true;
-    // The parts are held by this spawn and never change, as in Sequence::advance.
-    for (const RefPtr<Action>& held : parts_) {
-        Action* part = held.get();
+    const bool goneThrough = eachPart([&](Action* part) {
         if (part->isDone())
-            continue;
+            return true;
         part->advance(dt);
         if (stopped_)
-            return 0;
+            return false;
         allDone = allDone && part->isDone();
-    }
-    if (!allDone)
+        return true;
+    });
+    if (!goneThrough || !allDone)
         return 0;
     done_ = true;
     return std::max(0.0, dt - std::max(0.0, duration_ - before));
@@ -211,8 +230,10 @@ double Spawn::advance(double dt)
 void Spawn::stop()
 {
     Action::stop();
-    for (auto& part : parts_)
+    eachPart([](Action* part) {
         part->stop();
+        return true;
+    });
 }
 
 void RepeatForever::startWithTarget(Node* target)

@@ -12,6 +12,7 @@
 #include "engine/base/Ref.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -196,7 +197,16 @@ public:
     void stop() override;
 
 private:
-    std::vector<RefPtr<Action>> parts_;
+    // Calls `fn` on each part in order while it returns true; says whether it went through all.
+    template <class Fn>
+    bool eachPart(Fn fn) const;
+
+    // The first few parts are kept inside the spawn itself: stepping them each frame takes no
+    // second lookup in memory. Any more follow on the heap.
+    static constexpr std::size_t kInlineParts = 3;
+    std::array<RefPtr<Action>, kInlineParts> firstParts_;
+    std::vector<RefPtr<Action>> moreParts_;
+    std::size_t inlineCount_ = 0;
     double duration_ = 0;
     double elapsed_ = 0;
 };
