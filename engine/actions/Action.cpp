@@ -109,13 +109,13 @@ void RotateBy::update(float t) { target_->setRotation(from_ + delta_ * t); }
 void FadeTo::startWithTarget(Node* target)
 {
     IntervalAction::startWithTarget(target);
-    from_ = target->getOpacity();
+    const int from = target->getOpacity();
+    from_ = static_cast<float>(from);
+    change_ = static_cast<float>(to_ - from);
+    toNearest_ = to_ >= from ? 0.5f : -0.5f;
 }
 
-void FadeTo::update(float t)
-{
-    target_->setOpacity(static_cast<int>(from_ + (to_ - from_) * t + (to_ >= from_ ? 0.5f : -0.5f)));
-}
+void FadeTo::update(float t) { target_->setOpacity(static_cast<int>(from_ + change_ * t + toNearest_)); }
 
 double CallFunc::advance(double dt)
 {

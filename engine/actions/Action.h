@@ -149,7 +149,9 @@ public:
     void update(float t) override;
 
 private:
-    int from_ = 255, to_;
+    int to_;
+    // Taken when it starts, as floats: the opacity from + change * t, rounded to the nearest.
+    float from_ = 255, change_ = 0, toNearest_ = 0.5f;
 };
 
 class DelayTime final : public IntervalOf<DelayTime> {

@@ -53,16 +53,16 @@ struct Walk {
 {
     const std::size_t first = walk.list.quads().size();
     node.draw(walk.list, own.toWorld, own.opacity);
-    const std::span<DrawQuad> quads = walk.list.quads();
-    if (quads.size() == first)
+    const std::span<DrawQuad> added = walk.list.quads().subspan(first);
+    if (added.empty())
         return;
-    walk.inOrder = walk.inOrder && own.globalZ >= walk.lastGlobalZ;
+    walk.inOrder &= own.globalZ >= walk.lastGlobalZ;
     walk.lastGlobalZ = own.globalZ;
-    for (std::size_t q = first, end = quads.size(); q < end; ++q) {
-        quads[q].globalZ = own.globalZ;
+    for (DrawQuad& quad : added) {
+        quad.globalZ = own.globalZ;
         if (own.clip) {
-            quads[q].clipped = true;
-            quads[q].clip = *own.clip;
+            quad.clipped = true;
+            quad.clip = *own.clip;
         }
     }
 }
