@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include <string>
 #include <vector>
 
@@ -214,11 +217,66 @@ TEST_F(Actions, NodesStepInTheOrderTheyGotTheirActions)
     EXPECT_EQ(order, (std::vector<std::string>{"c", "e", "c", "e", "b"}));
 }
 
+// Many nodes getting and losing actions between frames, in random order: every frame steps the
+// actions in the order the rule above gives, worked out here the plain way (nodes in the order
+// they got their first action, each node's actions in the order added; a node left without any
+// joins at the end again).
+TEST_F(Actions, ManyNodesGettingAndLosingActionsKeepTheOrder)
+{
+    constexpr int kNodes = 12;
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<int> stepped;
+        std::vector<RefPtr<Node>> nodes;
+        for (int i = 0; i < kNodes; ++i) {
+            nodes.push_back(Node::create());
+            layer->addChild(nodes.back().get());
+        }
+        // The model: nodes in stepping order, each with its actions' names.
+        std::vector<std::pair<int, std::vector<int>>> model;
+        std::vector<std::pair<int, int>> joining;
+        int nextName = 0;
+        for (int round = 0; round < 60; ++round) {
+            for (int change = 0; change < 4; ++change) {
+                const int node = int(random() % kNodes);
+                if (random() % 3 != 0) {
+                    const int name = nextName++;
+                    nodes[node]->runAction(act::repeatForever(
+                        act::sequence({act::call([&stepped, name] { stepped.push_back(name); }), act::delay(kFrame)})));
+                    joining.emplace_back(node, name);
+                } else {
+                    nodes[node]->stopAllActions();
+                    std::erase_if(model, [node](const auto& entry) { return entry.first == node; });
+                    std::erase_if(joining, [node](const auto& entry) { return entry.first == node; });
+                }
+            }
+            for (const auto& [node, name] : joining) {
+                auto place = std::find_if(model.begin(), model.end(), [node](const auto& entry) { return entry.first == node; });
+                if (place == model.end())
+                    model.push_back({node, {name}});
+                else
+                    place->second.push_back(name);
+            }
+            joining.clear();
+            std::vector<int> expected;
+            for (const auto& entry : model)
+                expected.insert(expected.end(), entry.second.begin(), entry.second.end());
+            stepped.clear();
+            step(1);
+            ASSERT_EQ(stepped, expected) << "seed " << seed << ", round " << round;
+        }
+        for (auto& node : nodes)
+            node->removeFromParent();
+    }
+}
+
 // A node that only its actions keep alive goes as soon as they are stopped outside a frame, and at
 // the end of the frame when a callback stops them.
 TEST_F(Actions, ANodeKeptOnlyByItsActionsGoesWhenTheyStop)
 {
     std::vector<std::string> log;
+    for (int i = 0; i < 3; ++i) // others running beside it
+        layer->runAction(act::delay(10));
     Node* outside = new Noted("outside", log);
     outside->runAction(act::delay(10));
     step(1);
