@@ -250,12 +250,13 @@ TEST_F(Actions, ManyNodesGettingAndLosingActionsKeepTheOrder)
                     std::erase_if(joining, [node](const auto& entry) { return entry.first == node; });
                 }
             }
-            for (const auto& [node, name] : joining) {
-                auto place = std::find_if(model.begin(), model.end(), [node](const auto& entry) { return entry.first == node; });
+            for (const auto& join : joining) {
+                auto place = std::find_if(model.begin(), model.end(),
+                                          [&join](const auto& entry) { return entry.first == join.first; });
                 if (place == model.end())
-                    model.push_back({node, {name}});
+                    model.push_back({join.first, {join.second}});
                 else
-                    place->second.push_back(name);
+                    place->second.push_back(join.second);
             }
             joining.clear();
             std::vector<int> expected;
