@@ -31,6 +31,9 @@ struct Walk {
     bool inOrder = true;
 };
 
+// inherit() and drawOwn() run for every node of every frame, from two places each: kept inline,
+// where the compiler would otherwise make them calls.
+
 // What `node` passes on to its subtree, given what its parent passed on; a clip of the node's own
 // is kept in `clip`.
 [[gnu::always_inline]] inline Inherited inherit(const Node& node, const Inherited& parent, Rect& clip)
