@@ -93,7 +93,7 @@ bool decodeRgba(std::FILE* file, Decode& decode)
     decode.height = png_get_image_height(png, info);
     if (png_get_rowbytes(png, info) != std::size_t(decode.width) * 4)
         png_error(png, "unexpected row layout");
-    if (decode.into && (decode.width != decode.expectedWidth || decode.height != decode.expectedHeight))
+    if (decode.width != decode.expectedWidth || decode.height != decode.expectedHeight)
         png_error(png, "size changed since it was loaded");
     bool allocated = true;
     try {
@@ -142,34 +142,37 @@ std::uintmax_t fileBytesOf(const std::filesystem::path& path)
     const std::uintmax_t bytes = std::filesystem::file_size(path, error);
     return error ? 0 : bytes;
 }
+
+// Decodes the picture at `path`, of `width` by `height` pixels, as `decode` asks; a failure is
+// reported.
+bool decodeFile(const std::string& name, const std::filesystem::path& path, int width, int height, Decode& decode)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        log::error("texture " + name + ": cannot open " + path.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    decode.fileBytes = fileBytesOf(path);
+    decode.expectedWidth = png_uint_32(width);
+    decode.expectedHeight = png_uint_32(height);
+    const bool ok = decodeRgba(file, decode);
+    std::fclose(file);
+    if (!ok)
+        log::error("texture " + name + ": cannot decode " + path.string() + ": " + decode.message);
+    return ok;
+}
 } // namespace
 
 const std::vector<std::uint8_t>& Texture::pixels()
 {
-    // A broken file gives one error line, not one per frame.
     if (!pixels_.empty() || failed_)
         return pixels_;
-    failed_ = true; // until it has worked
-    std::FILE* file = std::fopen(path_.c_str(), "rb");
-    if (!file) {
-        log::error("texture " + name_ + ": cannot open " + path_.string() + ": " + std::strerror(errno));
-        return pixels_;
-    }
+    // Tried once: a broken file gives one error line, not one per frame.
     Decode decode;
     decode.pixels = &pixels_;
-    decode.fileBytes = fileBytesOf(path_);
-    bool ok = decodeRgba(file, decode);
-    std::fclose(file);
-    if (ok && (decode.width != png_uint_32(width_) || decode.height != png_uint_32(height_))) {
-        ok = false;
-        std::snprintf(decode.message, sizeof decode.message, "size changed since it was loaded");
-    }
-    if (!ok) {
+    failed_ = !decodeFile(name_, path_, width_, height_, decode);
+    if (failed_)
         releasePixels();
-        log::error("texture " + name_ + ": cannot decode " + path_.string() + ": " + decode.message);
-        return pixels_;
-    }
-    failed_ = false;
     return pixels_;
 }
 
@@ -183,25 +186,11 @@ bool Texture::decodeInto(std::uint8_t* rgba, std::size_t pitch)
     }
     if (failed_)
         return false;
-    std::FILE* file = std::fopen(path_.c_str(), "rb");
-    if (!file) {
-        failed_ = true;
-        log::error("texture " + name_ + ": cannot open " + path_.string() + ": " + std::strerror(errno));
-        return false;
-    }
     Decode decode;
     decode.into = rgba;
     decode.pitch = pitch;
-    decode.fileBytes = fileBytesOf(path_);
-    decode.expectedWidth = png_uint_32(width_);
-    decode.expectedHeight = png_uint_32(height_);
-    const bool ok = decodeRgba(file, decode);
-    std::fclose(file);
-    if (!ok) {
-        failed_ = true;
-        log::error("texture " + name_ + ": cannot decode " + path_.string() + ": " + decode.message);
-    }
-    return ok;
+    failed_ = !decodeFile(name_, path_, width_, height_, decode);
+    return !failed_;
 }
 
 void Texture::releasePixels()
