@@ -14,9 +14,6 @@
 namespace engine {
 namespace {
 
-// Loaded before the first renderer was made.
-const sdl::Functions& api() { return *sdl::functions(); }
-
 Uint8 toByte(float channel) { return Uint8(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 SDL_Color toSdlColor(const Color4& c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
@@ -65,7 +62,7 @@ bool offTheScreen(const DrawQuad& quad, Size design)
 Size textureSize(SDL_Texture* texture)
 {
     int width = 0, height = 0;
-    api().QueryTexture(texture, nullptr, nullptr, &width, &height);
+    sdl::loaded().QueryTexture(texture, nullptr, nullptr, &width, &height);
     return {float(width), float(height)};
 }
 
@@ -75,11 +72,11 @@ std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window)
 {
     if (!sdl::functions())
         return nullptr; // reported
-    SDL_Renderer* renderer = api().CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    SDL_Renderer* renderer = sdl::loaded().CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer)
-        renderer = api().CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        renderer = sdl::loaded().CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
-        log::error(std::string("cannot create a renderer for the window: ") + api().GetError());
+        log::error(std::string("cannot create a renderer for the window: ") + sdl::loaded().GetError());
         return nullptr;
     }
     return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr));
@@ -89,11 +86,12 @@ std::unique_ptr<Renderer> Renderer::headless(int width, int height)
 {
     if (!sdl::functions())
         return nullptr; // reported
-    SDL_Surface* surface = api().CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = surface ? api().CreateSoftwareRenderer(surface) : nullptr;
+    SDL_Surface* surface =
+        sdl::loaded().CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? sdl::loaded().CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
-        log::error(std::string("cannot create an offscreen renderer: ") + api().GetError());
-        api().FreeSurface(surface);
+        log::error(std::string("cannot create an offscreen renderer: ") + sdl::loaded().GetError());
+        sdl::loaded().FreeSurface(surface);
         return nullptr;
     }
     return std::unique_ptr<Renderer>(new Renderer(renderer, surface));
@@ -108,21 +106,21 @@ Renderer::~Renderer()
 {
     // Expire the token first: SDL frees this renderer's textures itself.
     token_.reset();
-    api().DestroyRenderer(renderer_);
-    api().FreeSurface(surface_);
+    sdl::loaded().DestroyRenderer(renderer_);
+    sdl::loaded().FreeSurface(surface_);
 }
 
 Size Renderer::targetSize() const
 {
     int width = 0, height = 0;
-    api().GetRendererOutputSize(renderer_, &width, &height);
+    sdl::loaded().GetRendererOutputSize(renderer_, &width, &height);
     return {float(width), float(height)};
 }
 
 void Renderer::draw(const DrawList& list)
 {
-    api().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    api().RenderClear(renderer_);
+    sdl::loaded().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    sdl::loaded().RenderClear(renderer_);
     const Size target = targetSize();
     const float scaleX = target.width / design_.width;
     const float scaleY = target.height / design_.height;
@@ -131,7 +129,7 @@ void Renderer::draw(const DrawList& list)
     SDL_Texture* batchTexture = nullptr;
     SDL_BlendMode batchMode = SDL_BLENDMODE_BLEND;
     clipped_ = false;
-    api().RenderSetClipRect(renderer_, nullptr);
+    sdl::loaded().RenderSetClipRect(renderer_, nullptr);
     // An opaque picture that fills the screen hides all that comes before it (a later part of an
     // activity laid over the earlier ones): those are neither drawn nor uploaded.
     const auto& quads = list.quads();
@@ -190,7 +188,7 @@ void Renderer::draw(const DrawList& list)
     }
     if (!vertices_.empty())
         flushBatch(batchTexture, batchMode);
-    api().RenderSetClipRect(renderer_, nullptr);
+    sdl::loaded().RenderSetClipRect(renderer_, nullptr);
 }
 
 void Renderer::releasePicturesNotIn(const DrawList& list)
@@ -212,7 +210,7 @@ void Renderer::setClip(const DrawQuad& quad, float scaleX, float scaleY)
     clipped_ = quad.clipped;
     clip_ = quad.clip;
     if (!clipped_) {
-        api().RenderSetClipRect(renderer_, nullptr);
+        sdl::loaded().RenderSetClipRect(renderer_, nullptr);
         return;
     }
     // Design points (y up) to target pixels (y down), widened to whole pixels.
@@ -221,7 +219,7 @@ void Renderer::setClip(const DrawQuad& quad, float scaleX, float scaleY)
     const int right = int(std::ceil(clip_.maxX() * scaleX));
     const int bottom = int(std::ceil((design_.height - clip_.minY()) * scaleY));
     const SDL_Rect pixels{left, top, std::max(0, right - left), std::max(0, bottom - top)};
-    api().RenderSetClipRect(renderer_, &pixels);
+    sdl::loaded().RenderSetClipRect(renderer_, &pixels);
 }
 
 void Renderer::appendQuad(const DrawQuad& quad, float scaleX, float scaleY)
@@ -262,7 +260,7 @@ void Renderer::drawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_BlendM
     const bool mirrored = (-up.x) * -sinA + (-up.y) * cosA < 0;
 
     int textureWidth = 0, textureHeight = 0;
-    api().QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    sdl::loaded().QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
     const Vec2 topLeft = quad.uv[3], bottomRight = quad.uv[1];
     const SDL_Rect source{int(std::lround(topLeft.x * textureWidth)), int(std::lround(topLeft.y * textureHeight)),
                           int(std::lround((bottomRight.x - topLeft.x) * textureWidth)),
@@ -270,32 +268,32 @@ void Renderer::drawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_BlendM
     const SDL_FRect dest{(p0.x + p2.x - width) / 2, (p0.y + p2.y - height) / 2, width, height};
 
     const SDL_Color color = toSdlColor(quad.color);
-    api().SetTextureBlendMode(texture, mode);
-    api().SetTextureColorMod(texture, color.r, color.g, color.b);
-    api().SetTextureAlphaMod(texture, color.a);
+    sdl::loaded().SetTextureBlendMode(texture, mode);
+    sdl::loaded().SetTextureColorMod(texture, color.r, color.g, color.b);
+    sdl::loaded().SetTextureAlphaMod(texture, color.a);
     if (source.w > 0 && source.h > 0 &&
-        api().RenderCopyExF(renderer_, texture, &source, &dest, angle, nullptr,
-                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) != 0 &&
+        sdl::loaded().RenderCopyExF(renderer_, texture, &source, &dest, angle, nullptr,
+                                    mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) != 0 &&
         !reportedDrawFailure_) {
         reportedDrawFailure_ = true;
-        log::error(std::string("cannot draw: ") + api().GetError());
+        log::error(std::string("cannot draw: ") + sdl::loaded().GetError());
     }
     // Batched quads carry their colour on the vertices.
-    api().SetTextureColorMod(texture, 255, 255, 255);
-    api().SetTextureAlphaMod(texture, 255);
+    sdl::loaded().SetTextureColorMod(texture, 255, 255, 255);
+    sdl::loaded().SetTextureAlphaMod(texture, 255);
 }
 
 void Renderer::flushBatch(SDL_Texture* texture, SDL_BlendMode mode)
 {
     if (texture)
-        api().SetTextureBlendMode(texture, mode);
+        sdl::loaded().SetTextureBlendMode(texture, mode);
     else
-        api().SetRenderDrawBlendMode(renderer_, mode);
-    if (api().RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
-                           int(indices_.size())) != 0 &&
+        sdl::loaded().SetRenderDrawBlendMode(renderer_, mode);
+    if (sdl::loaded().RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()),
+                                     indices_.data(), int(indices_.size())) != 0 &&
         !reportedDrawFailure_) {
         reportedDrawFailure_ = true; // once: it would repeat every frame
-        log::error(std::string("cannot draw: ") + api().GetError());
+        log::error(std::string("cannot draw: ") + sdl::loaded().GetError());
     }
     vertices_.clear();
     indices_.clear();
@@ -304,7 +302,7 @@ void Renderer::flushBatch(SDL_Texture* texture, SDL_BlendMode mode)
 void Renderer::present()
 {
     if (!surface_)
-        api().RenderPresent(renderer_);
+        sdl::loaded().RenderPresent(renderer_);
 }
 
 RgbaImage Renderer::readFrame() const
@@ -314,9 +312,9 @@ RgbaImage Renderer::readFrame() const
     image.width = int(target.width);
     image.height = int(target.height);
     image.pixels.resize(std::size_t(image.width) * image.height * 4);
-    if (image.pixels.empty() ||
-        api().RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4) != 0) {
-        log::error(std::string("cannot read the frame back: ") + api().GetError());
+    if (image.pixels.empty() || sdl::loaded().RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                                               image.pixels.data(), image.width * 4) != 0) {
+        log::error(std::string("cannot read the frame back: ") + sdl::loaded().GetError());
         return {};
     }
     return image;
@@ -326,8 +324,8 @@ bool Renderer::writePng(const std::filesystem::path& path) const
 {
     if (surface_) {
         // Written from the target itself once SDL has drawn all it was given: no second frame held.
-        if (api().RenderFlush(renderer_) != 0) {
-            log::error(std::string("cannot finish drawing the frame: ") + api().GetError());
+        if (sdl::loaded().RenderFlush(renderer_) != 0) {
+            log::error(std::string("cannot finish drawing the frame: ") + sdl::loaded().GetError());
             return false;
         }
         return writePngFile(path, {surface_->w, surface_->h, static_cast<const std::uint8_t*>(surface_->pixels),

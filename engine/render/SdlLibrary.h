@@ -46,4 +46,10 @@ struct Functions {
 // The functions, loading SDL on the first call; nullptr when it cannot be loaded (reported once).
 const Functions* functions();
 
+// The functions, for code that runs only once a renderer exists (SDL is loaded by then).
+inline const Functions& loaded()
+{
+    return *functions();
+}
+
 } // namespace engine::sdl

@@ -9,9 +9,6 @@
 namespace engine {
 namespace {
 
-// Loaded before the first renderer was made.
-const sdl::Functions& api() { return *sdl::functions(); }
-
 struct Upload {
     std::weak_ptr<RendererToken> owner;
     Uploaded made; // no texture: the upload failed, do not retry for this renderer
@@ -22,7 +19,7 @@ void releaseUpload(void* handle)
     auto* upload = static_cast<Upload*>(handle);
     // A texture whose renderer is gone was destroyed with it.
     if (upload->made.texture && !upload->owner.expired())
-        api().DestroyTexture(upload->made.texture);
+        sdl::loaded().DestroyTexture(upload->made.texture);
     delete upload;
 }
 
@@ -57,29 +54,29 @@ bool everyPixelOpaque(const std::uint8_t* rgba, int width, int height, std::size
 // is uploaded.
 Uploaded decodeIntoSdlTexture(Texture& texture, SDL_Renderer* renderer)
 {
-    SDL_Texture* sdl = api().CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                           texture.width(), texture.height());
-    if (!sdl) {
-        log::error(texture.name() + ": cannot upload picture: " + api().GetError());
+    SDL_Texture* created = sdl::loaded().CreateTexture(
+        renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, texture.width(), texture.height());
+    if (!created) {
+        log::error(texture.name() + ": cannot upload picture: " + sdl::loaded().GetError());
         return {};
     }
     void* memory = nullptr;
     int pitch = 0;
-    if (api().LockTexture(sdl, nullptr, &memory, &pitch) != 0) {
-        log::error(texture.name() + ": cannot upload picture: " + api().GetError());
-        api().DestroyTexture(sdl);
+    if (sdl::loaded().LockTexture(created, nullptr, &memory, &pitch) != 0) {
+        log::error(texture.name() + ": cannot upload picture: " + sdl::loaded().GetError());
+        sdl::loaded().DestroyTexture(created);
         return {};
     }
     auto* rgba = static_cast<std::uint8_t*>(memory);
     const bool decoded = texture.decodeInto(rgba, std::size_t(pitch));
     const bool opaque = decoded && everyPixelOpaque(rgba, texture.width(), texture.height(), std::size_t(pitch));
-    api().UnlockTexture(sdl);
+    sdl::loaded().UnlockTexture(created);
     if (!decoded) {
-        api().DestroyTexture(sdl); // the cache has reported the undecodable file
+        sdl::loaded().DestroyTexture(created); // the cache has reported the undecodable file
         return {};
     }
-    api().SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
-    return {sdl, opaque};
+    sdl::loaded().SetTextureScaleMode(created, SDL_ScaleModeLinear);
+    return {created, opaque};
 }
 
 Uploaded createSdlTexture(Texture& texture, const RendererToken& owner)
@@ -94,20 +91,20 @@ Uploaded createSdlTexture(Texture& texture, const RendererToken& owner)
         log::error(texture.name() + ": cannot upload picture: pixels do not match its size");
         return {};
     }
-    SDL_Texture* sdl = api().CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                         texture.width(), texture.height());
-    if (!sdl) {
-        log::error(texture.name() + ": cannot upload picture: " + api().GetError());
+    SDL_Texture* created = sdl::loaded().CreateTexture(
+        renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
+    if (!created) {
+        log::error(texture.name() + ": cannot upload picture: " + sdl::loaded().GetError());
         return {};
     }
-    if (api().UpdateTexture(sdl, nullptr, pixels.data(), texture.width() * 4) != 0) {
-        log::error(texture.name() + ": cannot upload picture: " + api().GetError());
-        api().DestroyTexture(sdl);
+    if (sdl::loaded().UpdateTexture(created, nullptr, pixels.data(), texture.width() * 4) != 0) {
+        log::error(texture.name() + ": cannot upload picture: " + sdl::loaded().GetError());
+        sdl::loaded().DestroyTexture(created);
         return {};
     }
-    api().SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
-    const Uploaded made{sdl, everyPixelOpaque(pixels.data(), texture.width(), texture.height(),
-                                              std::size_t(texture.width()) * 4)};
+    sdl::loaded().SetTextureScaleMode(created, SDL_ScaleModeLinear);
+    const Uploaded made{created, everyPixelOpaque(pixels.data(), texture.width(), texture.height(),
+                                                  std::size_t(texture.width()) * 4)};
     texture.releasePixels(); // SDL has its own copy now
     return made;
 }
