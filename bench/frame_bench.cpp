@@ -60,7 +60,6 @@ void BM_BusyFrame(benchmark::State& state)
     DrawList list;
     for (auto _ : state) {
         director.mainLoop(1.0 / 30);
-        list.clear();
         list.build(scene.get());
         benchmark::DoNotOptimize(list.quads().data());
     }

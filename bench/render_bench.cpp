@@ -46,7 +46,6 @@ void BM_DrawListBuild1000Sprites(benchmark::State& state)
     }
     DrawList list;
     for (auto _ : state) {
-        list.clear();
         list.build(root.get());
         benchmark::DoNotOptimize(list.quads().data());
     }

@@ -75,7 +75,6 @@ void BM_SpriteSceneFrame(benchmark::State& state)
     for (auto _ : state) {
         alloc_counter::Scope scope;
         director.mainLoop(kFrame);
-        list.clear();
         list.build(scene.get());
         allocations += scope.allocations();
         benchmark::DoNotOptimize(list.quads().data());

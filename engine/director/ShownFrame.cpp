@@ -10,7 +10,6 @@ void buildSceneFrame(const Director& director, DrawList& list)
     const Node* shown = director.getRunningScene();
     if (director.fadeShowsOutgoing() && director.outgoingScene())
         shown = director.outgoingScene();
-    list.clear();
     list.build(shown, director.inTransition() ? director.fadeAmount() : 0.0f, director.getVisibleSize());
 }
 
