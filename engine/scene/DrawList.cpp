@@ -18,6 +18,9 @@ Rect intersection(const Rect& a, const Rect& b)
 // What a node passes on to its subtree.
 struct Inherited {
     AffineTransform toWorld;
+    // toWorld is the identity (a scene, a layer at the origin): the children's transforms to the
+    // world are their own, with no product to take.
+    bool identity = true;
     float opacity = 1; // 0..1
     float globalZ = 0;
     const Rect* clip = nullptr; // world space
@@ -46,7 +49,9 @@ struct Walk {
         clip = parent.clip ? intersection(*parent.clip, world) : world;
         own.clip = &clip;
     }
-    own.toWorld = parent.toWorld * node.getNodeToParentTransform();
+    const AffineTransform& toParent = node.getNodeToParentTransform();
+    own.toWorld = parent.identity ? toParent : parent.toWorld * toParent;
+    own.identity = parent.identity && toParent == AffineTransform::identity();
     own.opacity = parent.opacity * static_cast<float>(node.getOpacity()) / 255.0f;
     return own;
 }
@@ -54,20 +59,13 @@ struct Walk {
 // The node's own content, at the depth and inside the clip it inherits.
 [[gnu::always_inline]] inline void drawOwn(const Node& node, const Inherited& own, Walk& walk)
 {
-    const std::size_t first = walk.list.quads().size();
+    const std::size_t before = walk.list.size();
+    walk.list.setLayer(own.globalZ, own.clip);
     node.draw(walk.list, own.toWorld, own.opacity);
-    const std::span<DrawQuad> added = walk.list.quads().subspan(first);
-    if (added.empty())
+    if (walk.list.size() == before)
         return;
     walk.inOrder &= own.globalZ >= walk.lastGlobalZ;
     walk.lastGlobalZ = own.globalZ;
-    for (DrawQuad& quad : added) {
-        quad.globalZ = own.globalZ;
-        if (own.clip) {
-            quad.clipped = true;
-            quad.clip = *own.clip;
-        }
-    }
 }
 
 void visitChild(const Node& child, const Inherited& parent, Walk& walk);
@@ -112,6 +110,7 @@ void DrawList::build(const Node* root, float fade, Size area)
     Walk walk{*this};
     if (root)
         visit(*root, Inherited{}, walk);
+    setLayer(0, nullptr); // the clips were the walk's own
     // Stable, so scene-graph order holds within one global z.
     if (!walk.inOrder) {
         const std::span<DrawQuad> drawn = quads();

@@ -1,0 +1,115 @@
+#include "engine/files/Files.h"
+#include "engine/files/TextureCache.h"
+#include "engine/scene/DrawList.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class DrawListBuild : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        Files::instance().setRoot(std::string(TEST_SOURCE_DIR) + "/engine/particles/fixtures"); // a dot
+    }
+    void TearDown() override
+    {
+        TextureCache::instance().removeAllTextures();
+        Files::instance().setRoot(".");
+        EngineFixture::TearDown();
+    }
+};
+
+// A sprite's quad is its picture through its transform to the world, however its ancestors stand:
+// the walk takes shortcuts for ancestors at the origin, and none may show.
+TEST_F(DrawListBuild, ASpriteIsDrawnThroughEveryAncestorsTransform)
+{
+    struct Case {
+        const char* name;
+        Vec2 outerPosition;
+        float outerRotation;
+        Vec2 innerPosition;
+        float innerScale;
+    };
+    const Case cases[] = {
+        {"both at the origin", {0, 0}, 0, {0, 0}, 1},
+        {"the outer one moved", {100, 50}, 0, {0, 0}, 1},
+        {"the outer one turned", {0, 0}, 30, {0, 0}, 1},
+        {"the inner one moved", {0, 0}, 0, {-40, 25}, 1},
+        {"the inner one scaled", {0, 0}, 0, {0, 0}, 2},
+        {"both changed", {100, 50}, 45, {-40, 25}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = Node::create();
+        auto outer = Node::create();
+        auto inner = Node::create();
+        auto sprite = Sprite::create("particles/dot.png");
+        ASSERT_NE(sprite->texture(), nullptr);
+        root->addChild(outer.get());
+        outer->addChild(inner.get());
+        inner->addChild(sprite.get());
+        outer->setPosition(c.outerPosition);
+        outer->setRotation(c.outerRotation);
+        inner->setPosition(c.innerPosition);
+        inner->setScale(c.innerScale);
+        sprite->setPosition(30, 20);
+        sprite->setRotation(10);
+
+        DrawList list;
+        list.build(root.get());
+        ASSERT_EQ(list.quads().size(), 1u);
+        const AffineTransform toWorld = sprite->getNodeToWorldTransform();
+        const Size size = sprite->getContentSize();
+        const Vec2 expected[4] = {toWorld.apply({0, 0}), toWorld.apply({size.width, 0}),
+                                  toWorld.apply({size.width, size.height}), toWorld.apply({0, size.height})};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(list.quads()[0].corners[i].x, expected[i].x, 1e-3) << "corner " << i;
+            EXPECT_NEAR(list.quads()[0].corners[i].y, expected[i].y, 1e-3) << "corner " << i;
+        }
+    }
+}
+
+// Quads take the depth and clip of the node that adds them, and a quad added as it is keeps its own.
+TEST_F(DrawListBuild, QuadsTakeTheDepthAndClipOfTheirNode)
+{
+    auto root = Node::create();
+    auto clipped = Sprite::create("particles/dot.png");
+    auto deep = Sprite::create("particles/dot.png");
+    auto plain = Sprite::create("particles/dot.png");
+    root->addChild(clipped.get());
+    root->addChild(deep.get());
+    root->addChild(plain.get());
+    root->setPosition(10, 10);
+    clipped->setClipRect(Rect{0, 0, 5, 5}); // in the root's space
+    deep->setGlobalZOrder(2);
+
+    DrawList list;
+    list.build(root.get(), 0.5f);
+    ASSERT_EQ(list.quads().size(), 4u);
+    // Sorted by depth: the clipped and the plain one at 0, the deep one, then the fade on top.
+    const DrawQuad& first = list.quads()[0];
+    EXPECT_TRUE(first.clipped);
+    EXPECT_EQ(first.clip, (Rect{10, 10, 5, 5}));
+    EXPECT_EQ(first.globalZ, 0);
+    EXPECT_FALSE(list.quads()[1].clipped);
+    EXPECT_EQ(list.quads()[1].globalZ, 0);
+    EXPECT_EQ(list.quads()[2].globalZ, 2);
+    EXPECT_FALSE(list.quads()[2].clipped);
+    EXPECT_EQ(list.quads()[3].texture, nullptr); // the fade
+    EXPECT_EQ(list.quads()[3].globalZ, 1e9f);
+
+    DrawQuad own;
+    own.globalZ = 7;
+    list.add(own);
+    EXPECT_EQ(list.quads().back().globalZ, 7);
+    EXPECT_FALSE(list.quads().back().clipped);
+}
+
+} // namespace
