@@ -163,7 +163,7 @@ std::size_t ActionManager::numberOfRunningActions() const
     return count;
 }
 
-void ActionManager::step(Running& running, double dt)
+[[gnu::always_inline]] inline void ActionManager::step(Running& running, double dt)
 {
     Action* action = running.action.get();
     if (Action* working = running.working) {
