@@ -41,18 +41,19 @@ struct Walk {
 // is kept in `clip`.
 [[gnu::always_inline]] inline Inherited inherit(const Node& node, const Inherited& parent, Rect& clip)
 {
-    Inherited own;
-    own.globalZ = node.getGlobalZOrder() != 0 ? node.getGlobalZOrder() : parent.globalZ;
-    own.clip = parent.clip;
+    const AffineTransform& toParent = node.getNodeToParentTransform();
+    Inherited own{
+        .toWorld = parent.identity ? toParent : parent.toWorld * toParent,
+        .identity = parent.identity && toParent == AffineTransform::identity(),
+        .opacity = parent.opacity * static_cast<float>(node.getOpacity()) / 255.0f,
+        .globalZ = node.getGlobalZOrder() != 0 ? node.getGlobalZOrder() : parent.globalZ,
+        .clip = parent.clip,
+    };
     if (const auto& nodeClip = node.getClipRect()) {
         const Rect world = parent.toWorld.applyToRect(*nodeClip);
         clip = parent.clip ? intersection(*parent.clip, world) : world;
         own.clip = &clip;
     }
-    const AffineTransform& toParent = node.getNodeToParentTransform();
-    own.toWorld = parent.identity ? toParent : parent.toWorld * toParent;
-    own.identity = parent.identity && toParent == AffineTransform::identity();
-    own.opacity = parent.opacity * static_cast<float>(node.getOpacity()) / 255.0f;
     return own;
 }
 
