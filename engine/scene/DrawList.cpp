@@ -60,13 +60,20 @@ struct Walk {
 // The node's own content, at the depth and inside the clip it inherits.
 [[gnu::always_inline]] inline void drawOwn(const Node& node, const Inherited& own, Walk& walk)
 {
-    const std::size_t before = walk.list.size();
-    walk.list.setLayer(own.globalZ, own.clip);
+    const std::size_t first = walk.list.quads().size();
     node.draw(walk.list, own.toWorld, own.opacity);
-    if (walk.list.size() == before)
+    const std::span<DrawQuad> added = walk.list.quads().subspan(first);
+    if (added.empty())
         return;
     walk.inOrder &= own.globalZ >= walk.lastGlobalZ;
     walk.lastGlobalZ = own.globalZ;
+    for (DrawQuad& quad : added) {
+        quad.globalZ = own.globalZ;
+        if (own.clip) {
+            quad.clipped = true;
+            quad.clip = *own.clip;
+        }
+    }
 }
 
 void visitChild(const Node& child, const Inherited& parent, Walk& walk);
@@ -111,7 +118,6 @@ void DrawList::build(const Node* root, float fade, Size area)
     Walk walk{*this};
     if (root)
         visit(*root, Inherited{}, walk);
-    setLayer(0, nullptr); // the clips were the walk's own
     // Stable, so scene-graph order holds within one global z.
     if (!walk.inOrder) {
         const std::span<DrawQuad> drawn = quads();

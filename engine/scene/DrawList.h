@@ -31,29 +31,16 @@ struct DrawQuad {
 class DrawList {
 public:
     void clear() { count_ = 0; }
-    // A quad at the end, exactly as given.
-    void add(const DrawQuad& quad) { append() = quad; }
-    // A new quad at the end, at the depth and inside the clip of the layer (see setLayer), every
-    // other field at its default: to be filled in where it lies (a sprite adds one every frame:
-    // no copy).
+    void add(const DrawQuad& quad) { next() = quad; }
+    // A new quad at the end, every field at its default, to be filled in where it lies (a sprite
+    // adds one every frame: no copy).
     DrawQuad& next()
     {
-        DrawQuad& quad = append();
-        quad.globalZ = layerZ_;
-        if (layerClip_) {
-            quad.clipped = true;
-            quad.clip = *layerClip_;
-        }
-        return quad;
+        // The slots are kept from frame to frame; growing is rare and kept out of the way.
+        if (count_ == room_) [[unlikely]]
+            grow();
+        return *new (slots_.data() + count_++) DrawQuad; // not value-initialised: no zeroing first
     }
-    // The depth and clip (world space; null: none) of the quads next() gives from now on: those of
-    // the node being drawn. The clip must outlive its use.
-    void setLayer(float globalZ, const Rect* clip)
-    {
-        layerZ_ = globalZ;
-        layerClip_ = clip;
-    }
-    std::size_t size() const { return count_; }
     std::span<const DrawQuad> quads() const { return {slots_.data(), count_}; }
     std::span<DrawQuad> quads() { return {slots_.data(), count_}; }
 
@@ -64,17 +51,8 @@ public:
     void build(const Node* root, float fade = 0, Size area = {640, 960});
 
 private:
-    DrawQuad& append()
-    {
-        // The slots are kept from frame to frame; growing is rare and kept out of the way.
-        if (count_ == room_) [[unlikely]]
-            grow();
-        return *new (slots_.data() + count_++) DrawQuad; // not value-initialised: no zeroing first
-    }
     void grow();
 
-    float layerZ_ = 0;
-    const Rect* layerClip_ = nullptr;
     std::vector<DrawQuad> slots_;
     std::size_t count_ = 0; // quads in this frame's list
     std::size_t room_ = 0;  // slots_.size(), kept apart to spare a division by the quad's size
