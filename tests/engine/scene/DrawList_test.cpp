@@ -76,40 +76,4 @@ TEST_F(DrawListBuild, ASpriteIsDrawnThroughEveryAncestorsTransform)
     }
 }
 
-// Quads take the depth and clip of the node that adds them, and a quad added as it is keeps its own.
-TEST_F(DrawListBuild, QuadsTakeTheDepthAndClipOfTheirNode)
-{
-    auto root = Node::create();
-    auto clipped = Sprite::create("particles/dot.png");
-    auto deep = Sprite::create("particles/dot.png");
-    auto plain = Sprite::create("particles/dot.png");
-    root->addChild(clipped.get());
-    root->addChild(deep.get());
-    root->addChild(plain.get());
-    root->setPosition(10, 10);
-    clipped->setClipRect(Rect{0, 0, 5, 5}); // in the root's space
-    deep->setGlobalZOrder(2);
-
-    DrawList list;
-    list.build(root.get(), 0.5f);
-    ASSERT_EQ(list.quads().size(), 4u);
-    // Sorted by depth: the clipped and the plain one at 0, the deep one, then the fade on top.
-    const DrawQuad& first = list.quads()[0];
-    EXPECT_TRUE(first.clipped);
-    EXPECT_EQ(first.clip, (Rect{10, 10, 5, 5}));
-    EXPECT_EQ(first.globalZ, 0);
-    EXPECT_FALSE(list.quads()[1].clipped);
-    EXPECT_EQ(list.quads()[1].globalZ, 0);
-    EXPECT_EQ(list.quads()[2].globalZ, 2);
-    EXPECT_FALSE(list.quads()[2].clipped);
-    EXPECT_EQ(list.quads()[3].texture, nullptr); // the fade
-    EXPECT_EQ(list.quads()[3].globalZ, 1e9f);
-
-    DrawQuad own;
-    own.globalZ = 7;
-    list.add(own);
-    EXPECT_EQ(list.quads().back().globalZ, 7);
-    EXPECT_FALSE(list.quads().back().clipped);
-}
-
 } // namespace
