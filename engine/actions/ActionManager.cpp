@@ -163,6 +163,7 @@ std::size_t ActionManager::numberOfRunningActions() const
     return count;
 }
 
+// Made inside the walk of update(), its only caller: it runs for every action of every frame.
 [[gnu::always_inline]] inline void ActionManager::step(Running& running, double dt)
 {
     Action* action = running.action.get();
