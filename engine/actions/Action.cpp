@@ -187,8 +187,10 @@ Spawn::Spawn(std::vector<RefPtr<Action>> parts)
 template <class Fn>
 bool Spawn::eachPart(Fn fn) const
 {
-    // The parts are held by this spawn and never change, as in Sequence::advance.
-    for (std::size_t i = 0; i < inlineCount_; ++i)
+    // The parts are held by this spawn and never change, as in Sequence::advance: their count is
+    // read once, not again after each part's call.
+    const std::size_t inlineCount = inlineCount_;
+    for (std::size_t i = 0; i < inlineCount; ++i)
         if (!fn(firstParts_[i].get()))
             return false;
     for (const RefPtr<Action>& part : moreParts_)
