@@ -189,27 +189,31 @@ void ActionManager::update(double dt)
     updating_ = true;
     mergePending();
     // running_ only changes in mergePending and sweep, neither of which runs during the walk, so
-    // the places stay where they are while callbacks stop actions (they are only marked).
-    for (std::size_t i = 0; i < running_.size(); ++i) {
+    // the places stay where they are while callbacks stop actions (they are only marked): where
+    // they lie and how many they are is taken once.
+    const std::span<Running> places(running_);
+    bool anyGone = false;
+    for (std::size_t i = 0; i < places.size(); ++i) {
         // Each action is a chain of small objects: fetching a later one's while this one steps
         // keeps the walk from waiting on memory.
-        if (i + 2 < running_.size()) {
-            const Running& ahead = running_[i + 2];
+        if (i + 2 < places.size()) {
+            const Running& ahead = places[i + 2];
             __builtin_prefetch(ahead.target.get());
             __builtin_prefetch(ahead.action.get());
             __builtin_prefetch(ahead.working);
         }
-        Running& running = running_[i];
+        Running& running = places[i];
         const Action* action = running.action.get();
         if (!action || !running.target->isRunning())
             continue;
         if (gone(action)) {
-            needsSweep_ = true;
+            anyGone = true;
             continue;
         }
         step(running, dt);
-        needsSweep_ |= gone(action);
+        anyGone |= gone(action);
     }
+    needsSweep_ |= anyGone;
     updating_ = false;
     // Most frames finish nothing: the list stays as it is.
     if (needsSweep_)
