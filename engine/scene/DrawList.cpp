@@ -84,7 +84,8 @@ void visit(const Node& node, const Inherited& parent, Walk& walk)
         return;
     Rect clip;
     const Inherited own = inherit(node, parent, clip);
-    const auto& children = node.getChildren();
+    // Drawing changes no tree: where the children lie is taken once.
+    const std::span<const RefPtr<Node>> children(node.getChildren());
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
         visitChild(*children[i], own, walk);
