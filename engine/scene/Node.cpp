@@ -31,27 +31,12 @@ Node::~Node()
     Director::instance().eventDispatcher().removeEventListenersForTarget(this);
 }
 
-void Node::updateTransform() const
+void Node::takeTrig() const
 {
-    // position * rotation (clockwise) * scale * -anchor
-    // Kept from the last time: most nodes move and scale each frame, few turn.
-    if (rotation_ != trigRotation_) {
-        const float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
-        cos_ = std::cos(radians);
-        sin_ = std::sin(radians);
-        trigRotation_ = rotation_;
-    }
-    const float c = cos_, s = sin_;
-    const float ax = anchor_.x * size_.width, ay = anchor_.y * size_.height;
-    AffineTransform t;
-    t.a = c * scaleX_;
-    t.b = -s * scaleX_;
-    t.c = s * scaleY_;
-    t.d = c * scaleY_;
-    t.tx = position_.x - (t.a * ax + t.c * ay);
-    t.ty = position_.y - (t.b * ax + t.d * ay);
-    transform_ = t;
-    transformDirty_ = false;
+    const float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
+    cos_ = std::cos(radians);
+    sin_ = std::sin(radians);
+    trigRotation_ = rotation_;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const

@@ -157,7 +157,26 @@ public:
 private:
     friend class ActionManager;
     void insertChild(Node* child);
-    void updateTransform() const;
+    // Inline: a frame takes it for every node that moved, most of them in the draw walk.
+    void updateTransform() const
+    {
+        // position * rotation (clockwise) * scale * -anchor
+        // Kept from the last time: most nodes move and scale each frame, few turn.
+        if (rotation_ != trigRotation_) [[unlikely]]
+            takeTrig();
+        const float c = cos_, s = sin_;
+        const float ax = anchor_.x * size_.width, ay = anchor_.y * size_.height;
+        AffineTransform t;
+        t.a = c * scaleX_;
+        t.b = -s * scaleX_;
+        t.c = s * scaleY_;
+        t.d = c * scaleY_;
+        t.tx = position_.x - (t.a * ax + t.c * ay);
+        t.ty = position_.y - (t.b * ax + t.d * ay);
+        transform_ = t;
+        transformDirty_ = false;
+    }
+    void takeTrig() const; // cos_ and sin_ for rotation_
 
     // What a frame reads or writes of every node (actions, transform, drawing) comes first and
     // together: a frame walks thousands of nodes, and each line of memory it touches costs.
