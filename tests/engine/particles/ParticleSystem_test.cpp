@@ -7,6 +7,7 @@
 #include "engine/scene/DrawList.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/PictureFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -389,20 +390,7 @@ TEST_F(Particles, VariancesStayWithinTheirRanges)
     EXPECT_LE(maxR, 228 / 255.0f + kNear);
 }
 
-class PictureParticles : public EngineFixture {
-protected:
-    void SetUp() override
-    {
-        EngineFixture::SetUp();
-        Files::instance().setRoot(std::string(TEST_SOURCE_DIR) + "/engine/particles/fixtures");
-    }
-    void TearDown() override
-    {
-        TextureCache::instance().removeAllTextures();
-        Files::instance().setRoot(".");
-        EngineFixture::TearDown();
-    }
-};
+class PictureParticles : public PictureFixture {};
 
 TEST_F(PictureParticles, PictureAndAdditiveBlendReachEveryQuad)
 {

@@ -1,9 +1,7 @@
-#include "engine/files/Files.h"
-#include "engine/files/TextureCache.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
-#include "support/EngineFixture.h"
+#include "support/PictureFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +9,7 @@ using namespace engine;
 
 namespace {
 
-class DrawListBuild : public EngineFixture {
-protected:
-    void SetUp() override
-    {
-        EngineFixture::SetUp();
-        Files::instance().setRoot(std::string(TEST_SOURCE_DIR) + "/engine/particles/fixtures"); // a dot
-    }
-    void TearDown() override
-    {
-        TextureCache::instance().removeAllTextures();
-        Files::instance().setRoot(".");
-        EngineFixture::TearDown();
-    }
-};
+class DrawListBuild : public PictureFixture {};
 
 // A sprite's quad is its picture through its transform to the world, however its ancestors stand:
 // the walk takes shortcuts for ancestors at the origin, and none may show.
