@@ -10,6 +10,7 @@
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/FrameDigest.h"
 #include "hosts/headless/Monkey.h"
+#include "hosts/headless/Play.h"
 #include "hosts/headless/Script.h"
 #include "hosts/headless/Shots.h"
 #include "hosts/headless/Trace.h"
@@ -44,7 +45,7 @@ struct Options {
     double seconds = 0;
     std::string trace;
     std::string frames; // --frame-digests FILE
-    fs::path shots; // no folder: a `shot` writes nothing
+    fs::path shots;     // no folder: a `shot` writes nothing
     int shotScale = 1;
     bool strict = false;
     std::optional<std::uint64_t> monkey; // its seed
@@ -78,80 +79,14 @@ std::optional<std::string> readScript(const std::string& path, std::string& why)
 // Runs one command; returns an error text for a script error.
 std::string run(const Command& c, const Options& options, headless::Shots& shots)
 {
-    auto point = [](const headless::Target& t, engine::Vec2& out) -> std::string {
-        if (t.path.empty()) {
-            out = {t.x, t.y};
-            return {};
-        }
-        engine::Node* node = Driver::find(t.path);
-        if (!node)
-            return "no node matches \"" + t.path + "\"";
-        out = Driver::centreOf(node);
-        return {};
-    };
-    engine::Vec2 a, b;
-    std::string error;
-    switch (c.verb) {
-    case Command::Verb::Wait:
-        Driver::wait(c.seconds);
-        break;
-    case Command::Verb::Tap:
-        if ((error = point(c.first, a)).empty())
-            Driver::tap(a);
-        break;
-    case Command::Verb::Down:
-        if ((error = point(c.first, a)).empty())
-            Driver::down(a, c.finger);
-        break;
-    case Command::Verb::Move:
-        if ((error = point(c.first, a)).empty())
-            Driver::move(a, c.finger);
-        break;
-    case Command::Verb::Up:
-        if ((error = point(c.first, a)).empty())
-            Driver::up(a, c.finger);
-        break;
-    case Command::Verb::Cancel:
-        Driver::cancel();
-        break;
-    case Command::Verb::Drag:
-        if ((error = point(c.first, a)).empty() && (error = point(c.second, b)).empty())
-            Driver::drag(a, b, c.count);
-        break;
-    case Command::Verb::Rub: {
-        if (!(error = point(c.first, a)).empty())
-            break;
-        engine::Rect box{c.second.x - 20, c.second.y - 20, 40, 40};
-        if (!c.second.path.empty()) {
-            engine::Node* node = Driver::find(c.second.path);
-            if (!node)
-                return "no node matches \"" + c.second.path + "\"";
-            box = Driver::worldBox(node);
-        }
-        Driver::rub(a, box, c.count);
-        break;
-    }
-    case Command::Verb::Key:
-        Driver::key(c.text == "back" ? dayloop::HostKey::Back : dayloop::HostKey::Backspace);
-        break;
-    case Command::Verb::Host:
-        bridge::receiveFromHost(c.text);
-        break;
-    case Command::Verb::Shot:
+    return headless::playCommand(c, [&](const std::string& name) -> std::string {
         // Without --shots nothing is drawn or written (and SDL is never loaded).
         if (options.shots.empty())
-            break;
-        if (!shots.write(options.shots / (c.text.ends_with(".png") ? c.text : c.text + ".png")))
-            return "could not write the screenshot " + c.text;
-        break;
-    case Command::Verb::Background:
-        dayloop::Runtime::enterBackground();
-        break;
-    case Command::Verb::Foreground:
-        dayloop::Runtime::enterForeground();
-        break;
-    }
-    return error;
+            return "";
+        if (!shots.write(options.shots / (name.ends_with(".png") ? name : name + ".png")))
+            return "could not write the screenshot " + name;
+        return "";
+    });
 }
 
 } // namespace
@@ -167,45 +102,48 @@ int main(int argc, char** argv)
     Options options;
     options.host.assets = DAYLOOP_DEFAULT_ASSETS;
     bool help = false;
-    const std::string badOption = hosts::readCommandLine(
-        argc, argv, options.host, {"--strict-assets", "--help", "-h"},
-        [&](std::string_view arg, const char* value) -> std::string {
-            if (arg == "--strict-assets") {
-                options.strict = true;
-            } else if (!value) { // --help
-                help = true;
-            } else if (arg == "--script") {
-                options.script = value;
-            } else if (arg == "--seconds") {
-                if (!hosts::parseNumber(value, options.seconds) || options.seconds < 0 || options.seconds > 1e6)
-                    return "--seconds takes a number of seconds";
-            } else if (arg == "--trace") {
-                options.trace = value;
-            } else if (arg == "--shots") {
-                options.shots = value;
-                if (options.shots.empty())
-                    return "--shots takes a folder";
-            } else if (arg == "--shot-scale") {
-                if (std::string_view(value) != "1" && std::string_view(value) != "2")
-                    return "--shot-scale takes 1 or 2";
-                options.shotScale = value[0] - '0';
-            } else if (arg == "--frame-digests") {
-                options.frames = value;
-            } else if (arg == "--monkey") {
-                double seed = 0;
-                if (!hosts::parseNumber(value, seed) || seed < 0 || seed > 1e15 || seed != double(std::uint64_t(seed)))
-                    return "--monkey takes a whole number as its seed";
-                options.monkey = std::uint64_t(seed);
-            } else if (arg == "--events") {
-                double events = 0;
-                if (!hosts::parseNumber(value, events) || events < 1 || events > 1e9 || events != double(long(events)))
-                    return "--events takes a whole number of events from 1";
-                options.events = long(events);
-            } else {
-                return "unknown option " + std::string(arg);
-            }
-            return "";
-        });
+    const std::string badOption =
+        hosts::readCommandLine(argc, argv, options.host, {"--strict-assets", "--help", "-h"},
+                               [&](std::string_view arg, const char* value) -> std::string {
+                                   if (arg == "--strict-assets") {
+                                       options.strict = true;
+                                   } else if (!value) { // --help
+                                       help = true;
+                                   } else if (arg == "--script") {
+                                       options.script = value;
+                                   } else if (arg == "--seconds") {
+                                       if (!hosts::parseNumber(value, options.seconds) ||
+                                           options.seconds < 0 || options.seconds > 1e6)
+                                           return "--seconds takes a number of seconds";
+                                   } else if (arg == "--trace") {
+                                       options.trace = value;
+                                   } else if (arg == "--shots") {
+                                       options.shots = value;
+                                       if (options.shots.empty())
+                                           return "--shots takes a folder";
+                                   } else if (arg == "--shot-scale") {
+                                       if (std::string_view(value) != "1" && std::string_view(value) != "2")
+                                           return "--shot-scale takes 1 or 2";
+                                       options.shotScale = value[0] - '0';
+                                   } else if (arg == "--frame-digests") {
+                                       options.frames = value;
+                                   } else if (arg == "--monkey") {
+                                       double seed = 0;
+                                       if (!hosts::parseNumber(value, seed) || seed < 0 || seed > 1e15 ||
+                                           seed != double(std::uint64_t(seed)))
+                                           return "--monkey takes a whole number as its seed";
+                                       options.monkey = std::uint64_t(seed);
+                                   } else if (arg == "--events") {
+                                       double events = 0;
+                                       if (!hosts::parseNumber(value, events) || events < 1 || events > 1e9 ||
+                                           events != double(long(events)))
+                                           return "--events takes a whole number of events from 1";
+                                       options.events = long(events);
+                                   } else {
+                                       return "unknown option " + std::string(arg);
+                                   }
+                                   return "";
+                               });
     if (!badOption.empty())
         return usage(badOption);
     if (options.monkey.has_value() != (options.events > 0))
