@@ -31,6 +31,8 @@ public:
     static std::size_t liveCount();
 
     // Name of the class, for the trace ("MainMenu"); screens override it.
+    // The name the trace shows for the node ("scene NAME"): a screen's stays what the runner's
+    // scripts and tests know it by, whatever its C++ class is called.
     virtual const char* className() const { return "Node"; }
 
     // --- geometry -----------------------------------------------------------------------------

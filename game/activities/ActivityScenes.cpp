@@ -1,20 +1,20 @@
 #include "game/activities/ActivityScenes.h"
 
-#include "game/activities/GamePlayScene1st.h"
-#include "game/activities/GamePlayScene2nd.h"
-#include "game/activities/GamePlayScene3rd.h"
-#include "game/activities/GamePlayScene4th.h"
-#include "game/activities/GamePlayScene5th.h"
-#include "game/activities/GamePlayScene6th.h"
-#include "game/activities/GamePlayScene7th.h"
+#include "game/activities/bathroom/BathroomActivity.h"
+#include "game/activities/bedtime/BedtimeActivity.h"
+#include "game/activities/breakfast/BreakfastActivity.h"
+#include "game/activities/dressing/DressingActivity.h"
+#include "game/activities/laundry/LaundryActivity.h"
+#include "game/activities/lunch/LunchActivity.h"
+#include "game/activities/outfit/OutfitActivity.h"
 
 engine::RefPtr<engine::Scene> activityScene(int level)
 {
     using Maker = engine::RefPtr<engine::Scene> (*)();
     static constexpr Maker kMakers[] = {
-        &GamePlayScene1st::createScene, &GamePlayScene2nd::createScene, &GamePlayScene3rd::createScene,
-        &GamePlayScene4th::createScene, &GamePlayScene5th::createScene, &GamePlayScene6th::createScene,
-        &GamePlayScene7th::createScene,
+        &BathroomActivity::createScene, &DressingActivity::createScene, &BreakfastActivity::createScene,
+        &OutfitActivity::createScene, &LaundryActivity::createScene, &LunchActivity::createScene,
+        &BedtimeActivity::createScene,
     };
     if (level < kFirstActivity || level > kLastActivity)
         return nullptr;

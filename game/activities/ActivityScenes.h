@@ -1,5 +1,5 @@
 #pragma once
-// The seven activities by number (1 = GamePlayScene1st .. 7 = GamePlayScene7th), for the
+// The seven activities by number (1 = BathroomActivity .. 7 = BedtimeActivity), for the
 // selection screen and the popup's replay.
 
 #include "engine/base/Ref.h"

@@ -7,8 +7,8 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/view/View.h"
 #include "game/common/SettingsKeys.h"
+#include "game/screens/LaunchScreen.h"
 #include "game/screens/ParentGate.h"
-#include "game/screens/Policy.h"
 
 #include <memory>
 
@@ -46,7 +46,7 @@ bool GameApplication::applicationDidFinishLaunching()
     for (const char* path : kSearchPaths)
         Files::instance().addSearchPath(path);
 
-    auto scene = Policy::createScene();
+    auto scene = LaunchScreen::createScene();
     SettingsStore& settings = SettingsStore::instance();
     settings.setBool(keys::isAdLoaded, false);
     settings.setBool(keys::touchStateParentScene, false);

@@ -66,6 +66,6 @@ void Splash::showLoading()
 
 void Splash::onEnterTransitionDidFinish()
 {
-    loadAd::onEnterTransitionDidFinish();
+    GameScreen::onEnterTransitionDidFinish();
     log::debug("Splash entered");
 }

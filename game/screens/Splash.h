@@ -1,9 +1,9 @@
 #pragma once
 // The loading picture shown for 3 s before the main menu.
 
-#include "game/common/loadAd.h"
+#include "game/common/GameScreen.h"
 
-class Splash : public loadAd {
+class Splash : public GameScreen {
 public:
     static engine::RefPtr<engine::Scene> createScene();
     const char* className() const override { return "Splash"; }

@@ -9,7 +9,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/activities/ActivityFrame.h"
 #include "game/activities/ActivityScenes.h"
-#include "game/screens/LevelUp.h"
+#include "game/screens/CompletionPopup.h"
 
 #include <set>
 #include <string>
