@@ -6,9 +6,13 @@ import java.io.FileOutputStream;
 import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Paths;
-import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.concurrent.ConcurrentLinkedQueue;
+import java.util.concurrent.ExecutionException;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
 import org.json.JSONException;
 import org.json.JSONObject;
 
@@ -21,9 +25,14 @@ import org.json.JSONObject;
  * printed as well, in the runner's trace words ("java: T sound effect PATH loop=0 gain=1"), and
  * a sound whose file is not there is reported.
  *
+ * <p>With {@code --view} it plays as a phone's game view does: a thread of its own (the view's GL
+ * thread) calls surface created and changed, then draws a frame at once and one at every interval
+ * of the virtual clock, passed as nanoseconds; touches, keys and host text come from the main
+ * thread (the UI thread) and reach the game at its next frame.
+ *
  * <pre>
  * DayLoopActivity --lib PATH [--assets DIR] [--data DIR] [--size WxH] [--seed N]
- *                 [--banner-height N|none] [COMMAND ...]
+ *                 [--banner-height N|none] [--view] [COMMAND ...]
  * COMMAND, one argument each:
  *   wait S                 advance the virtual clock by S seconds, in whole frames
  *   tap X Y                touch down and up at window pixels X Y (origin top left)
@@ -58,6 +67,10 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
     private static native void nativePause();
     private static native void nativeResume();
     private static native int nativeExitStatus();
+    // The game view's entries, on its GL thread.
+    private static native void nativeSurfaceCreated();
+    private static native void nativeSurfaceChanged(int width, int height);
+    private static native void nativeDrawFrame(long frameTimeNanos);
 
     private static final class UsageException extends Exception {
         private static final long serialVersionUID = 1L;
@@ -75,10 +88,13 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
     private Integer bannerHeight; // null: no banner to offer, no answer
     private final List<String> commands = new ArrayList<>();
 
-    private double now; // virtual seconds
-    private boolean paused;
+    private boolean viewMode;
+    private ExecutorService viewThread; // the view's GL thread, with --view
+
+    private volatile double now; // virtual seconds
+    private volatile boolean paused;
     private boolean bannerShown;
-    private final ArrayDeque<String> answers = new ArrayDeque<>();
+    private final ConcurrentLinkedQueue<String> answers = new ConcurrentLinkedQueue<>();
 
     public static void main(String[] args) {
         DayLoopActivity activity = new DayLoopActivity();
@@ -97,6 +113,11 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
     private void readOptions(String[] args) throws UsageException {
         int i = 0;
         for (; i < args.length && args[i].startsWith("--"); i += 2) {
+            if (args[i].equals("--view")) {
+                viewMode = true;
+                i--;
+                continue;
+            }
             if (i + 1 >= args.length) {
                 throw new UsageException(args[i] + " needs a value");
             }
@@ -152,9 +173,20 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
         AndroidNDKHelper.SetNDKReceiver(this);
         GameSound.setPlayer(new PrintedSound());
         nativeStart(assets, data, width, height, seed);
+        if (viewMode) {
+            viewThread = Executors.newSingleThreadExecutor(r -> new Thread(r, "GLThread"));
+            onView(() -> {
+                nativeSurfaceCreated();
+                nativeSurfaceChanged(width, height);
+                drawFrame(); // a view draws as soon as its surface is there
+            });
+        }
     }
 
     private void onDestroy() {
+        if (viewThread != null) {
+            viewThread.shutdown();
+        }
         nativeShutdown();
         GameSound.setPlayer(null);
         AndroidNDKHelper.SetNDKReceiver(null);
@@ -281,8 +313,19 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
     /** Whole frames of the game's interval; a paused activity draws no frames, time still passes. */
     private Integer waitFor(double seconds) {
         double dt = nativeAnimationInterval();
-        long frames = Math.round(seconds / dt);
-        for (long f = 0; f < frames; f++) {
+        long count = Math.round(seconds / dt);
+        if (viewMode) {
+            // The main thread waits while the view draws, as a UI thread idles between events.
+            return onView(() -> {
+                for (long f = 0; f < count; f++) {
+                    now += dt;
+                    if (!paused && drawFrame() >= 0) {
+                        return;
+                    }
+                }
+            });
+        }
+        for (long f = 0; f < count; f++) {
             now += dt;
             if (paused) {
                 continue;
@@ -295,6 +338,28 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
             }
         }
         return null;
+    }
+
+    /** One frame of the view, on its thread, at the virtual clock's moment; the game's exit status or -1. */
+    private int drawFrame() {
+        deliverAnswers();
+        nativeDrawFrame(Math.round(now * 1e9));
+        return nativeExitStatus();
+    }
+
+    /** Runs work on the view's thread and waits for it; the game's exit status if it ended. */
+    private Integer onView(Runnable work) {
+        Future<?> done = viewThread.submit(work);
+        try {
+            done.get();
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            throw new IllegalStateException("interrupted while the view drew", e);
+        } catch (ExecutionException e) {
+            throw new IllegalStateException("the view's thread failed", e.getCause());
+        }
+        int status = nativeExitStatus();
+        return status >= 0 ? status : null;
     }
 
     private void deliverAnswers() {
