@@ -53,6 +53,7 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
     private static final int TOUCH_BEGAN = 0, TOUCH_MOVED = 1, TOUCH_ENDED = 2;
     private static final int DRAG_MOVES = 12;
     private static final long MAX_PADDING = 1L << 26;
+    private static final String VIEW_THREAD = "GLThread";
 
     // Autoflush, so that these lines keep their place among the library's own.
     private static final PrintStream out =
@@ -172,10 +173,13 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
         System.load(Paths.get(library).toAbsolutePath().toString());
         AndroidNDKHelper.SetNDKReceiver(this);
         GameSound.setPlayer(new PrintedSound());
-        nativeStart(assets, data, width, height, seed);
-        if (viewMode) {
-            viewThread = Executors.newSingleThreadExecutor(r -> new Thread(r, "GLThread"));
+        if (!viewMode) {
+            nativeStart(assets, data, width, height, seed);
+        } else {
+            // Started where it will run: on the view's thread, before its first surface.
+            viewThread = Executors.newSingleThreadExecutor(r -> new Thread(r, VIEW_THREAD));
             onView(() -> {
+                nativeStart(assets, data, width, height, seed);
                 nativeSurfaceCreated();
                 nativeSurfaceChanged(width, height);
                 drawFrame(); // a view draws as soon as its surface is there
@@ -380,7 +384,7 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
 
         @Override
         public void stopAllEffects() {
-            sound("effects-stop");
+            fromGame("effects-stop");
         }
 
         @Override
@@ -390,12 +394,12 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
 
         @Override
         public void stopMusic(boolean release) {
-            sound("music-stop");
+            fromGame("music-stop");
         }
 
         @Override
         public void setMusicVolume(float volume) {
-            sound("music-volume " + shortest(volume));
+            fromGame("music-volume " + shortest(volume));
         }
 
         @Override
@@ -409,7 +413,7 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
         }
 
         private void played(String file, String what) {
-            sound(what);
+            fromGame(what);
             if (!new File(file).isFile()) {
                 out.println("java: sound file missing: " + file);
             }
@@ -417,6 +421,14 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
 
         private void sound(String what) {
             out.printf("java: %.3f sound %s%n", now, what);
+        }
+
+        /** The game's calls come on the thread that runs its frames: with --view, the view's. */
+        private void fromGame(String what) {
+            sound(what);
+            if (viewMode && !Thread.currentThread().getName().equals(VIEW_THREAD)) {
+                out.println("java: sound call on the thread " + Thread.currentThread().getName() + ", not the view's");
+            }
         }
     }
 
