@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/audio/Audio.h"
+#include "engine/scene/Sprite.h"
 #include "game/common/SettingsKeys.h"
 
 using engine::act::easeInOut;

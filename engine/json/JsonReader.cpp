@@ -1,4 +1,4 @@
-#include "engine/nodefile/JsonReader.h"
+#include "engine/json/JsonReader.h"
 
 #include <simdjson.h>
 
