@@ -3,7 +3,7 @@
 #include "engine/actions/Action.h"
 #include "engine/audio/Audio.h"
 #include "engine/scene/Sprite.h"
-#include "game/common/SettingsKeys.h"
+#include "game/settings/SettingsKeys.h"
 
 using engine::act::easeInOut;
 using engine::act::scaleTo;
