@@ -46,8 +46,8 @@ private:
         // (until they finish: the action's own are left as they were).
         bool tracksHere = false;
         Tweens tracks;
-        RefPtr<Action> action;          // null: the place of an action that went
-        Action* working = nullptr;      // the action's working part, as of its last step
+        RefPtr<Action> action;     // null: the place of an action that went
+        Action* working = nullptr; // the action's working part, as of its last step
     };
     // Steps one action through its working part; a part that has finished hands its time back up
     // the chain.

@@ -112,7 +112,8 @@ inline void start(Tweens& set, const Node& node)
         node.setPosition(track.last);
         break;
     case TweenKind::ScaleTo:
-        node.setScale(track.from.x + (track.to.x - track.from.x) * t, track.from.y + (track.to.y - track.from.y) * t);
+        node.setScale(track.from.x + (track.to.x - track.from.x) * t,
+                      track.from.y + (track.to.y - track.from.y) * t);
         break;
     case TweenKind::RotateBy:
         node.setRotation(track.from.x + track.to.x * t);
