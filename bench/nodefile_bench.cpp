@@ -3,7 +3,7 @@
 
 #include "engine/files/Files.h"
 #include "engine/files/TextureCache.h"
-#include "engine/nodefile/JsonReader.h"
+#include "engine/json/JsonReader.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/platform/Log.h"
 

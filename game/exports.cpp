@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "game/app/Runtime.h"
 #include "game/bridge/HostText.h"
+#include "game/bridge/JavaAudio.h"
 
 #include <jni.h>
 
@@ -96,6 +97,7 @@ JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeStart(JNI
                                " is not usable; starting at 640x960");
         }
         config.seed = static_cast<std::uint64_t>(seed);
+        config.audio = bridge::makeJavaAudio(); // silent when the app has no player class
         dayloop::Runtime::start(std::move(config));
     });
 }

@@ -123,6 +123,34 @@ TEST_F(Runner, ABadScriptLineEndsWithStatusTwoAndItsLineNumber)
     EXPECT_NE(run.output.find("line 3: unknown command \"wiat\""), std::string::npos) << run.output;
 }
 
+// A script's bytes come back in its error lines as the log writes them: one line of text, no
+// terminal escape or NUL from the script reaching the terminal.
+TEST_F(Runner, ErrorLinesEscapeTheScriptsControlBytes)
+{
+    const std::string bad = std::string("wait 1\n\x1b[2Jjump\0x\n", 21);
+    const RunResult run = runner(assets() + " " + script(bad));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find(R"(line 2: unknown command "\x1b[2Jjump\x00x")"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find('\0'), std::string::npos) << run.output;
+
+    const RunResult path = runner(assets() + " " + script("wait 1\ntap no\x1bSuch\n"));
+    EXPECT_EQ(path.status, 2);
+    EXPECT_NE(path.output.find(R"(no node matches "no\x1bSuch")"), std::string::npos) << path.output;
+}
+
+// The school bag's slots are named 0 to 5: a leading '/' addresses them; without it "3" is half
+// a coordinate.
+TEST_F(Runner, ANodeWithANumberForItsNameIsAddressedWithASlash)
+{
+    const std::string toTheBag = "wait 4.5\ntap play\nwait 2.6\ntap home1\nwait 1.5\n";
+    const RunResult slash = runner(assets() + " --strict-assets " + script(toTheBag + "tap /3\ndrag /0 /5\n"));
+    EXPECT_EQ(slash.status, 0) << slash.output;
+    const RunResult bare = runner(assets() + " " + script(toTheBag + "tap 3\n"));
+    EXPECT_EQ(bare.status, 2) << bare.output;
+    EXPECT_NE(bare.output.find("line 6: a coordinate needs both X and Y"), std::string::npos) << bare.output;
+}
+
 TEST_F(Runner, APathThatMatchesNothingIsAScriptError)
 {
     const RunResult run = runner(assets() + " " + script("wait 1\ntap noSuchButton\n"));

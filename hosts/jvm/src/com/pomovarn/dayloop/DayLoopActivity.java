@@ -1,5 +1,6 @@
 package com.pomovarn.dayloop;
 
+import java.io.File;
 import java.io.FileDescriptor;
 import java.io.FileOutputStream;
 import java.io.PrintStream;
@@ -16,7 +17,9 @@ import org.json.JSONObject;
  * virtual time: loads the library, starts the game, pumps frames, passes touches and keys on,
  * goes to the background and back, and plays the banner advertising host. Every message from the
  * library is printed; a banner request is answered with "returnFromBanner" between frames, as an
- * advertising service answers later and never inside the request.
+ * advertising service answers later and never inside the request. Every sound the game plays is
+ * printed as well, in the runner's trace words ("java: T sound effect PATH loop=0 gain=1"), and
+ * a sound whose file is not there is reported.
  *
  * <pre>
  * DayLoopActivity --lib PATH [--assets DIR] [--data DIR] [--size WxH] [--seed N]
@@ -147,11 +150,13 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
         // System.load takes only absolute paths; a relative --lib is taken from the working folder.
         System.load(Paths.get(library).toAbsolutePath().toString());
         AndroidNDKHelper.SetNDKReceiver(this);
+        GameSound.setPlayer(new PrintedSound());
         nativeStart(assets, data, width, height, seed);
     }
 
     private void onDestroy() {
         nativeShutdown();
+        GameSound.setPlayer(null);
         AndroidNDKHelper.SetNDKReceiver(null);
     }
 
@@ -209,10 +214,12 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
             case "background":
                 paused = true;
                 nativePause();
+                GameSound.pause();
                 break;
             case "foreground":
                 paused = false;
                 nativeResume();
+                GameSound.resume();
                 break;
             case "host":
                 out.println("java: send " + rest);
@@ -297,6 +304,61 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
             out.println("java: send " + answer);
             AndroidNDKHelper.CPPNativeCallHandler(answer);
         }
+    }
+
+    /** Prints what a phone's player would play, in the runner's trace words. */
+    private final class PrintedSound implements GameSound.Player {
+        @Override
+        public void playEffect(String name, String file, boolean loop, float pitch, float pan, float gain) {
+            played(file, "effect " + name + " loop=" + (loop ? 1 : 0) + " gain=" + shortest(gain));
+        }
+
+        @Override
+        public void stopAllEffects() {
+            sound("effects-stop");
+        }
+
+        @Override
+        public void playMusic(String name, String file, boolean loop) {
+            played(file, "music " + name);
+        }
+
+        @Override
+        public void stopMusic(boolean release) {
+            sound("music-stop");
+        }
+
+        @Override
+        public void setMusicVolume(float volume) {
+            sound("music-volume " + shortest(volume));
+        }
+
+        @Override
+        public void pause() {
+            sound("paused");
+        }
+
+        @Override
+        public void resume() {
+            sound("resumed");
+        }
+
+        private void played(String file, String what) {
+            sound(what);
+            if (!new File(file).isFile()) {
+                out.println("java: sound file missing: " + file);
+            }
+        }
+
+        private void sound(String what) {
+            out.printf("java: %.3f sound %s%n", now, what);
+        }
+    }
+
+    /** 1 and 0.5 as the trace writes them, not 1.0. */
+    private static String shortest(float value) {
+        String text = Float.toString(value);
+        return text.endsWith(".0") ? text.substring(0, text.length() - 2) : text;
     }
 
     @Override
