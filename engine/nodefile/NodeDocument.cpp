@@ -1,7 +1,7 @@
 #include "engine/nodefile/NodeDocument.h"
 
 #include "engine/actions/Action.h"
-#include "engine/nodefile/JsonReader.h"
+#include "engine/json/JsonReader.h"
 
 #include <algorithm>
 #include <cmath>

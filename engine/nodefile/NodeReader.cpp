@@ -1,7 +1,7 @@
 #include "engine/nodefile/NodeReader.h"
 
 #include "engine/files/Files.h"
-#include "engine/nodefile/JsonReader.h"
+#include "engine/json/JsonReader.h"
 #include "engine/nodefile/NodeDocument.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Log.h"

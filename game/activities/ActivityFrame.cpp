@@ -6,10 +6,10 @@
 #include "engine/scene/SharedEdge.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/common/ScreenSetup.h"
-#include "game/common/SettingsKeys.h"
 #include "game/common/Sounds.h"
 #include "game/screens/ActivitySelection.h"
 #include "game/screens/CompletionPopup.h"
+#include "game/settings/SettingsKeys.h"
 
 using namespace engine;
 

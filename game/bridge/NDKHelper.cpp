@@ -1,14 +1,14 @@
 #include "game/bridge/NDKHelper.h"
 
+#include "engine/base/Jansson.h"
 #include "game/bridge/Detail.h"
 #include "game/bridge/HostText.h"
-#include "engine/base/Jansson.h"
 
 #include "engine/platform/HostChannel.h"
 #include "engine/platform/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/view/View.h"
-#include "game/common/SettingsKeys.h"
+#include "game/settings/SettingsKeys.h"
 
 #include <cassert>
 #include <climits>

@@ -7,13 +7,13 @@
 #include "engine/platform/Url.h"
 #include "game/bridge/NDKHelper.h"
 #include "game/common/ScreenSetup.h"
-#include "game/common/SettingsKeys.h"
 #include "game/common/Sounds.h"
+#include "game/factory/ScreenFactory.h"
 #include "game/screens/ActivitySelection.h"
 #include "game/screens/MainMenuOverlay.h"
 #include "game/screens/ParentGate.h"
-#include "game/screens/ScreenFactory.h"
 #include "game/screens/StoreLink.h"
+#include "game/settings/SettingsKeys.h"
 
 #include <string>
 

@@ -7,10 +7,10 @@
 #include "engine/platform/Url.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/bridge/NDKHelper.h"
-#include "game/common/SettingsKeys.h"
 #include "game/common/Sounds.h"
 #include "game/screens/ParentGate.h"
 #include "game/screens/PrivacyLink.h"
+#include "game/settings/SettingsKeys.h"
 
 using namespace engine;
 
