@@ -159,7 +159,6 @@ void BM_TimelineFrame(benchmark::State& state)
     timeline->play("all", true);
     for (auto _ : state)
         timeline->advance(1.0 / 60);
-    timeline->stop();
     failOnLogLines(state);
 }
 BENCHMARK(BM_TimelineFrame)->Unit(benchmark::kNanosecond);

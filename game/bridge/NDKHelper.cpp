@@ -51,7 +51,18 @@ void bannerAnswered(json_t* params)
         engine::log::error("host message \"returnFromBanner\": \"bundleid\" is not a string; ignored");
         return;
     }
-    const int bannerHeight = bridge::leadingInt(stringOf(bundleId));
+    const std::string_view text = stringOf(bundleId);
+    const std::optional<int> height = bridge::bannerHeightOf(text);
+    if (!height) {
+        // Quoted in part: the text may be up to the host text limit long.
+        constexpr std::size_t kQuoted = 40;
+        engine::log::error("host message \"returnFromBanner\": \"bundleid\" \"" +
+                           std::string(text.substr(0, kQuoted)) + (text.size() > kQuoted ? "..." : "") +
+                           "\" is not a banner height (a whole number of pixels, 0 to " +
+                           std::to_string(bridge::kMaxBannerHeight) + "); ignored");
+        return;
+    }
+    const int bannerHeight = *height;
     auto& settings = engine::SettingsStore::instance();
     settings.setInt(keys::adData, bannerHeight);
     settings.setBool(keys::scaleY, true);

@@ -1,5 +1,7 @@
 #include "hosts/common/HostOptions.h"
 
+#include "game/bridge/HostText.h"
+
 #include <CLI/CLI.hpp>
 
 namespace hosts {
@@ -28,7 +30,7 @@ CommandLine::CommandLine(HostOptions& shared) : app_(std::make_unique<CLI::App>(
         int height = 0;
         if (value == "none")
             shared.bannerHeight.reset();
-        else if (parseNumber(value, height) && height >= 0)
+        else if (parseNumber(value, height) && height >= 0 && height <= bridge::kMaxBannerHeight)
             shared.bannerHeight = height;
         else
             return std::string("--banner-height takes a whole number or none");

@@ -112,8 +112,8 @@ Vec2 clampToScreen(Vec2 p)
     return {std::clamp(p.x, 1.0f, 639.0f), std::clamp(p.y, 1.0f, 959.0f)};
 }
 
-// Host messages a host may send, the odd ones among them (broken text is the fuzzer's: each
-// would print its line).
+// Host messages a host may send, the odd ones among them: a height the game refuses (with its
+// one line), an unknown method (broken text is the fuzzer's).
 const char* const kHostTexts[] = {
     R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"50"}})",
     R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"-3"}})",

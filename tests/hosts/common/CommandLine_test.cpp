@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"--banner-height tall", "--banner-height takes a whole number or none"},
                       Fault{"--banner-height -5", "--banner-height takes a whole number or none"},
                       Fault{"--banner-height 50abc", "--banner-height takes a whole number or none"},
+                      // The game takes no taller banner than this.
+                      Fault{"--banner-height 10001", "--banner-height takes a whole number or none"},
                       Fault{"--scale 2", "--scale takes 1"}, Fault{"--trace", "--trace needs a value"},
                       Fault{"--trace --strict-assets", "--trace needs a value"},
                       Fault{"--assets ''", "--assets needs a value"},
