@@ -4,7 +4,7 @@
 // hand-over to the activity-complete popup. Each activity adds its own nodes in initActivity()
 // and its steps in the steps* hooks.
 
-#include "game/common/loadAd.h"
+#include "game/common/GameScreen.h"
 
 #include "engine/actions/Action.h"
 #include "engine/events/Events.h"
@@ -18,9 +18,9 @@
 #include <functional>
 #include <vector>
 
-class LevelUp;
+class CompletionPopup;
 
-class ActivityFrame : public loadAd {
+class ActivityFrame : public GameScreen {
 public:
     // Which celebration the popup plays at the end.
     enum class Ending { LevelEnd, GameEnd };
@@ -42,7 +42,7 @@ public:
     engine::Node* rootNode() const { return root_.get(); }
     engine::Timeline* mainTimeline() const { return mainTimeline_; }
     engine::Sprite* homeButton() const { return homeButton_.get(); }
-    LevelUp* popup() const { return popup_; }
+    CompletionPopup* popup() const { return popup_; }
     // Which steps are open now: for tests and the monkey, which check the chain from outside.
     virtual const StepFlags& stepFlags() const = 0;
 
@@ -108,5 +108,5 @@ private:
     engine::RefPtr<engine::ParticleSystem> dressExplosion3_;
     engine::RefPtr<engine::ParticleSystem> dressExplosion2_;
     engine::ParticleSystem* successSparkle_ = nullptr; // made anew on every entry; a child
-    LevelUp* popup_ = nullptr;                         // a child once handed over
+    CompletionPopup* popup_ = nullptr;                 // a child once handed over
 };

@@ -3,7 +3,7 @@
 // Music on/off is a copy of "soundState" taken at construction; effects always play.
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
 #include "engine/storage/SettingsStore.h"
 
 #include <string>

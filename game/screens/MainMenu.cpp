@@ -7,13 +7,13 @@
 #include "engine/platform/Url.h"
 #include "game/bridge/NDKHelper.h"
 #include "game/common/ScreenSetup.h"
-#include "game/common/SettingsKeys.h"
 #include "game/common/Sounds.h"
-#include "game/screens/GamePlaySceneSelection.h"
+#include "game/factory/ScreenFactory.h"
+#include "game/screens/ActivitySelection.h"
+#include "game/screens/MainMenuOverlay.h"
 #include "game/screens/ParentGate.h"
-#include "game/screens/ScreenFactory.h"
 #include "game/screens/StoreLink.h"
-#include "game/screens/mainAd.h"
+#include "game/settings/SettingsKeys.h"
 
 #include <string>
 
@@ -75,7 +75,7 @@ void MainMenu::onEnter()
 
     SettingsStore& settings = SettingsStore::instance();
     settings.setBool(keys::bannerAllowed, true);
-    auto overlay = mainAd::createmainAd(nullptr, this);
+    auto overlay = MainMenuOverlay::create(nullptr, this);
     settings.setBool(keys::isAdShowing, false);
     settings.setBool(keys::isOnMain, true);
     SendMessageWithParams("hideAd");
@@ -87,12 +87,12 @@ void MainMenu::onEnter()
         addChild(overlay_, 30);
     }
     setSceneScale(this);
-    loadAd::onEnter();
+    GameScreen::onEnter();
 }
 
 void MainMenu::onEnterTransitionDidFinish()
 {
-    loadAd::onEnterTransitionDidFinish();
+    GameScreen::onEnterTransitionDidFinish();
     collectAdsStatus(0);
     schedule([this](float dt) { collectAdsStatus(dt); }, kBannerCheckSeconds, kBannerTimer);
     startIntro();
@@ -195,7 +195,7 @@ void MainMenu::pressPlay()
         {kPlayHalfSeconds,
          [this] {
              cleanup(); // every action and timer of the menu and its children
-             runScene(GamePlaySceneSelection::createScene());
+             runScene(ActivitySelection::createScene());
          }},
     }));
 }

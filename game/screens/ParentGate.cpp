@@ -6,8 +6,8 @@
 #include "engine/platform/Random.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/common/SettingsKeys.h"
 #include "game/common/Sounds.h"
+#include "game/settings/SettingsKeys.h"
 
 #include <iterator>
 #include <string>

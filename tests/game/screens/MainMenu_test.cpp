@@ -9,7 +9,7 @@
 #include "engine/platform/Url.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/support/LogCapture.h"
-#include "game/screens/GamePlaySceneSelection.h"
+#include "game/screens/ActivitySelection.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/StoreLink.h"
 
@@ -239,7 +239,7 @@ TEST_F(MainMenuTest, WithoutABannerTheCheckNeverAsksAndItsTimerRunsAllAlong)
 
 TEST_F(MainMenuTest, HomeFromTheSelectionGivesAWorkingMenu)
 {
-    show<GamePlaySceneSelection>();
+    show<ActivitySelection>();
     tap("home");
     waitForEntered("MainMenu", 2);
     wait(4.5);
