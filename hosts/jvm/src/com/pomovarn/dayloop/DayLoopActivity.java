@@ -1,6 +1,8 @@
 package com.pomovarn.dayloop;
 
+import java.awt.image.BufferedImage;
 import java.io.File;
+import java.io.IOException;
 import java.io.FileDescriptor;
 import java.io.FileOutputStream;
 import java.io.PrintStream;
@@ -13,6 +15,7 @@ import java.util.concurrent.ExecutionException;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
+import javax.imageio.ImageIO;
 import org.json.JSONException;
 import org.json.JSONObject;
 
@@ -28,11 +31,13 @@ import org.json.JSONObject;
  * <p>With {@code --view} it plays as a phone's game view does: a thread of its own (the view's GL
  * thread) calls surface created and changed, then draws a frame at once and one at every interval
  * of the virtual clock, passed as nanoseconds; touches, keys and host text come from the main
- * thread (the UI thread) and reach the game at its next frame.
+ * thread (the UI thread) and reach the game at its next frame. With {@code --surface LIB} (the
+ * driver's libdayloop_offscreen.so) the view draws into an offscreen OpenGL ES 2.0 surface of the
+ * window's size, and {@code shot FILE} writes what it shows.
  *
  * <pre>
  * DayLoopActivity --lib PATH [--assets DIR] [--data DIR] [--size WxH] [--seed N]
- *                 [--banner-height N|none] [--view] [COMMAND ...]
+ *                 [--banner-height N|none] [--view [--surface LIB]] [COMMAND ...]
  * COMMAND, one argument each:
  *   wait S                 advance the virtual clock by S seconds, in whole frames
  *   tap X Y                touch down and up at window pixels X Y (origin top left)
@@ -43,6 +48,7 @@ import org.json.JSONObject;
  *   host-null              a null string handed to the library's message entry
  *   host-padded N JSON     the text with N spaces after its first character (a huge message)
  *   banner N|none          the banner height answered from now on
+ *   shot FILE              the view's last frame as a PNG file (--surface only)
  * </pre>
  *
  * Exit status: 0, 2 on a bad command line, or the status the game ended the process with.
@@ -90,6 +96,7 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
     private final List<String> commands = new ArrayList<>();
 
     private boolean viewMode;
+    private String surfaceLibrary; // --surface
     private ExecutorService viewThread; // the view's GL thread, with --view
 
     private volatile double now; // virtual seconds
@@ -127,6 +134,7 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
                 case "--lib": library = value; break;
                 case "--assets": assets = value; break;
                 case "--data": data = value; break;
+                case "--surface": surfaceLibrary = value; break;
                 case "--seed": seed = parseLong("--seed", value); break;
                 case "--banner-height": bannerHeight = parseBanner(value); break;
                 case "--size": {
@@ -143,6 +151,9 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
         }
         if (library == null) {
             throw new UsageException("--lib PATH (libdayloop.so) is required");
+        }
+        if (surfaceLibrary != null && !viewMode) {
+            throw new UsageException("--surface draws the game view: it needs --view");
         }
         for (; i < args.length; i++) {
             commands.add(args[i]);
@@ -171,6 +182,9 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
     private void onCreate() {
         // System.load takes only absolute paths; a relative --lib is taken from the working folder.
         System.load(Paths.get(library).toAbsolutePath().toString());
+        if (surfaceLibrary != null) {
+            System.load(Paths.get(surfaceLibrary).toAbsolutePath().toString());
+        }
         AndroidNDKHelper.SetNDKReceiver(this);
         GameSound.setPlayer(new PrintedSound());
         if (!viewMode) {
@@ -180,6 +194,9 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
             viewThread = Executors.newSingleThreadExecutor(r -> new Thread(r, VIEW_THREAD));
             onView(() -> {
                 nativeStart(assets, data, width, height, seed);
+                if (surfaceLibrary != null && !OffscreenSurface.make(width, height)) {
+                    throw new IllegalStateException("no offscreen GL surface");
+                }
                 nativeSurfaceCreated();
                 nativeSurfaceChanged(width, height);
                 drawFrame(); // a view draws as soon as its surface is there
@@ -189,6 +206,9 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
 
     private void onDestroy() {
         if (viewThread != null) {
+            if (surfaceLibrary != null) {
+                onView(OffscreenSurface::release);
+            }
             viewThread.shutdown();
         }
         nativeShutdown();
@@ -277,6 +297,12 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
                 AndroidNDKHelper.CPPNativeCallHandler(null);
                 break;
             case "banner": bannerHeight = parseBanner(rest); break;
+            case "shot":
+                if (surfaceLibrary == null || rest.isEmpty()) {
+                    throw new UsageException("shot FILE needs --view --surface LIB");
+                }
+                onView(() -> writeShot(rest));
+                break;
             default: throw new UsageException("unknown command");
         }
         int status = nativeExitStatus();
@@ -349,6 +375,29 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
         deliverAnswers();
         nativeDrawFrame(Math.round(now * 1e9));
         return nativeExitStatus();
+    }
+
+    /** The surface's frame as a PNG file; on the view's thread. */
+    private void writeShot(String file) {
+        byte[] rgba = OffscreenSurface.readFrame();
+        if (rgba == null) {
+            throw new IllegalStateException("no frame to read");
+        }
+        BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB);
+        for (int y = 0, at = 0; y < height; y++) {
+            for (int x = 0; x < width; x++, at += 4) {
+                int r = rgba[at] & 0xff, g = rgba[at + 1] & 0xff, b = rgba[at + 2] & 0xff, a = rgba[at + 3] & 0xff;
+                image.setRGB(x, y, a << 24 | r << 16 | g << 8 | b);
+            }
+        }
+        try {
+            if (!ImageIO.write(image, "png", new File(file))) {
+                throw new IllegalStateException("no PNG writer");
+            }
+        } catch (IOException e) {
+            throw new IllegalStateException("cannot write " + file + ": " + e.getMessage(), e);
+        }
+        out.println("java: shot " + file);
     }
 
     /** Runs work on the view's thread and waits for it; the game's exit status if it ended. */
