@@ -15,7 +15,7 @@
 // or missed.
 
 #include "engine/base/Geometry.h"
-#include "engine/render/TargetQuad.h"
+#include "engine/render/QuadReading.h"
 
 #include <vector>
 
