@@ -1,6 +1,7 @@
 #include "engine/scene/DrawList.h"
 
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <limits>
@@ -38,13 +39,14 @@ struct Walk {
 // where the compiler would otherwise make them calls.
 
 // What `node` passes on to its subtree, given what its parent passed on; a clip of the node's own
-// is kept in `clip`.
+// is kept in `clip`. Whether the result is the identity is left to whoever has children to pass it
+// to (most nodes have none).
 [[gnu::always_inline]] inline Inherited inherit(const Node& node, const Inherited& parent, Rect& clip)
 {
     const AffineTransform& toParent = node.getNodeToParentTransform();
     Inherited own{
         .toWorld = parent.identity ? toParent : parent.toWorld * toParent,
-        .identity = parent.identity && toParent == AffineTransform::identity(),
+        .identity = false,
         .opacity = parent.opacity * static_cast<float>(node.getOpacity()) / 255.0f,
         .globalZ = node.getGlobalZOrder() != 0 ? node.getGlobalZOrder() : parent.globalZ,
         .clip = parent.clip,
@@ -57,8 +59,10 @@ struct Walk {
     return own;
 }
 
-// The node's own content, at the depth and inside the clip it inherits.
-[[gnu::always_inline]] inline void drawOwn(const Node& node, const Inherited& own, Walk& walk)
+// The node's own content, at the depth and inside the clip it inherits. `Shown` is Sprite where
+// the node is one: its draw() is then made here, with no call.
+template <class Shown>
+[[gnu::always_inline]] inline void drawOwn(const Shown& node, const Inherited& own, Walk& walk)
 {
     const std::size_t first = walk.list.quads().size();
     node.draw(walk.list, own.toWorld, own.opacity);
@@ -83,7 +87,8 @@ void visit(const Node& node, const Inherited& parent, Walk& walk)
     if (!node.isVisible())
         return;
     Rect clip;
-    const Inherited own = inherit(node, parent, clip);
+    Inherited own = inherit(node, parent, clip);
+    own.identity = parent.identity && node.getNodeToParentTransform() == AffineTransform::identity();
     // Drawing changes no tree: where the children lie is taken once.
     const std::span<const RefPtr<Node>> children(node.getChildren());
     std::size_t i = 0;
@@ -102,7 +107,11 @@ inline void visitChild(const Node& child, const Inherited& parent, Walk& walk)
     if (!child.isVisible())
         return;
     Rect clip;
-    drawOwn(child, inherit(child, parent, clip), walk);
+    const Inherited own = inherit(child, parent, clip);
+    if (child.isSprite())
+        drawOwn(static_cast<const Sprite&>(child), own, walk);
+    else
+        drawOwn(child, own, walk);
 }
 
 } // namespace
