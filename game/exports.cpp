@@ -5,8 +5,10 @@
 #if DAYLOOP_HAVE_JNI
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Url.h"
 #include "game/app/Runtime.h"
 #include "game/bridge/HostText.h"
+#include "game/bridge/NDKHelper.h"
 
 #include <jni.h>
 
@@ -96,13 +98,21 @@ JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeStart(JNI
                                " is not usable; starting at 640x960");
         }
         config.seed = static_cast<std::uint64_t>(seed);
+        // Links go to the Java host, which opens an address in the browser and a shipped page
+        // from its copy of the assets.
+        engine::setUrlOpener([](const std::string& url) {
+            SendMessageWithParams("openUrl", engine::ValueMap{{"url", engine::Value(url)}});
+        });
         dayloop::Runtime::start(std::move(config));
     });
 }
 
 JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeShutdown(JNIEnv*, jclass)
 {
-    guarded("shutdown", [] { dayloop::Runtime::shutdown(); });
+    guarded("shutdown", [] {
+        dayloop::Runtime::shutdown();
+        engine::setUrlOpener(nullptr);
+    });
     engine::log::setSink(nullptr);
 }
 

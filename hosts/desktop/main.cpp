@@ -15,6 +15,7 @@
 #include "hosts/desktop/DataFolder.h"
 #include "hosts/desktop/DesktopInput.h"
 #include "hosts/desktop/FramePacer.h"
+#include "hosts/desktop/LinkOpener.h"
 
 #include <SDL.h>
 
@@ -136,11 +137,9 @@ int main(int argc, char** argv)
 
     bridge::BuiltInHostLayer host(options.host.bannerHeight);
     host.install();
-    // The store link goes to the desktop's own opener; SDL starts it directly, without a shell.
-    engine::setUrlOpener([](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0)
-            engine::log::error("cannot open " + url + ": " + SDL_GetError());
-    });
+    // Links go to the desktop's own opener, the shipped pages as files of the asset folder.
+    const desktop::LinkOpener links(options.host.assets);
+    engine::setUrlOpener([&links](const std::string& url) { links.open(url); });
     dayloop::RuntimeConfig config;
     config.assets = options.host.assets;
     config.data = options.host.data;
@@ -186,6 +185,7 @@ int main(int argc, char** argv)
 
     // Saves the settings; the mixer goes before SDL does.
     dayloop::Runtime::shutdown();
+    engine::setUrlOpener(nullptr);
     engine::Audio::setBackend(nullptr);
     renderer.reset();
     SDL_DestroyWindow(window);

@@ -4,6 +4,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/files/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Url.h"
 #include "game/app/Runtime.h"
 #include "game/bridge/HostBridge.h"
 #include "hosts/common/HostOptions.h"
@@ -275,6 +277,18 @@ int main(int argc, char** argv)
             frameDigests->frame(Driver::now());
     });
     headless::Shots shots(options.shotScale);
+    // Opens nothing, but says what a host would open: a page of the assets (which must be there),
+    // or an address.
+    engine::setUrlOpener([&options, &trace](const std::string& url) {
+        if (const auto page = engine::shippedPage(url)) {
+            std::error_code missing;
+            if (!fs::is_regular_file(options.host.assets / *page, missing))
+                engine::log::missing(*page);
+            trace.event("opened page " + *page);
+        } else {
+            trace.event("opened address " + url);
+        }
+    });
 
     dayloop::RuntimeConfig config;
     config.assets = options.host.assets;
@@ -286,6 +300,7 @@ int main(int argc, char** argv)
     int status = 0;
     auto finish = [&](int code) {
         dayloop::Runtime::shutdown();
+        engine::setUrlOpener(nullptr);
         if (traceOut)
             traceOut->flush();
         if (!tempData.empty())
