@@ -11,7 +11,7 @@
 set -eu
 
 packages="build-essential cmake pkg-config git
-  libjansson-dev libsimdjson-dev libpng-dev libsdl2-dev libsdl2-mixer-dev
+  libjansson-dev libsimdjson-dev libpng-dev libsdl2-dev libsdl2-mixer-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless libandroid-json-java xvfb xauth
   clang libclang-rt-dev binutils"

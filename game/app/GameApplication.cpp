@@ -6,9 +6,10 @@
 #include "engine/platform/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/view/View.h"
-#include "game/common/SettingsKeys.h"
+#include "game/app/ActivityList.h"
 #include "game/screens/LaunchScreen.h"
 #include "game/screens/ParentGate.h"
+#include "game/settings/SettingsKeys.h"
 
 #include <memory>
 
@@ -45,6 +46,7 @@ bool GameApplication::applicationDidFinishLaunching()
     TextureCache::instance().setContentScale(2);
     for (const char* path : kSearchPaths)
         Files::instance().addSearchPath(path);
+    enterActivities();
 
     auto scene = LaunchScreen::createScene();
     SettingsStore& settings = SettingsStore::instance();

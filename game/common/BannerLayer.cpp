@@ -2,7 +2,7 @@
 
 #include "engine/storage/SettingsStore.h"
 #include "game/bridge/NDKHelper.h"
-#include "game/common/SettingsKeys.h"
+#include "game/settings/SettingsKeys.h"
 
 namespace {
 constexpr const char* kBannerGroup = "bannerSel";

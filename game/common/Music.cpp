@@ -2,7 +2,8 @@
 
 #include "engine/actions/Action.h"
 #include "engine/audio/Audio.h"
-#include "game/common/SettingsKeys.h"
+#include "engine/scene/Sprite.h"
+#include "game/settings/SettingsKeys.h"
 
 using engine::act::easeInOut;
 using engine::act::scaleTo;

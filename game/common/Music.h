@@ -4,7 +4,7 @@
 // panel switched all sound off ("effectState" false).
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
 #include "engine/storage/SettingsStore.h"
 
 #include <string>

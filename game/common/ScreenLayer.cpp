@@ -3,7 +3,7 @@
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/common/SettingsKeys.h"
+#include "game/settings/SettingsKeys.h"
 
 using namespace engine;
 

@@ -4,13 +4,12 @@
 #include "engine/files/TextureCache.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/scene/SharedEdge.h"
-#include "game/activities/ActivityScenes.h"
 #include "game/bridge/NDKHelper.h"
 #include "game/common/ScreenSetup.h"
-#include "game/common/SettingsKeys.h"
 #include "game/common/Sounds.h"
+#include "game/factory/ScreenFactory.h"
 #include "game/screens/MainMenu.h"
-#include "game/screens/ScreenFactory.h"
+#include "game/settings/SettingsKeys.h"
 
 #include <string>
 

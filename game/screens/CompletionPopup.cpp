@@ -5,8 +5,8 @@
 #include "engine/nodefile/NodeReader.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Log.h"
-#include "game/activities/ActivityScenes.h"
 #include "game/common/Sounds.h"
+#include "game/factory/ScreenFactory.h"
 #include "game/screens/ActivitySelection.h"
 
 #include <string>

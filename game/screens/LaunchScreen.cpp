@@ -4,9 +4,9 @@
 #include "engine/director/Director.h"
 #include "engine/files/TextureCache.h"
 #include "engine/platform/Log.h"
-#include "game/common/SettingsKeys.h"
-#include "game/screens/ScreenFactory.h"
+#include "game/factory/ScreenFactory.h"
 #include "game/screens/Splash.h"
+#include "game/settings/SettingsKeys.h"
 
 using namespace engine;
 

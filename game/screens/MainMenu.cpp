@@ -6,13 +6,13 @@
 #include "engine/platform/Log.h"
 #include "game/bridge/NDKHelper.h"
 #include "game/common/ScreenSetup.h"
-#include "game/common/SettingsKeys.h"
 #include "game/common/Sounds.h"
+#include "game/factory/ScreenFactory.h"
 #include "game/screens/ActivitySelection.h"
 #include "game/screens/GateRestBadge.h"
 #include "game/screens/MainMenuOverlay.h"
 #include "game/screens/ParentsPanel.h"
-#include "game/screens/ScreenFactory.h"
+#include "game/settings/SettingsKeys.h"
 
 #include <string>
 

@@ -6,10 +6,10 @@
 #include "engine/platform/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/bridge/NDKHelper.h"
-#include "game/common/SettingsKeys.h"
 #include "game/common/Sounds.h"
 #include "game/screens/GateRestBadge.h"
 #include "game/screens/ParentsPanel.h"
+#include "game/settings/SettingsKeys.h"
 
 using namespace engine;
 

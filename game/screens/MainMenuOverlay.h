@@ -10,6 +10,7 @@
 #include "engine/events/Events.h"
 #include "engine/nodefile/Timeline.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/common/SettingsKeys.h"
 #include "game/common/Sounds.h"
+#include "game/settings/SettingsKeys.h"
 
 #include <string>
 #include <utility>

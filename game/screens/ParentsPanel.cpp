@@ -4,7 +4,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/common/SettingsKeys.h"
+#include "game/settings/SettingsKeys.h"
 #include "game/common/Sounds.h"
 #include "game/screens/ParentGate.h"
 #include "game/screens/PrivacyLink.h"

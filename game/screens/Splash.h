@@ -3,6 +3,8 @@
 
 #include "game/common/GameScreen.h"
 
+#include "engine/scene/Sprite.h"
+
 class Splash : public GameScreen {
 public:
     static engine::RefPtr<engine::Scene> createScene();

@@ -4,7 +4,7 @@
 #include "game/activities/Praise.h"
 #include "game/activities/TimelinePlay.h"
 #include "game/common/Sounds.h"
-#include "game/screens/ScreenFactory.h"
+#include "game/factory/ScreenFactory.h"
 
 using namespace engine;
 using Step = BedtimeActivity::Step;

@@ -2,7 +2,7 @@
 
 #include "game/activities/ActivityNodes.h"
 #include "game/activities/TimelinePlay.h"
-#include "game/screens/ScreenFactory.h"
+#include "game/factory/ScreenFactory.h"
 
 using namespace engine;
 

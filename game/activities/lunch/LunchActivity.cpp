@@ -3,7 +3,7 @@
 #include "game/activities/ActivityNodes.h"
 #include "game/activities/TimelinePlay.h"
 #include "game/common/Sounds.h"
-#include "game/screens/ScreenFactory.h"
+#include "game/factory/ScreenFactory.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 #include "game/activities/Praise.h"
 #include "game/activities/TimelinePlay.h"
 #include "game/common/Sounds.h"
-#include "game/screens/ScreenFactory.h"
+#include "game/factory/ScreenFactory.h"
 
 #include <string>
 

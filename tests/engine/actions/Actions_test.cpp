@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <ostream>
 #include <random>
-
 #include <string>
 #include <vector>
 
@@ -165,6 +166,118 @@ TEST_F(Actions, NodesOutsideTheRunningSceneDoNotAdvance)
     layer->addChild(loose.get());
     step(3);
     EXPECT_EQ(fired, std::vector<int>{13});
+}
+
+// What a tween changes on a node, to compare two nodes bit for bit.
+struct Pose {
+    Vec2 position;
+    float scaleX, scaleY, rotation;
+    int opacity;
+    bool operator==(const Pose&) const = default;
+};
+
+Pose poseOf(const Node& node)
+{
+    return {node.getPosition(), node.getScaleX(), node.getScaleY(), node.getRotation(), node.getOpacity()};
+}
+
+std::ostream& operator<<(std::ostream& out, const Pose& p)
+{
+    return out << "(" << p.position.x << ", " << p.position.y << ") scale " << p.scaleX << " " << p.scaleY
+               << " rotation " << p.rotation << " opacity " << p.opacity;
+}
+
+// The action manager steps a tween, or a spawn of tweens, from a copy of its tracks in its own
+// list; a spawn that also holds a call steps each of its tweens through the tween's action. Both
+// must give the same values frame for frame, through the ends of tracks, the time carried over
+// into the next round of a repeat, and the callbacks after them.
+TEST_F(Actions, TweensSteppedInTheListMatchTheirActionsFrameForFrame)
+{
+    using Parts = std::vector<RefPtr<Action>>;
+    struct Case {
+        const char* name;
+        Parts (*tweens)();
+        // The action around the spawn of `parts`, whose calls note the frame they run in.
+        RefPtr<Action> (*around)(RefPtr<Action> spawn, std::function<void()> note);
+    };
+    // Durations that end between frames (0.25 s is 7.5 of them), so that time is carried over.
+    const auto bench = [] {
+        return Parts{act::easeInOut(act::moveBy(0.25, {30, 20})), act::scaleTo(0.35, 1.5f), act::fadeTo(0.45, 0)};
+    };
+    const auto fourKinds = [] {
+        return Parts{act::moveTo(0.3, {-40, 12.5f}), act::scaleTo(0.2, 2, 3), act::rotateBy(0.4, 90),
+                     act::easeInOut(act::fadeTo(0.35, 255))};
+    };
+    const auto waitAndMove = [] { return Parts{act::delay(0.1), act::easeInOut(act::moveTo(0.05, {3, 4}))}; };
+    const auto alone = [](RefPtr<Action> spawn, std::function<void()>) { return spawn; };
+    const auto repeated = [](RefPtr<Action> spawn, std::function<void()>) { return act::repeatForever(spawn); };
+    const auto startedAgain = [](RefPtr<Action> spawn, std::function<void()> note) {
+        return act::repeatForever(act::sequence({act::call(note), spawn}));
+    };
+    const auto thenCalls = [](RefPtr<Action> spawn, std::function<void()> note) {
+        return act::sequence({spawn, act::call(note), act::delay(0.1), act::call(note)});
+    };
+    const Case cases[] = {
+        {"the sprite benchmark's tween, started again by a call", bench, startedAgain},
+        {"the sprite benchmark's tween, repeated", bench, repeated},
+        {"four kinds alone", fourKinds, alone},
+        {"four kinds repeated", fourKinds, repeated},
+        {"four kinds, then calls", fourKinds, thenCalls},
+        {"a wait and a short move, repeated", waitAndMove, repeated},
+        {"a wait and a short move, then calls", waitAndMove, thenCalls},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> listFrames, actionFrames;
+        RefPtr<Node> inList = Node::create(), throughActions = Node::create();
+        for (Node* node : {inList.get(), throughActions.get()}) {
+            layer->addChild(node);
+            node->setPosition(100, 100);
+            node->setOpacity(200);
+        }
+        inList->runAction(c.around(act::spawn(c.tweens()), [&] { listFrames.push_back(frame); }));
+        Parts withCall = c.tweens();
+        withCall.push_back(act::call([] {}));
+        throughActions->runAction(c.around(act::spawn(withCall), [&] { actionFrames.push_back(frame); }));
+        for (int i = 0; i < 120; ++i) {
+            step(1);
+            ASSERT_EQ(poseOf(*inList), poseOf(*throughActions)) << c.name << ", frame " << frame;
+        }
+        EXPECT_EQ(listFrames, actionFrames) << c.name;
+        inList->removeFromParent();
+        throughActions->removeFromParent();
+    }
+}
+
+// A tween stopped from a callback earlier in the frame does not take that frame's step, however it
+// was stopped; nor any later one.
+TEST_F(Actions, ATweenStoppedByAnEarlierCallbackStepsNoMore)
+{
+    struct Case {
+        const char* name;
+        void (*stop)(Node* node, Action* tween);
+    };
+    const Case cases[] = {
+        {"all of its node's actions", [](Node* node, Action*) { node->stopAllActions(); }},
+        {"that one action", [](Node* node, Action* tween) { node->stopAction(tween); }},
+    };
+    for (const Case& c : cases) {
+        auto first = Node::create(), moving = Node::create();
+        layer->addChild(first.get());
+        layer->addChild(moving.get());
+        Vec2 whenStopped;
+        Action* tween = nullptr;
+        first->runAction(act::chain({{0.2, [&] {
+                                         whenStopped = moving->getPosition();
+                                         c.stop(moving.get(), tween);
+                                     }}}));
+        tween = moving->runAction(act::repeatForever(act::moveBy(0.5, {50, 0})));
+        step(12);
+        EXPECT_GT(whenStopped.x, 0) << c.name;
+        EXPECT_EQ(moving->getPosition(), whenStopped) << c.name;
+        EXPECT_EQ(moving->numberOfRunningActions(), 0u) << c.name;
+        first->removeFromParent();
+        moving->removeFromParent();
+    }
 }
 
 // A node that notes when it is destroyed.

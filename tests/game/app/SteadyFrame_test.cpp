@@ -6,7 +6,7 @@
 #include "game/support/GameHarness.h"
 
 #include "engine/director/Director.h"
-#include "game/activities/ActivityScenes.h"
+#include "game/factory/ScreenFactory.h"
 #include "game/screens/ActivitySelection.h"
 #include "game/screens/MainMenu.h"
 

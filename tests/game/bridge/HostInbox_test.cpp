@@ -95,4 +95,31 @@ TEST_F(HostInbox, AnOversizedMessageIsDroppedWithOneLineAtTheFrame)
     EXPECT_TRUE(engine::SettingsStore::instance().getInt("adData", 0) == 0);
 }
 
+// A touch from a phone's UI thread is work for the game's thread: it waits for the next frame,
+// runs there, and keeps its place among the messages posted around it.
+TEST_F(HostInbox, WorkFromAnotherThreadRunsAtTheNextFrameOnTheGamesThreadInItsPlace)
+{
+    std::vector<std::string> done; // the game thread's only
+    std::vector<std::thread::id> ranOn;
+    std::thread ui([&] {
+        postFromHost(bannerAnswer("1"));
+        bridge::postToGame([&] {
+            ranOn.push_back(std::this_thread::get_id());
+            done.push_back("touch after " + std::to_string(engine::SettingsStore::instance().getInt("adData", 0)));
+        });
+        postFromHost(bannerAnswer("2"));
+        bridge::postToGame(nullptr); // nothing to do: not posted
+    });
+    ui.join();
+    EXPECT_TRUE(done.empty()) << "nothing runs before the frame";
+    EXPECT_EQ(pendingHostMessages(), 3u);
+    deliverHostMessages();
+    EXPECT_EQ(done, std::vector<std::string>{"touch after 1"});
+    ASSERT_EQ(ranOn.size(), 1u);
+    EXPECT_EQ(ranOn[0], std::this_thread::get_id());
+    EXPECT_EQ(engine::SettingsStore::instance().getInt("adData", 0), 2);
+    deliverHostMessages();
+    EXPECT_EQ(done.size(), 1u) << "done once";
+}
+
 } // namespace

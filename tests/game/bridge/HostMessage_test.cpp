@@ -5,7 +5,6 @@
 #include "game/bridge/HostBridge.h"
 #include "game/bridge/HostText.h"
 
-#include <climits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -38,18 +37,39 @@ TEST_P(BannerAnswerTest, StoresTheHeightSetsScaleYAndAnswersHideAd)
     EXPECT_TRUE(log.errors.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DecimalText, BannerAnswerTest,
-    ::testing::Values(BannerCase{"50", 50}, BannerCase{"abc", 0}, BannerCase{"", 0},
-                      BannerCase{"  \\t\\n 42px", 42}, BannerCase{"+7", 7}, BannerCase{"-3", -3},
-                      BannerCase{"- 5", 0}, BannerCase{"0x10", 0}, BannerCase{"12.9", 12},
-                      BannerCase{"000000000000000000000000042", 42}, BannerCase{"2147483647", INT_MAX},
-                      BannerCase{"2147483648", INT_MAX}, BannerCase{"99999999999999999999999", INT_MAX},
-                      BannerCase{"-2147483648", INT_MIN}, BannerCase{"-2147483649", INT_MIN},
-                      BannerCase{"-99999999999999999999999", INT_MIN},
-                      // Only ASCII digits count; escaped and raw non-ASCII text both arrive as UTF-8.
-                      BannerCase{"\\u0665\\u0660", 0}, BannerCase{"12\xE2\x82\xAC", 12},
-                      BannerCase{"9\\uD83D\\uDE00", 9}));
+INSTANTIATE_TEST_SUITE_P(DecimalText, BannerAnswerTest,
+                         ::testing::Values(BannerCase{"50", 50}, BannerCase{"0", 0}, BannerCase{"10000", 10000},
+                                           BannerCase{"000000000000000000000000042", 42}));
+
+// Anything but plain digits up to the cap is no height: one line, nothing stored, nothing sent
+// (it was read as the C library reads a number: "50abc" gave 50, "1e400" gave 1, "-3" was kept).
+class BadBannerHeightTest : public BridgeTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BadBannerHeightTest, IsRefusedWithOneLine)
+{
+    receiveFromHost(bannerAnswer(GetParam()));
+    EXPECT_TRUE(settingsUntouched());
+    EXPECT_TRUE(host.sent.empty());
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("is not a banner height (a whole number of pixels, 0 to 10000); ignored"),
+              std::string::npos)
+        << log.errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(NotAHeight, BadBannerHeightTest,
+                         ::testing::Values("abc", "", "  \\t\\n 42px", "42 ", "+7", "-3", "-0", "- 5", "0x10",
+                                           "12.9", "50abc", "1e400", "1e2", "10001", "2147483648",
+                                           "99999999999999999999999", "-99999999999999999999999",
+                                           // Only ASCII digits count, escaped or raw.
+                                           "\\u0665\\u0660", "12\xE2\x82\xAC", "9\\uD83D\\uDE00"));
+
+TEST_F(BridgeTest, ARefusedHeightIsQuotedInPart)
+{
+    receiveFromHost(bannerAnswer(std::string(5000, '7')));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_LT(log.errors[0].size(), 200u) << log.errors[0];
+    EXPECT_NE(log.errors[0].find(std::string(40, '7') + "...\""), std::string::npos) << log.errors[0];
+}
 
 TEST_F(BridgeTest, BannerAnswerTracesAndLogsInOrder)
 {
@@ -107,12 +127,14 @@ TEST_P(RefusedMessageTest, ChangesNoSettingAndSendsNothing)
     EXPECT_TRUE(settingsUntouched());
     EXPECT_TRUE(host.sent.empty());
     EXPECT_EQ(log.eventsStartingWith("host-in ").size(), 1u);
-    if (c.report == Report::ParseError)
-        EXPECT_TRUE(std::regex_match(stderrText, std::regex("error: on line [0-9]+: [^\n]+\n")))
-            << stderrText;
-    else
-        EXPECT_EQ(stderrText, "");
-    EXPECT_EQ(log.errors.size(), c.report == Report::ErrorLine ? 1u : 0u);
+    // Through the log, which the host routes (the trace, a capture), never straight to stderr.
+    EXPECT_EQ(stderrText, "");
+    EXPECT_EQ(log.errors.size(), c.report == Report::None ? 0u : 1u);
+    if (c.report == Report::ParseError && !log.errors.empty()) {
+        EXPECT_TRUE(
+            std::regex_match(log.errors[0], std::regex("host message is not JSON \\(on line [0-9]+: .+\\); dropped")))
+            << log.errors[0];
+    }
     EXPECT_EQ(!log.debugs.empty() && log.debugs[0] == "in helper", c.reachesHelper);
 }
 
@@ -189,10 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BridgeTest, ParseErrorNamesTheLine)
 {
-    ::testing::internal::CaptureStderr();
     receiveFromHost("{\n\"calling_method_name\":\n  x}");
-    const std::string stderrText = ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(stderrText.starts_with("error: on line 3: ")) << stderrText;
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.errors[0].starts_with("host message is not JSON (on line 3: ")) << log.errors[0];
 }
 
 TEST_F(BridgeTest, TraceKeepsEachHostTextOnOneLine)

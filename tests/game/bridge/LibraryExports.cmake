@@ -20,6 +20,8 @@ set(allowed_needed
   "^liblog\\.so$"
   "^libandroid\\.so$"
   "^libz\\.so(\\.1)?$"
+  "^libEGL\\.so(\\.1)?$"      # the GL context; Mesa's here, the GPU vendor's on a phone
+  "^libGLESv2\\.so(\\.2)?$"   # OpenGL ES 2.0, the game view's drawing
   # The dynamic loader, for thread-local storage (__tls_get_addr on x86-64); Android's linker
   # and C library serve it.
   "^ld-linux-[a-z0-9_-]+\\.so\\.[0-9]+$"

@@ -4,9 +4,9 @@
 #include "game/support/GameHarness.h"
 
 #include "engine/storage/SettingsStore.h"
-#include "game/activities/ActivityScenes.h"
 #include "game/bridge/NDKHelper.h"
 #include "game/common/GameScreen.h"
+#include "game/factory/ScreenFactory.h"
 #include "game/screens/ActivitySelection.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/activities/ActivityScenes.h"
+#include "game/factory/ScreenFactory.h"
 #include "game/screens/ActivitySelection.h"
 
 #include <ostream>

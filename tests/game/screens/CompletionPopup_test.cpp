@@ -3,7 +3,7 @@
 #include "game/support/GameHarness.h"
 
 #include "game/activities/ActivityFrame.h"
-#include "game/activities/ActivityScenes.h"
+#include "game/factory/ScreenFactory.h"
 #include "game/screens/CompletionPopup.h"
 
 #include <cmath>

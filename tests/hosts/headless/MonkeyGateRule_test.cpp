@@ -3,7 +3,6 @@
 
 #include "game/support/GameHarness.h"
 
-#include "engine/platform/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "hosts/headless/Monkey.h"
 
@@ -26,10 +25,9 @@ TEST_P(MonkeyGateRule, HoldsLinksToThePanelBehindARightAnswer)
     if (GetParam().gateOff)
         engine::SettingsStore::instance().setBool("parentGate", false);
     headless::Monkey monkey(1);
-    monkey.onFrame(trace()); // what came before
     for (const std::string& event : GetParam().events) {
-        engine::log::event(event);
-        monkey.onFrame(trace());
+        monkey.noteEvent(event);
+        monkey.onFrame();
     }
     const std::string broken = monkey.check(dataDir() / "none.json");
     EXPECT_EQ(!broken.empty(), GetParam().broken) << broken;

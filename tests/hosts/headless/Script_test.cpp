@@ -73,6 +73,72 @@ TEST(Script, AnyWhiteSpaceAloneIsAnEmptyLine)
     EXPECT_EQ(result.commands[1].line, 5);
 }
 
+// Scripts written on any system: lines end in "\n", "\r\n" or a bare "\r", and each counts as
+// one line for the line numbers.
+TEST(Script, LinesEndInLineFeedsCarriageReturnsOrBoth)
+{
+    struct Case {
+        const char* text;
+        int lastLine; // the line of the last command, a tap
+    };
+    for (const Case& c : {Case{"wait 1\rtap 1 2\r", 2}, Case{"wait 1\r\ntap 1 2\r\n", 2},
+                          Case{"wait 1\r\rtap 1 2", 3}, Case{"wait 1\n\r\ntap 1 2\n", 3},
+                          Case{"wait 1\r\n\rtap 1 2", 3}, Case{"# a\r# b\rwait 1\n\rtap 1 2", 5}}) {
+        const auto result = parseScript(c.text);
+        ASSERT_TRUE(result.ok()) << c.text << ": " << result.error;
+        ASSERT_EQ(result.commands.size(), 2u) << c.text;
+        EXPECT_EQ(result.commands[1].verb, Command::Verb::Tap) << c.text;
+        EXPECT_EQ(result.commands[1].line, c.lastLine) << c.text;
+    }
+    const auto bad = parseScript("wait 1\rwait 2\rjump\r");
+    EXPECT_EQ(bad.error, "line 3: unknown command \"jump\"");
+}
+
+// A '#' that starts a word starts a comment, after a command too; a host line's JSON is read to
+// its end first, so a '#' inside its strings stays.
+TEST(Script, ACommentMayFollowACommand)
+{
+    struct Case {
+        const char* line;
+        const char* text; // the command's text (host JSON, key, shot), or its first path
+    };
+    for (const Case& c : {Case{"tap play # the big button", "play"}, Case{"tap play #", "play"},
+                          Case{"key back\t# leave", "back"}, Case{"shot menu #1", "menu"},
+                          Case{"host {\"a\": \"x # y\"} # note", "{\"a\": \"x # y\"}"},
+                          Case{"host [1, {\"b\": \"]\\\" #\"}]   #", "[1, {\"b\": \"]\\\" #\"}]"},
+                          Case{"host {\"a\": 1} trailing", "{\"a\": 1} trailing"},
+                          Case{"host not json # at all", "not json # at all"}, Case{"tap a#b", "a#b"}}) {
+        const auto result = parseScript(std::string(c.line) + "\n");
+        ASSERT_TRUE(result.ok()) << c.line << ": " << result.error;
+        const Command& command = result.commands.at(0);
+        EXPECT_EQ(command.text.empty() ? command.first.path : command.text, c.text) << c.line;
+    }
+    const auto wait = parseScript("wait 1.5 # then the menu\n");
+    ASSERT_TRUE(wait.ok()) << wait.error;
+    EXPECT_DOUBLE_EQ(wait.commands[0].seconds, 1.5);
+    const auto drag = parseScript("drag a b # default moves\n");
+    ASSERT_TRUE(drag.ok()) << drag.error;
+    EXPECT_EQ(drag.commands[0].count, 12);
+}
+
+// A node whose name reads as a number is addressed with a leading '/'; so is one whose name
+// starts with '#' or '/'. The replay of such a command keeps the mark.
+TEST(Script, ALeadingSlashNamesANodeWhoseNameReadsAsANumber)
+{
+    const auto result = parseScript("tap /3\ndrag /0 /1e2/5\nrub comb /4 10\ndown /x finger 1\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.commands[0].first.path, "3");
+    EXPECT_EQ(result.commands[1].first.path, "0");
+    EXPECT_EQ(result.commands[1].second.path, "1e2/5");
+    EXPECT_EQ(result.commands[2].second.path, "4");
+    EXPECT_EQ(result.commands[3].first.path, "x");
+    for (const char* line : {"tap /3", "drag /0 /5 12", "tap /#tag", "tap //odd", "rub comb /4 10"}) {
+        const auto first = parseScript(std::string(line) + "\n");
+        ASSERT_TRUE(first.ok()) << line << ": " << first.error;
+        EXPECT_EQ(toScriptLine(first.commands[0]), line);
+    }
+}
+
 // What the monkey writes for its replay reads back as the same commands.
 TEST(Script, EveryCommandWritesALineThatReadsBackTheSame)
 {
@@ -124,6 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"shot ../escape", "shot takes one plain file name (no folders)"},
                       BadLine{"shot ..", "shot takes one plain file name (no folders)"},
                       BadLine{"cancel now", "unexpected \"now\""},
+                      BadLine{"tap /", "expected a node name after /"},
+                      BadLine{"tap 3", "a coordinate needs both X and Y"},
+                      BadLine{"host # nothing", "host needs JSON text"},
                       // Coordinates beyond a float's range once became an infinite touch, and the
                       // game saw NaN.
                       BadLine{"up 1e126 560", "a coordinate must be within -1e6..1e6"},

@@ -16,7 +16,7 @@ set(hide "{\"calling_method_name\":\"hideAd\"}")
 # The game asks for a banner when the main menu comes in, and again every 0.2 s until 8 s after
 # the first answer; the host answers 50 on the next frame. The hand-made messages come after that.
 # Then text straight into the entry: broken JSON, a null string, an answer with a character
-# outside the BMP (it must come through UTF-16 intact, not as modified UTF-8), a message over the
+# outside the BMP (it must come through UTF-16 intact, not as modified UTF-8, and is no height), a message over the
 # size limit, and a last good answer that shows the library is still in order. A tap on the
 # sound button and the lifecycle follow.
 # A UTF-8 locale, so that the JVM reads the command line as UTF-8.
@@ -76,10 +76,8 @@ set(expected
   "java: send ${banner}\"80\"}}"
   "lib: set soundState false" # the tap that follows at once
   "lib: host-in {not json"
+  # Not a height (it was once read as 7): refused with one line, nothing stored or answered.
   "lib: host-in ${banner}\"7😀\"}}"
-  "lib: set adData 7"
-  "lib: host-out ${hide}"
-  "java: [0-9.]+ got hideAd -"
   "lib: host-in { +[.][.][.]"
   "lib: host-in ${banner}\"80\"}}"
   "lib: set adData 80"
@@ -128,18 +126,21 @@ if(requests EQUAL 0 OR NOT requests EQUAL answers)
 endif()
 
 # Each bad text: exactly one clear line; the JVM's JNI checks: not one complaint.
-count_lines("${err}" "error: on line 1: [^\n]+\n" parse_errors)
+count_lines("${err}" "error: host message is not JSON \\(on line 1: [^\n]+\\); dropped\n" parse_errors)
+# The character outside the BMP came through whole, as the refusal quotes it.
+count_lines("${err}" "error: host message \"returnFromBanner\": \"bundleid\" \"7😀\" is not a banner height [^\n]+\n"
+            height_errors)
 count_lines("${err}" "error: host message: null text; dropped\n" null_errors)
 count_lines("${err}" "error: host message of [0-9]+ UTF-16 units is over the limit of [0-9]+ bytes; dropped\n"
             size_errors)
 count_lines("${err}" "error: [^\n]*\n" all_errors)
-foreach(kind parse_errors null_errors size_errors)
+foreach(kind parse_errors height_errors null_errors size_errors)
   if(NOT ${kind} EQUAL 1)
     fail("${kind}: ${${kind}} lines on standard error, not 1")
   endif()
 endforeach()
-if(NOT all_errors EQUAL 3)
-  fail("${all_errors} error lines on standard error, not 3")
+if(NOT all_errors EQUAL 4)
+  fail("${all_errors} error lines on standard error, not 4")
 endif()
 foreach(complaint "WARNING in native method" "FATAL ERROR" "Exception")
   string(FIND "${out}${err}" "${complaint}" where)

@@ -2,7 +2,7 @@
 // and the built-in host layer's path) and, read as UTF-16 code units, the way the JVM's entry takes
 // it. Besides not crashing, the bridge must keep its promises on any input:
 //  - at most one "hideAd" per message, and one exactly when "adData" was stored;
-//  - the banner height follows the C library's rule, saturated to the int range;
+//  - a banner height is plain digits up to the cap, and nothing else is one;
 //  - UTF-16 -> UTF-8 -> UTF-16 gives back the units, lone surrogates replaced.
 // An input that starts with kLongMark is grown to the edge of the host text limit instead (the
 // fuzzer's own inputs stay small): the message after the mark's length byte, padded with spaces to
@@ -16,11 +16,11 @@
 #include "engine/platform/Log.h"
 #include "engine/storage/SettingsStore.h"
 
-#include <cerrno>
-#include <climits>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -70,24 +70,18 @@ void deliver(std::string_view utf8)
         broken("\"hideAd\" is sent exactly when \"adData\" is stored");
 }
 
-// The C library's own rule on the text up to its first NUL, clamped.
-int referenceLeadingInt(const std::string& text)
+// A banner height is all ASCII digits, at most the cap: the same verdict by another road.
+void checkBannerHeight(std::string_view text)
 {
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
-void checkLeadingInt(std::string_view bytes)
-{
-    // strtoll stops at a NUL; so does the rule, as a NUL is neither space, sign nor digit.
-    const std::string text(bytes);
-    if (bridge::leadingInt(text) != referenceLeadingInt(text))
-        broken("leadingInt follows strtol, saturated");
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    const std::string_view significant = text.substr(std::min(text.find_first_not_of('0'), text.size()));
+    const bool small = significant.size() < 6 && (significant.empty() || std::stoi(std::string(significant)) <=
+                                                                             bridge::kMaxBannerHeight);
+    const std::optional<int> height = bridge::bannerHeightOf(text);
+    if (height.has_value() != (digits && small))
+        broken("a banner height is digits only, up to the cap");
+    if (height && *height != (significant.empty() ? 0 : std::stoi(std::string(significant))))
+        broken("a banner height is the number its digits say");
 }
 
 void checkUtf16RoundTrip(std::u16string_view units)
@@ -143,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     deliver(bytes);
-    checkLeadingInt(bytes);
+    checkBannerHeight(bytes);
 
     std::u16string units(size / 2, u'\0');
     std::memcpy(units.data(), data, units.size() * 2);

@@ -1,4 +1,4 @@
-#include "engine/nodefile/JsonReader.h"
+#include "engine/json/JsonReader.h"
 
 #include <simdjson.h>
 
@@ -281,15 +281,15 @@ class FaultFinder {
 public:
     explicit FaultFinder(std::string_view text) : s_(text) {}
 
-    std::optional<TextFault> run()
+    std::optional<TextFault> firstFault()
     {
         skipSpace();
         if (atEnd())
-            fail(pos_, "the document is empty");
+            faultAt(pos_, "the document is empty");
         else if (document()) {
             skipSpace();
             if (!atEnd())
-                fail(pos_, "the document root must not be followed by other values");
+                faultAt(pos_, "the document root must not be followed by other values");
         }
         return fault_;
     }
@@ -304,7 +304,7 @@ private:
     unsigned char peek() const { return atEnd() ? 0 : static_cast<unsigned char>(s_[pos_]); }
     static bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-    bool fail(std::size_t at, std::string reason)
+    bool faultAt(std::size_t at, std::string reason)
     {
         fault_ = TextFault{at, std::move(reason)};
         return false;
@@ -326,7 +326,7 @@ private:
             const unsigned char c = peek();
             if (c == '{' || c == '[') {
                 if (open.size() >= static_cast<std::size_t>(kMaxDepth))
-                    return fail(pos_, "nested deeper than " + std::to_string(kMaxDepth) + " levels");
+                    return faultAt(pos_, "nested deeper than " + std::to_string(kMaxDepth) + " levels");
                 ++pos_;
                 open.push_back({c == '{', {}});
                 skipSpace();
@@ -359,7 +359,7 @@ private:
                     open.pop_back();
                     continue;
                 }
-                return fail(pos_, top.object ? "missing a comma or '}' after an object member"
+                return faultAt(pos_, top.object ? "missing a comma or '}' after an object member"
                                              : "missing a comma or ']' after an array element");
             }
         }
@@ -370,15 +370,15 @@ private:
     {
         skipSpace();
         if (peek() != '"')
-            return fail(pos_, "missing a name for object member");
+            return faultAt(pos_, "missing a name for object member");
         std::string key;
-        if (!string(&key))
+        if (!scanString(&key))
             return false;
         if (!object.keys.insert(key).second)
-            return fail(pos_ - 1, "duplicate key \"" + key + "\"");
+            return faultAt(pos_ - 1, "duplicate key \"" + key + "\"");
         skipSpace();
         if (peek() != ':')
-            return fail(pos_, "missing a colon after a name of object member");
+            return faultAt(pos_, "missing a colon after a name of object member");
         ++pos_;
         return true;
     }
@@ -387,15 +387,15 @@ private:
     {
         const unsigned char c = peek();
         if (c == '"')
-            return string(nullptr);
+            return scanString(nullptr);
         if (c == '-' || digit(c))
-            return number();
+            return scanNumber();
         for (const std::string_view word : {"true", "false", "null"})
             if (s_.substr(pos_, word.size()) == word) {
                 pos_ += word.size();
                 return true;
             }
-        return fail(pos_, "invalid value");
+        return faultAt(pos_, "invalid value");
     }
 
     bool hex4(std::size_t at, unsigned& code) const
@@ -460,7 +460,7 @@ private:
     // A string from its opening quote; `decoded` (when given) gets its text. Our own refusals (an
     // escaped NUL, a lone low surrogate) are reported at the closing quote, once the string is
     // otherwise whole.
-    bool string(std::string* decoded)
+    bool scanString(std::string* decoded)
     {
         std::string scratch;
         std::string& out = decoded ? *decoded : scratch;
@@ -468,7 +468,7 @@ private:
         ++pos_;
         for (;;) {
             if (atEnd())
-                return fail(pos_, "missing a closing quotation mark in string");
+                return faultAt(pos_, "missing a closing quotation mark in string");
             const unsigned char c = peek();
             if (c == '"')
                 break;
@@ -483,15 +483,15 @@ private:
                     continue;
                 }
                 if (e != 'u')
-                    return fail(escape, "invalid escape character in string");
+                    return faultAt(escape, "invalid escape character in string");
                 unsigned code = 0;
                 if (!hex4(pos_ + 2, code))
-                    return fail(escape, "incorrect hex digit after \\u escape in string");
+                    return faultAt(escape, "incorrect hex digit after \\u escape in string");
                 pos_ += 6;
                 if (code >= 0xD800 && code <= 0xDBFF) {
                     unsigned low = 0;
                     if (s_.substr(pos_, 2) != "\\u" || !hex4(pos_ + 2, low) || low < 0xDC00 || low > 0xDFFF)
-                        return fail(escape, "the surrogate pair in string is invalid");
+                        return faultAt(escape, "the surrogate pair in string is invalid");
                     pos_ += 6;
                     code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                 } else if (code >= 0xDC00 && code <= 0xDFFF) {
@@ -502,23 +502,23 @@ private:
                 continue;
             }
             if (c < 0x20)
-                return fail(pos_, "a control character in a string must be escaped");
+                return faultAt(pos_, "a control character in a string must be escaped");
             const std::size_t length = c < 0x80 ? 1 : utf8Length();
             if (length == 0)
-                return fail(pos_, "invalid encoding in string");
+                return faultAt(pos_, "invalid encoding in string");
             out.append(s_.substr(pos_, length));
             pos_ += length;
         }
         if (nul)
-            return fail(pos_, "\\u0000 is not allowed in a string");
+            return faultAt(pos_, "\\u0000 is not allowed in a string");
         if (loneLow)
-            return fail(pos_, "an unpaired \\u surrogate is not allowed in a string");
+            return faultAt(pos_, "an unpaired \\u surrogate is not allowed in a string");
         ++pos_;
         return true;
     }
 
     // JSON's number grammar; a whole number must fit in 64 bits and any number in a double.
-    bool number()
+    bool scanNumber()
     {
         const std::size_t start = pos_;
         const bool negative = peek() == '-';
@@ -527,19 +527,19 @@ private:
         if (peek() == '0') {
             ++pos_;
             if (digit(peek()))
-                return fail(start, "a number must not start with 0 and another digit");
+                return faultAt(start, "a number must not start with 0 and another digit");
         } else if (digit(peek())) {
             while (digit(peek()))
                 ++pos_;
         } else {
-            return fail(pos_, "invalid value");
+            return faultAt(pos_, "invalid value");
         }
         const std::size_t integerEnd = pos_;
         bool whole = true;
         if (peek() == '.') {
             ++pos_;
             if (!digit(peek()))
-                return fail(pos_, "missing the fraction part of a number");
+                return faultAt(pos_, "missing the fraction part of a number");
             while (digit(peek()))
                 ++pos_;
             whole = false;
@@ -549,7 +549,7 @@ private:
             if (peek() == '+' || peek() == '-')
                 ++pos_;
             if (!digit(peek()))
-                return fail(pos_, "missing the exponent of a number");
+                return faultAt(pos_, "missing the exponent of a number");
             while (digit(peek()))
                 ++pos_;
             whole = false;
@@ -561,13 +561,13 @@ private:
             const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
             const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : ~std::uint64_t(0);
             if (error != std::errc() || magnitude > limit)
-                return fail(start, "whole number too big to be stored in 64 bits");
+                return faultAt(start, "whole number too big to be stored in 64 bits");
             return true;
         }
         double value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error == std::errc::result_out_of_range && overflows(text))
-            return fail(start, "number too big to be stored in double");
+            return faultAt(start, "number too big to be stored in double");
         return true;
     }
 
@@ -647,7 +647,7 @@ std::optional<TextFault> findFirstFault(std::string_view text)
     if (const void* nul = std::memchr(text.data(), 0, text.size()))
         return TextFault{static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()),
                          "NUL byte in the text"};
-    return FaultFinder(text).run();
+    return FaultFinder(text).firstFault();
 }
 
 JsonPtr parseJsonAsset(const std::string& text, const std::string& file)

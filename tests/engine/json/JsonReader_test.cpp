@@ -1,7 +1,7 @@
 // The asset parser's own checks: what it must refuse with a line and column, and the near misses it
 // must still accept.
 
-#include "engine/nodefile/JsonReader.h"
+#include "engine/json/JsonReader.h"
 
 #include <gtest/gtest.h>
 
