@@ -433,7 +433,7 @@ void LaundryActivity::onEnterTransitionDidFinish()
 
 std::vector<ActivityFrame::StepGesture> LaundryActivity::openStepGestures() const
 {
-    using Gesture = StepGesture::Kind;
+    using GestureKind = StepGesture::Kind;
     std::vector<StepGesture> gestures;
     const struct {
         Step step;
@@ -441,13 +441,13 @@ std::vector<ActivityFrame::StepGesture> LaundryActivity::openStepGestures() cons
     } taps[] = {{Step::Pipe, pipe_}, {Step::Powder, powder_}, {Step::WashButton, washButton_}};
     for (const auto& tap : taps)
         if (steps_.isOpen(tap.step))
-            gestures.push_back({Gesture::Tap, tap.target, nullptr});
+            gestures.push_back({GestureKind::Tap, tap.target, nullptr});
     for (const Drag& drag : drags_)
         if (steps_.isOpen(drag.step))
-            gestures.push_back({Gesture::Drag, drag.item.node(), drag.target});
+            gestures.push_back({GestureKind::Drag, drag.item.node(), drag.target});
     for (int t = 0; t < kFoldTapCount; ++t)
         if (steps_.isOpen(kFoldTaps[t].step))
-            gestures.push_back({Gesture::Tap, foldNodes_[t].target, nullptr});
+            gestures.push_back({GestureKind::Tap, foldNodes_[t].target, nullptr});
     return gestures;
 }
 

@@ -77,7 +77,8 @@ TEST_F(FrameDigests, OneLineAFrameThatFollowsTheScreen)
     digests.frame(now());
     digests.frame(now());
     engine::Director& director = engine::Director::instance();
-    while (!director.inTransition() && now() < 10)
+    // Bounded by steps, not by the clock: a wait that plays no frame fails here at once.
+    for (int step = 0; step < 10 * 60 && !director.inTransition(); ++step)
         wait(1.0 / 60);
     wait(3.0 / 60);
     ASSERT_TRUE(director.inTransition());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -359,6 +360,73 @@ INSTANTIATE_TEST_SUITE_P(Activities, Playthroughs,
                                            Playthrough{"lunch.script", "popup 6 level"},
                                            Playthrough{"bedtime.script", "popup 7 game"}),
                          [](const auto& p) { return std::string(p.param.popup).substr(6, 1); });
+
+// What the screenshot scripts show, frame by frame, at each of their shots: the frame digests
+// there must be those of the reference files beside this test (a fault that changes only how a
+// picture looks, say a node's opacity no longer reaching its children, shows in them).
+// DAYLOOP_WRITE_FRAME_REFERENCES=1 writes the files anew instead, for a change made on purpose.
+class FrameReferences : public Runner, public ::testing::WithParamInterface<std::string> {
+protected:
+    // The number of frames played before each shot of `script`, by the shot's name: only `wait`
+    // advances time, in whole frames of 1/30 s.
+    static std::vector<std::pair<std::string, long>> shotFrames(const fs::path& script)
+    {
+        std::vector<std::pair<std::string, long>> shots;
+        std::ifstream in(script);
+        long frames = 0;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string verb, argument;
+            words >> verb >> argument;
+            if (verb == "wait")
+                frames += std::lround(std::stod(argument) * 30);
+            else if (verb == "shot")
+                shots.emplace_back(argument, frames);
+        }
+        return shots;
+    }
+};
+
+TEST_P(FrameReferences, EveryShotShowsItsReferenceFrame)
+{
+    const fs::path script = fs::path(SCRIPT_DIR) / (GetParam() + ".script");
+    const fs::path frames = dir / "frames.txt";
+    const RunResult run = runner(assets() + " --strict-assets --seed 1 --script '" + script.string() +
+                                 "' --frame-digests '" + frames.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> lines;
+    std::istringstream digests(readFile(frames));
+    for (std::string line; std::getline(digests, line);)
+        lines.push_back(line);
+    std::string seen;
+    for (const auto& [shot, frame] : shotFrames(script)) {
+        ASSERT_GT(frame, 0) << shot;
+        ASSERT_LE(std::size_t(frame), lines.size()) << shot;
+        seen += shot + " " + lines[std::size_t(frame) - 1] + "\n";
+    }
+    ASSERT_FALSE(seen.empty()) << "the script takes no shot";
+    const fs::path reference = fs::path(FRAME_REFERENCE_DIR) / (GetParam() + ".txt");
+    if (const char* write = std::getenv("DAYLOOP_WRITE_FRAME_REFERENCES"); write && std::string(write) == "1") {
+        std::ofstream(reference) << seen;
+        GTEST_SKIP() << "wrote " << reference;
+    }
+    EXPECT_EQ(seen, readFile(reference)) << "the frames at the shots of " << script.filename()
+                                         << " differ from " << reference;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShotsScripts, FrameReferences, ::testing::ValuesIn([] {
+                             std::vector<std::string> names;
+                             for (const auto& entry : fs::directory_iterator(SCRIPT_DIR))
+                                 if (entry.path().extension() == ".script")
+                                     names.push_back(entry.path().stem().string());
+                             std::sort(names.begin(), names.end());
+                             return names;
+                         }()),
+                         [](const auto& script) {
+                             std::string name = script.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 // The README's gate script passes the parent gate by the names of its buttons, with a known seed:
 // first to the store link, then from the notice to the privacy page.
