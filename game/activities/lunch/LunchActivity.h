@@ -33,7 +33,7 @@ public:
     };
     static constexpr int kIngredientCount = 9;
     // Where beats play: the root node file's timeline and the girl's.
-    enum Timeline { Main, Girl };
+    enum Timelines { Main, Girl };
 
     static engine::RefPtr<engine::Scene> createScene();
     LunchActivity();
