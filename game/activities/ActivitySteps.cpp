@@ -349,22 +349,36 @@ void ActivityFrame::offerStep(int row)
 
 void ActivityFrame::runBeats(std::span<const Do> beats)
 {
+    const auto boundary = [](const Do& what) { return what.op == Do::Op::Wait || what.op == Do::Op::Anew; };
     std::size_t at = 0;
-    while (at < beats.size() && beats[at].op != Do::Op::Wait)
+    while (at < beats.size() && !boundary(beats[at]))
         runOp(beats[at++]);
+    if (at < beats.size() && beats[at].op == Do::Op::Anew) {
+        runBeats(beats.subspan(at + 1));
+        return;
+    }
     std::vector<act::Step> later;
     while (at < beats.size()) {
         const double wait = beats[at++].seconds;
         const std::size_t from = at;
-        while (at < beats.size() && beats[at].op != Do::Op::Wait)
+        while (at < beats.size() && !boundary(beats[at]))
             ++at;
+        const bool anew = at < beats.size() && beats[at].op == Do::Op::Anew;
         std::function<void()> work;
-        if (at > from)
+        if (anew)
+            work = [this, segment = beats.subspan(from, at - from), rest = beats.subspan(at + 1)] {
+                for (const Do& what : segment)
+                    runOp(what);
+                runBeats(rest);
+            };
+        else if (at > from)
             work = [this, segment = beats.subspan(from, at - from)] {
                 for (const Do& what : segment)
                     runOp(what);
             };
         later.push_back({wait, std::move(work)});
+        if (anew)
+            break;
     }
     if (!later.empty())
         runSequence(later);
@@ -376,6 +390,7 @@ void ActivityFrame::runOp(const Do& what)
     Node* node = nodeNamed(what.node);
     switch (what.op) {
     case Op::Wait:
+    case Op::Anew:
         break;
     case Op::Sound:
         playEffect(what.text, what.amount != 0);

@@ -35,6 +35,7 @@ struct NodeName {
 struct Do {
     enum class Op : std::uint8_t {
         Wait,       // what follows comes `seconds` later
+        Anew,       // what follows is a sequence of its own from this moment (waits counted afresh)
         Sound,      // effect `text`, looped if `amount` is not 0
         StopSounds, // every effect
         Reward,     // the completion sound and the step burst
@@ -70,6 +71,8 @@ using Beats = std::vector<Do>;
 namespace beat {
 using Op = Do::Op;
 inline Do wait(double seconds) { return {.op = Op::Wait, .seconds = seconds}; }
+// Waits then count from the frame this comes in, not from where the waits before it ended.
+inline Do anew() { return {.op = Op::Anew}; }
 inline Do sound(const char* path) { return {.op = Op::Sound, .text = path}; }
 inline Do loopSound(const char* path) { return {.op = Op::Sound, .text = path, .amount = 1}; }
 inline Do stopSounds() { return {.op = Op::StopSounds}; }

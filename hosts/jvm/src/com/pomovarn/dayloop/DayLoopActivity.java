@@ -49,6 +49,9 @@ import org.json.JSONObject;
  *   host-padded N JSON     the text with N spaces after its first character (a huge message)
  *   banner N|none          the banner height answered from now on
  *   shot FILE              the view's last frame as a PNG file (--surface only)
+ *   lose-context           the view's context goes and a new one comes, as on a phone whose app
+ *                          was long away: surface created and changed again, a frame at once
+ *                          (--surface only)
  * </pre>
  *
  * Exit status: 0, 2 on a bad command line, or the status the game ended the process with.
@@ -297,6 +300,19 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
                 AndroidNDKHelper.CPPNativeCallHandler(null);
                 break;
             case "banner": bannerHeight = parseBanner(rest); break;
+            case "lose-context":
+                if (surfaceLibrary == null) {
+                    throw new UsageException("lose-context needs --view --surface LIB");
+                }
+                return onView(() -> {
+                    OffscreenSurface.release();
+                    if (!OffscreenSurface.make(width, height)) {
+                        throw new IllegalStateException("no new offscreen GL surface");
+                    }
+                    nativeSurfaceCreated();
+                    nativeSurfaceChanged(width, height);
+                    drawFrame();
+                });
             case "shot":
                 if (surfaceLibrary == null || rest.isEmpty()) {
                     throw new UsageException("shot FILE needs --view --surface LIB");
