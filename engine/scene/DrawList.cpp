@@ -59,10 +59,8 @@ struct Walk {
     return own;
 }
 
-// The node's own content, at the depth and inside the clip it inherits. `Shown` is Sprite where
-// the node is one: its draw() is then made here, with no call.
-template <class Shown>
-[[gnu::always_inline]] inline void drawOwn(const Shown& node, const Inherited& own, Walk& walk)
+// The node's own content, at the depth and inside the clip it inherits.
+[[gnu::always_inline]] inline void drawOwn(const Node& node, const Inherited& own, Walk& walk)
 {
     const std::size_t first = walk.list.quads().size();
     node.draw(walk.list, own.toWorld, own.opacity);
@@ -99,6 +97,26 @@ void visit(const Node& node, const Inherited& parent, Walk& walk)
         visitChild(*children[i], own, walk);
 }
 
+// A sprite without children or a clip of its own, the most common node of all: its quad made
+// straight from what its parent passes on.
+[[gnu::always_inline]] inline void drawSprite(const Sprite& sprite, const Inherited& parent, Walk& walk)
+{
+    const float opacity = parent.opacity * static_cast<float>(sprite.getOpacity()) / 255.0f;
+    if (!sprite.shows(opacity))
+        return;
+    const AffineTransform& toParent = sprite.getNodeToParentTransform();
+    const float globalZ = sprite.getGlobalZOrder() != 0 ? sprite.getGlobalZOrder() : parent.globalZ;
+    DrawQuad& quad = walk.list.next();
+    sprite.fill(quad, parent.identity ? toParent : parent.toWorld * toParent, opacity);
+    quad.globalZ = globalZ;
+    if (parent.clip) {
+        quad.clipped = true;
+        quad.clip = *parent.clip;
+    }
+    walk.inOrder &= globalZ >= walk.lastGlobalZ;
+    walk.lastGlobalZ = globalZ;
+}
+
 // Most nodes have no children (a sprite): they are drawn here, without a walk of their own.
 inline void visitChild(const Node& child, const Inherited& parent, Walk& walk)
 {
@@ -106,12 +124,12 @@ inline void visitChild(const Node& child, const Inherited& parent, Walk& walk)
         return visit(child, parent, walk);
     if (!child.isVisible())
         return;
+    if (child.isSprite() && !child.isClipped()) {
+        drawSprite(static_cast<const Sprite&>(child), parent, walk);
+        return;
+    }
     Rect clip;
-    const Inherited own = inherit(child, parent, clip);
-    if (child.isSprite())
-        drawOwn(static_cast<const Sprite&>(child), own, walk);
-    else
-        drawOwn(child, own, walk);
+    drawOwn(child, inherit(child, parent, clip), walk);
 }
 
 } // namespace

@@ -114,6 +114,7 @@ public:
         clipRect_ = clip.value_or(Rect{});
     }
     std::optional<Rect> getClipRect() const { return clipped_ ? std::optional<Rect>(clipRect_) : std::nullopt; }
+    bool isClipped() const { return clipped_; }
     // The global z a node is drawn and touched at: its own, or if that is 0, its parent's.
     float effectiveGlobalZOrder() const;
 

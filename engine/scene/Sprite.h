@@ -26,13 +26,18 @@ public:
     Texture* texture() const { return texture_.get(); }
     void draw(DrawList& list, const AffineTransform& toWorld, float opacity) const override
     {
-        if (!texture_ || opacity <= 0)
-            return;
+        if (shows(opacity))
+            fill(list.next(), toWorld, opacity);
+    }
+    // For the draw walk, which makes a sprite's quad itself: whether it shows at `opacity`, and
+    // its quad's picture, corners and colour.
+    bool shows(float opacity) const { return texture_ && opacity > 0; }
+    void fill(DrawQuad& quad, const AffineTransform& toWorld, float opacity) const
+    {
         // The corners of the picture through the transform, without the products with 0.
         const float w = getContentSize().width, h = getContentSize().height;
         const Vec2 origin{toWorld.tx, toWorld.ty}, across{toWorld.a * w, toWorld.b * w},
             up{toWorld.c * h, toWorld.d * h};
-        DrawQuad& quad = list.next();
         quad.texture = texture_.get();
         quad.corners[0] = origin;
         quad.corners[1] = across + origin;
