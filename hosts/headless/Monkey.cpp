@@ -23,6 +23,14 @@ constexpr long kSettingsEvery = 500;
 // happen to be mid-way); a leak grows past it within a few visits.
 constexpr double kGrowthFactor = 1.1;
 constexpr std::size_t kGrowthSlack = 16;
+// How often a visit of an activity is played through to its popup, the open step's gesture
+// nearly every time, rather than played at random (where a stray tap on the home button or the
+// back key ends most visits long before the popup).
+constexpr double kPlayThroughChance = 0.5;
+constexpr double kMischiefChance = 0.05;
+// The activities, by the level their popup shows.
+constexpr int kActivities = 7;
+
 // The events the checks look at.
 constexpr std::string_view kWatchedEvents[] = {"entered ", "popup ", "gate answer ", "store-link ", "privacy-link "};
 
@@ -135,10 +143,19 @@ std::vector<Command> Monkey::nextEvent()
     ++events_;
     std::vector<Command> out;
     ActivityFrame* activity = runningActivity();
-    if (activity && !activity->openStepGestures().empty() && chance(0.6))
+    if (newVisit_) {
+        newVisit_ = false;
+        playingThrough_ = activity && chance(kPlayThroughChance);
+    }
+    if (playingThrough_ && (!activity || popupsThisVisit_ > 0))
+        playingThrough_ = false; // done: the popup's buttons are random play's
+    if (playingThrough_ && playThrough(out)) {
+        // the gesture or pause is given
+    } else if (activity && !activity->openStepGestures().empty() && chance(0.6)) {
         stepGesture(out);
-    else
+    } else {
         anyGesture(out);
+    }
     // Mostly quick, now and then long enough for a step's sequence to play out.
     out.push_back(waitFor(chance(0.1) ? between(1.0f, 4.0f) : between(0.0f, 0.3f)));
     // Gestures whose finger would go down on "yes" are dropped (drags and rubs go down too).
@@ -148,6 +165,18 @@ std::vector<Command> Monkey::nextEvent()
         return goesDown && onExitButton({c.first.x, c.first.y});
     });
     return out;
+}
+
+bool Monkey::playThrough(std::vector<Command>& out)
+{
+    if (chance(kMischiefChance))
+        return false;
+    if (runningActivity()->openStepGestures().empty()) {
+        out.push_back(waitFor(between(0.3f, 1.5f))); // the step's beats play out
+        return true;
+    }
+    stepGesture(out);
+    return true;
 }
 
 void Monkey::stepGesture(std::vector<Command>& out)
@@ -250,6 +279,7 @@ void Monkey::onFrame()
         if (event.starts_with("entered ")) {
             visiting_ = event.substr(8);
             popupsThisVisit_ = 0;
+            newVisit_ = true;
             const Counts now = countsNow();
             ++visits_[visiting_];
             auto [first, isFirst] = firstVisit_.emplace(visiting_, now);
@@ -265,6 +295,7 @@ void Monkey::onFrame()
                 grew("textures", first->second.textures, now.textures);
             }
         } else if (event.starts_with("popup ")) {
+            ++popups_[event.substr(6, event.find(' ', 6) - 6)];
             if (++popupsThisVisit_ > 1 && failure_.empty())
                 failure_ = "a second popup on one visit of " + visiting_;
         } else if (event.starts_with("gate answer ")) {
@@ -308,9 +339,18 @@ std::string Monkey::reached() const
     out << "screens:";
     for (const auto& [screen, visits] : visits_)
         out << ' ' << screen << " x" << visits;
+    out << "; popups:";
+    for (const auto& [level, shown] : popups_)
+        out << ' ' << level << " x" << shown;
     out << "; steps seen open:";
     for (const auto& [activity, steps] : stepsSeen_)
         out << ' ' << activity << ' ' << steps.size();
+    std::string never;
+    for (int level = 1; level <= kActivities; ++level)
+        if (!popups_.contains(std::to_string(level)))
+            never += ' ' + std::to_string(level);
+    if (!never.empty())
+        out << "; no popup of levels" << never;
     return out.str();
 }
 
