@@ -128,7 +128,8 @@ TEST_F(Runner, ABadScriptLineEndsWithStatusTwoAndItsLineNumber)
 // terminal escape or NUL from the script reaching the terminal.
 TEST_F(Runner, ErrorLinesEscapeTheScriptsControlBytes)
 {
-    const std::string bad = std::string("wait 1\n\x1b[2Jjump\0x\n", 21);
+    constexpr char kBad[] = "wait 1\n\x1b[2Jjump\0x\n";
+    const std::string bad(kBad, sizeof kBad - 1);
     const RunResult run = runner(assets() + " " + script(bad));
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find(R"(line 2: unknown command "\x1b[2Jjump\x00x")"), std::string::npos) << run.output;
