@@ -57,6 +57,7 @@ bool ActivityFrame::init()
     mainTimeline_->gotoFrameAndPause(0);
 
     initActivity();
+    resolveSteps();
     root_->setPosition(0, 0);
     addChild(root_.get(), 0);
 
@@ -188,6 +189,3 @@ void ActivityFrame::react(const GirlRig& girl, const char* animation)
     reward();
 }
 
-void ActivityFrame::stepsTouchBegan(Touch*, Vec2) {}
-void ActivityFrame::stepsTouchMoved(Touch*, Vec2) {}
-void ActivityFrame::stepsTouchEnded(Touch*, Vec2) {}

@@ -4,7 +4,10 @@
 #include "engine/director/Director.h"
 #include "engine/events/Events.h"
 #include "engine/files/TextureCache.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/activities/ActivityFrame.h"
+#include "game/screens/ParentGate.h"
+#include "game/settings/SettingsKeys.h"
 #include "hosts/headless/Driver.h"
 
 #include <jansson.h>
@@ -30,9 +33,14 @@ constexpr double kPlayThroughChance = 0.5;
 constexpr double kMischiefChance = 0.05;
 // The activities, by the level their popup shows.
 constexpr int kActivities = 7;
+// How often the one at the parent gate is a grown-up who reads the question and types its
+// answer, so that the parents' panel and the links behind it are played too (a child's random
+// presses pass it about once in 30,000 openings).
+constexpr double kGrownUpChance = 0.3;
 
 // The events the checks look at.
-constexpr std::string_view kWatchedEvents[] = {"entered ", "popup ", "gate answer ", "store-link ", "privacy-link "};
+constexpr std::string_view kWatchedEvents[] = {"entered ",        "popup ",      "gate ask ",    "gate answer ",
+                                                "parents open",    "parents closed ", "store-link ", "privacy-link "};
 
 Command command(Command::Verb verb)
 {
@@ -149,7 +157,13 @@ std::vector<Command> Monkey::nextEvent()
     }
     if (playingThrough_ && (!activity || popupsThisVisit_ > 0))
         playingThrough_ = false; // done: the popup's buttons are random play's
-    if (playingThrough_ && playThrough(out)) {
+    if (newGate_) {
+        newGate_ = false;
+        grownUp_ = chance(kGrownUpChance);
+    }
+    if (grownUp_ && typeTheAnswer(out)) {
+        grownUp_ = false; // one answer an opening
+    } else if (playingThrough_ && playThrough(out)) {
         // the gesture or pause is given
     } else if (activity && !activity->openStepGestures().empty() && chance(0.6)) {
         stepGesture(out);
@@ -165,6 +179,25 @@ std::vector<Command> Monkey::nextEvent()
         return goesDown && onExitButton({c.first.x, c.first.y});
     });
     return out;
+}
+
+bool Monkey::typeTheAnswer(std::vector<Command>& out)
+{
+    const ParentGate* gate = ParentGate::up();
+    if (!gate || !gate->isVisible())
+        return false;
+    std::vector<std::string> keys;
+    for (const char digit : std::to_string(gate->question().answer()))
+        keys.push_back(std::string("key") + digit);
+    keys.emplace_back("keyTick");
+    for (const std::string& key : keys) {
+        const Node* node = Driver::find(key);
+        if (!node)
+            return false;
+        out.push_back(at(Command::Verb::Tap, Driver::centreOf(node)));
+        out.push_back(waitFor(0.4)); // a grown-up's pace
+    }
+    return true;
 }
 
 bool Monkey::playThrough(std::vector<Command>& out)
@@ -298,13 +331,24 @@ void Monkey::onFrame()
             ++popups_[event.substr(6, event.find(' ', 6) - 6)];
             if (++popupsThisVisit_ > 1 && failure_.empty())
                 failure_ = "a second popup on one visit of " + visiting_;
+        } else if (event.starts_with("gate ask ")) {
+            newGate_ = true;
         } else if (event.starts_with("gate answer ")) {
             gatePassed_ = event.ends_with(" right");
-        } else if (event.starts_with("store-link ") || event.starts_with("privacy-link ")) {
-            // Out of the game only through the parent gate, one right answer a link.
-            if (!gatePassed_ && failure_.empty())
-                failure_ = "a link out of the game without a right answer at the gate: " + event;
+        } else if (event == "parents open") {
+            // The links are in the parents' panel, which opens only through a right answer (or
+            // with the gate switched off, which only the panel can do).
+            const bool gateOff = !engine::SettingsStore::instance().getBool(keys::parentGate, true);
+            if (!gatePassed_ && !gateOff && failure_.empty())
+                failure_ = "the parents' panel without a right answer at the gate";
+            panelOpen_ = true;
             gatePassed_ = false;
+        } else if (event.starts_with("parents closed ")) {
+            panelOpen_ = false;
+        } else if (event.starts_with("store-link ") || event.starts_with("privacy-link ")) {
+            // Out of the game only from the panel behind the gate.
+            if (!panelOpen_ && failure_.empty())
+                failure_ = "a link out of the game without a right answer at the gate: " + event;
         }
     }
     frameEvents_.clear();
