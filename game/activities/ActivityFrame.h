@@ -122,6 +122,9 @@ protected:
     virtual void afterLetGo(int /*row*/) {}
     virtual void afterTouch() {}
     Indicator& indicator() { return indicator_; }
+    // The row whose item the finger holds, or -1.
+    int heldRow() const { return held_; }
+    void easeItemHome(int row) { rowNodes_[static_cast<std::size_t>(row)].item.easeHome(kHomeSeconds); }
     engine::Timeline* timeline(int index) const { return timelines_[static_cast<std::size_t>(index)]; }
     // A node a row or a beat names, as it was resolved when the screen was made.
     engine::Node* nodeNamed(NodeName name) const;
