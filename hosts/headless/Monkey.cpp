@@ -4,7 +4,9 @@
 #include "engine/director/Director.h"
 #include "engine/events/Events.h"
 #include "engine/files/TextureCache.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/activities/ActivityFrame.h"
+#include "game/settings/SettingsKeys.h"
 #include "hosts/headless/Driver.h"
 
 #include <jansson.h>
@@ -24,7 +26,8 @@ constexpr long kSettingsEvery = 500;
 constexpr double kGrowthFactor = 1.1;
 constexpr std::size_t kGrowthSlack = 16;
 // The events the checks look at.
-constexpr std::string_view kWatchedEvents[] = {"entered ", "popup ", "gate answer ", "store-link ", "privacy-link "};
+constexpr std::string_view kWatchedEvents[] = {"entered ",     "popup ",      "gate answer ", "parents open",
+                                                "parents closed ", "store-link ", "privacy-link "};
 
 Command command(Command::Verb verb)
 {
@@ -269,11 +272,20 @@ void Monkey::onFrame()
                 failure_ = "a second popup on one visit of " + visiting_;
         } else if (event.starts_with("gate answer ")) {
             gatePassed_ = event.ends_with(" right");
-        } else if (event.starts_with("store-link ") || event.starts_with("privacy-link ")) {
-            // Out of the game only through the parent gate, one right answer a link.
-            if (!gatePassed_ && failure_.empty())
-                failure_ = "a link out of the game without a right answer at the gate: " + event;
+        } else if (event == "parents open") {
+            // The links are in the parents' panel, which opens only through a right answer (or
+            // with the gate switched off, which only the panel can do).
+            const bool gateOff = !engine::SettingsStore::instance().getBool(keys::parentGate, true);
+            if (!gatePassed_ && !gateOff && failure_.empty())
+                failure_ = "the parents' panel without a right answer at the gate";
+            panelOpen_ = true;
             gatePassed_ = false;
+        } else if (event.starts_with("parents closed ")) {
+            panelOpen_ = false;
+        } else if (event.starts_with("store-link ") || event.starts_with("privacy-link ")) {
+            // Out of the game only from the panel behind the gate.
+            if (!panelOpen_ && failure_.empty())
+                failure_ = "a link out of the game without a right answer at the gate: " + event;
         }
     }
     frameEvents_.clear();

@@ -59,7 +59,8 @@ private:
     std::string failure_;
     std::string visiting_;      // the screen entered last
     int popupsThisVisit_ = 0;
-    bool gatePassed_ = false; // the last answer at the parent gate was right, and no link used it
+    bool gatePassed_ = false; // the last answer at the parent gate was right, and no panel used it
+    bool panelOpen_ = false;  // the parents' panel, which holds the links, is up
     std::map<std::string, int> visits_;
     std::map<std::string, Counts> firstVisit_;
     std::map<std::string, std::set<int>> stepsSeen_;

@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/files/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Url.h"
 #include "game/app/Runtime.h"
 #include "game/bridge/HostBridge.h"
 #include "hosts/common/HostOptions.h"
@@ -250,6 +251,19 @@ void Run::start()
             frameDigests_->frame(Driver::now());
     });
 
+    // Opens nothing, but says what a host would open: a page of the assets (which must be there),
+    // or an address.
+    engine::setUrlOpener([this](const std::string& url) {
+        if (const auto page = engine::shippedPage(url)) {
+            std::error_code missing;
+            if (!fs::is_regular_file(options_.host.assets / *page, missing))
+                engine::log::missing(*page);
+            trace_->event("opened page " + *page);
+        } else {
+            trace_->event("opened address " + url);
+        }
+    });
+
     dayloop::RuntimeConfig config;
     config.assets = options_.host.assets;
     config.data = options_.host.data;
@@ -261,6 +275,7 @@ void Run::start()
 int Run::finish(int code)
 {
     dayloop::Runtime::shutdown();
+    engine::setUrlOpener(nullptr);
     if (traceOut_)
         traceOut_->flush();
     if (!tempData_.empty()) {

@@ -440,6 +440,17 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
         }
     }
 
+    // What the browser is given for an "openUrl" message: an address as it is, a page of the
+    // assets as the file of its copy.
+    private String linkTarget(Object params) {
+        String url = params instanceof JSONObject ? ((JSONObject) params).optString("url", "") : "";
+        boolean address = url.matches("[A-Za-z][A-Za-z0-9+.-]*:.*");
+        if (address || url.isEmpty()) {
+            return url;
+        }
+        return new java.io.File(assets, url).toURI().toString();
+    }
+
     /** Prints what a phone's player would play, in the runner's trace words. */
     private final class PrintedSound implements GameSound.Player {
         @Override
@@ -524,6 +535,11 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
                     out.println("java: banner hidden");
                 }
                 bannerShown = false;
+                break;
+            case "openUrl":
+                // The app starts the browser here (an Intent to view it); a page that ships with the
+                // game is opened from the app's copy of the assets.
+                out.println("java: open " + linkTarget(params));
                 break;
             default:
                 out.println("java: no handler for " + name);
