@@ -1,5 +1,6 @@
 #include "game/activities/outfit/OutfitActivity.h"
 
+#include "engine/director/Director.h"
 #include "engine/platform/Log.h"
 #include "game/activities/ActivityNodes.h"
 #include "game/activities/TimelinePlay.h"
@@ -169,25 +170,46 @@ void OutfitActivity::afterLetGo(int row)
 
 void OutfitActivity::afterTouch()
 {
-    // Free items still on their way home from an earlier release start their way again from
-    // where they are.
+    // Free items away from home go back there, from where they are: those still on their way
+    // from an earlier release start again, and a thing put away takes its see-through self home.
     for (int row = kGuidedCount; row < kGuidedCount + kFreeCount; ++row) {
         const Node* item = stepItem(row);
-        if (row != justLetGo_ && stepOpen(row) && item && item->getPosition() != kFreeHomes[row - kGuidedCount])
+        if (row != justLetGo_ && item && item->getPosition() != kFreeHomes[row - kGuidedCount])
             easeItemHome(row);
     }
     justLetGo_ = -1;
-    // Half a second later the rug's wave starts again, unless a free item is held then. The same
-    // few waits serve every touch: one that has run is run again, one stopped (home) is let go.
-    std::erase_if(waveBack_, [](const RefPtr<Action>& wave) { return wave->isStopped() && wave->referenceCount() == 1; });
-    auto idle = std::find_if(waveBack_.begin(), waveBack_.end(),
-                             [](const RefPtr<Action>& wave) { return wave->referenceCount() == 1; });
-    if (idle == waveBack_.end()) {
-        waveBack_.push_back(act::chain({{kHomeSeconds, [this] {
-                                             if (heldRow() < kGuidedCount)
-                                                 looped(rugTimeline_, "ani0");
-                                         }}}));
-        idle = waveBack_.end() - 1;
+    bringTheWaveBack();
+}
+
+void OutfitActivity::bringTheWaveBack()
+{
+    // Half a second later the rug's wave starts again, unless a free item is held then.
+    if (lastWaveBack_ && !lastWaveBack_->wait->isStopped() && Director::instance().frames() == lastWaveFrame_ &&
+        screenRuns() == lastWaveRun_) {
+        ++lastWaveBack_->touches;
+        return;
     }
-    runAction(*idle);
+    std::erase_if(waveBacks_, [this](const std::unique_ptr<WaveBack>& wave) {
+        const bool gone = wave->wait->isStopped() && wave->wait->referenceCount() == 1;
+        if (gone && wave.get() == lastWaveBack_)
+            lastWaveBack_ = nullptr;
+        return gone;
+    });
+    auto idle = std::find_if(waveBacks_.begin(), waveBacks_.end(),
+                             [](const std::unique_ptr<WaveBack>& wave) { return wave->wait->referenceCount() == 1; });
+    if (idle == waveBacks_.end()) {
+        auto wave = std::make_unique<WaveBack>();
+        wave->wait = act::chain({{kHomeSeconds, [this, back = wave.get()] {
+                                      for (int k = 0; k < back->touches; ++k)
+                                          if (heldRow() < kGuidedCount)
+                                              looped(rugTimeline_, "ani0");
+                                  }}});
+        waveBacks_.push_back(std::move(wave));
+        idle = waveBacks_.end() - 1;
+    }
+    lastWaveBack_ = idle->get();
+    lastWaveBack_->touches = 1;
+    runOnScreen(lastWaveBack_->wait);
+    lastWaveFrame_ = Director::instance().frames();
+    lastWaveRun_ = screenRuns();
 }

@@ -9,6 +9,7 @@
 #include "game/activities/StepChain.h"
 #include "game/activities/WindowScenery.h"
 
+#include <memory>
 #include <vector>
 
 class OutfitActivity : public ActivityFrame {
@@ -49,6 +50,16 @@ private:
     GirlRig girl_;
     WindowScenery window_;
     engine::Timeline* rugTimeline_ = nullptr;
-    // The rug's wave comes back half a second after every touch that ends: made once, run again.
-    std::vector<engine::RefPtr<engine::Action>> waveBack_;
+    // The rug's wave comes back half a second after every touch that ends. The waits are made
+    // once and run again; touches that end together, with nothing else run on the screen between
+    // them, share one.
+    struct WaveBack {
+        engine::RefPtr<engine::Action> wait;
+        int touches = 0; // the touches it answers: the wave starts again once for each
+    };
+    void bringTheWaveBack();
+    std::vector<std::unique_ptr<WaveBack>> waveBacks_;
+    WaveBack* lastWaveBack_ = nullptr;
+    unsigned long lastWaveFrame_ = 0;
+    unsigned long lastWaveRun_ = 0;
 };
