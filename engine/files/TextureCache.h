@@ -19,7 +19,9 @@ namespace engine {
 class Texture : public Ref {
 public:
     // `pixelsPerPoint`: the content scale it was loaded at (see TextureCache::setContentScale).
-    Texture(std::string name, std::filesystem::path path, int width, int height, float pixelsPerPoint = 1);
+    // Not `decodable`: its file was refused (reported) and is never read for pixels.
+    Texture(std::string name, std::filesystem::path path, int width, int height, float pixelsPerPoint = 1,
+            bool decodable = true);
 
     const std::string& name() const { return name_; }
     // In design points: what a sprite of it measures on the screen.
@@ -33,6 +35,9 @@ public:
     const std::vector<std::uint8_t>& pixels();
     // Whether decoded pixels are held now.
     bool decoded() const { return !pixels_.empty(); }
+    // False once the picture is known not to decode (its header was refused, or decoding failed):
+    // a renderer then makes nothing for it.
+    bool decodable() const { return !failed_; }
     // Frees the decoded pixels (a renderer has its copy); pixels() decodes the file again.
     void releasePixels();
     // Decodes the picture straight into `rgba` (rows `pitch` bytes apart, room for width() by

@@ -57,6 +57,7 @@ bool ActivityFrame::init()
     mainTimeline_->gotoFrameAndPause(0);
 
     initActivity();
+    resolveSteps();
     root_->setPosition(0, 0);
     addChild(root_.get(), 0);
 
@@ -165,7 +166,13 @@ void ActivityFrame::handOverToPopup()
 
 void ActivityFrame::runSequence(const std::vector<act::Step>& steps)
 {
-    runAction(act::chain(steps));
+    runOnScreen(act::chain(steps));
+}
+
+void ActivityFrame::runOnScreen(const RefPtr<Action>& action)
+{
+    ++screenRuns_;
+    runAction(action);
 }
 
 void ActivityFrame::reward()
@@ -188,6 +195,3 @@ void ActivityFrame::react(const GirlRig& girl, const char* animation)
     reward();
 }
 
-void ActivityFrame::stepsTouchBegan(Touch*, Vec2) {}
-void ActivityFrame::stepsTouchMoved(Touch*, Vec2) {}
-void ActivityFrame::stepsTouchEnded(Touch*, Vec2) {}

@@ -70,6 +70,6 @@ void appInit()
 void appShutdown()
 {
     theApplication().reset();
-    ParentGate::forgetLastQuestion(); // a later start is a new run, as a new process would be
+    ParentGate::newRun(); // a later start is a new run, as a new process would be
 }
 } // namespace dayloop

@@ -15,6 +15,7 @@
 #include "hosts/desktop/DataFolder.h"
 #include "hosts/desktop/DesktopInput.h"
 #include "hosts/desktop/FramePacer.h"
+#include "hosts/desktop/LinkOpener.h"
 
 #include <SDL.h>
 
@@ -153,10 +154,9 @@ bool Window::open(const Options& options)
 
 void startGame(const Options& options, int width, int height)
 {
-    // The store link goes to the desktop's own opener; SDL starts it directly, without a shell.
-    engine::setUrlOpener([](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0)
-            engine::log::error("cannot open " + url + ": " + SDL_GetError());
+    // Links go to the desktop's own opener, the shipped pages as files of the asset folder.
+    engine::setUrlOpener([links = desktop::LinkOpener(options.host.assets)](const std::string& url) {
+        links.open(url);
     });
     dayloop::RuntimeConfig config;
     config.assets = options.host.assets;
@@ -228,6 +228,7 @@ int main(int argc, char** argv)
     const int status = playFrames(options, *window.renderer, host, width, height);
     // Saves the settings; the mixer goes before SDL does.
     dayloop::Runtime::shutdown();
+    engine::setUrlOpener(nullptr);
     engine::Audio::setBackend(nullptr);
     return status;
 }

@@ -5,12 +5,14 @@
 #include "engine/audio/Audio.h"
 #include "engine/files/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Url.h"
 #include "game/app/Runtime.h"
 #include "game/bridge/HostBridge.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/FrameDigest.h"
 #include "hosts/headless/Monkey.h"
+#include "hosts/headless/Play.h"
 #include "hosts/headless/Script.h"
 #include "hosts/headless/Shots.h"
 #include "hosts/headless/Trace.h"
@@ -249,6 +251,19 @@ void Run::start()
             frameDigests_->frame(Driver::now());
     });
 
+    // Opens nothing, but says what a host would open: a page of the assets (which must be there),
+    // or an address.
+    engine::setUrlOpener([this](const std::string& url) {
+        if (const auto page = engine::shippedPage(url)) {
+            std::error_code missing;
+            if (!fs::is_regular_file(options_.host.assets / *page, missing))
+                engine::log::missing(*page);
+            trace_->event("opened page " + *page);
+        } else {
+            trace_->event("opened address " + url);
+        }
+    });
+
     dayloop::RuntimeConfig config;
     config.assets = options_.host.assets;
     config.data = options_.host.data;
@@ -260,6 +275,7 @@ void Run::start()
 int Run::finish(int code)
 {
     dayloop::Runtime::shutdown();
+    engine::setUrlOpener(nullptr);
     if (traceOut_)
         traceOut_->flush();
     if (!tempData_.empty()) {
@@ -290,80 +306,14 @@ std::optional<int> Run::gameEnded()
 // Runs one command; returns an error text for a script error.
 std::string Run::runCommand(const Command& c)
 {
-    auto point = [](const headless::Target& t, engine::Vec2& out) -> std::string {
-        if (t.path.empty()) {
-            out = {t.x, t.y};
-            return {};
-        }
-        engine::Node* node = Driver::find(t.path);
-        if (!node)
-            return "no node matches \"" + t.path + "\"";
-        out = Driver::centreOf(node);
-        return {};
-    };
-    engine::Vec2 a, b;
-    std::string error;
-    switch (c.verb) {
-    case Command::Verb::Wait:
-        Driver::wait(c.seconds);
-        break;
-    case Command::Verb::Tap:
-        if ((error = point(c.first, a)).empty())
-            Driver::tap(a);
-        break;
-    case Command::Verb::Down:
-        if ((error = point(c.first, a)).empty())
-            Driver::down(a, c.finger);
-        break;
-    case Command::Verb::Move:
-        if ((error = point(c.first, a)).empty())
-            Driver::move(a, c.finger);
-        break;
-    case Command::Verb::Up:
-        if ((error = point(c.first, a)).empty())
-            Driver::up(a, c.finger);
-        break;
-    case Command::Verb::Cancel:
-        Driver::cancel();
-        break;
-    case Command::Verb::Drag:
-        if ((error = point(c.first, a)).empty() && (error = point(c.second, b)).empty())
-            Driver::drag(a, b, c.count);
-        break;
-    case Command::Verb::Rub: {
-        if (!(error = point(c.first, a)).empty())
-            break;
-        engine::Rect box{c.second.x - 20, c.second.y - 20, 40, 40};
-        if (!c.second.path.empty()) {
-            engine::Node* node = Driver::find(c.second.path);
-            if (!node)
-                return "no node matches \"" + c.second.path + "\"";
-            box = Driver::worldBox(node);
-        }
-        Driver::rub(a, box, c.count);
-        break;
-    }
-    case Command::Verb::Key:
-        Driver::key(c.text == "back" ? dayloop::HostKey::Back : dayloop::HostKey::Backspace);
-        break;
-    case Command::Verb::Host:
-        bridge::receiveFromHost(c.text);
-        break;
-    case Command::Verb::Shot:
+    return headless::playCommand(c, [this](const std::string& name) -> std::string {
         // Without --shots nothing is drawn or written (and SDL is never loaded).
         if (options_.shots.empty())
-            break;
-        if (!shots_.write(options_.shots / (c.text.ends_with(".png") ? c.text : c.text + ".png")))
-            return "could not write the screenshot " + c.text;
-        break;
-    case Command::Verb::Background:
-        dayloop::Runtime::enterBackground();
-        break;
-    case Command::Verb::Foreground:
-        dayloop::Runtime::enterForeground();
-        break;
-    }
-    return error;
+            return "";
+        if (!shots_.write(options_.shots / (name.ends_with(".png") ? name : name + ".png")))
+            return "could not write the screenshot " + name;
+        return "";
+    });
 }
 
 int Run::playScript(const std::vector<Command>& commands)

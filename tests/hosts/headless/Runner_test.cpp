@@ -128,7 +128,8 @@ TEST_F(Runner, ABadScriptLineEndsWithStatusTwoAndItsLineNumber)
 // terminal escape or NUL from the script reaching the terminal.
 TEST_F(Runner, ErrorLinesEscapeTheScriptsControlBytes)
 {
-    const std::string bad = std::string("wait 1\n\x1b[2Jjump\0x\n", 21);
+    static constexpr char kBad[] = "wait 1\n\x1b[2Jjump\0x\n";
+    const std::string bad(kBad, sizeof kBad - 1); // the NUL inside is part of the line
     const RunResult run = runner(assets() + " " + script(bad));
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find(R"(line 2: unknown command "\x1b[2Jjump\x00x")"), std::string::npos) << run.output;
@@ -428,8 +429,9 @@ INSTANTIATE_TEST_SUITE_P(ShotsScripts, FrameReferences, ::testing::ValuesIn([] {
                              return name;
                          });
 
-// The README's gate script passes the parent gate by the names of its buttons, with a known seed:
-// first to the store link, then from the notice to the privacy page.
+// The README's gate script passes the parent gate by the names of its keys, with a known seed:
+// first to the parents' panel and its store link, then from the notice to the privacy page. The
+// runner says what a host would open: the store's address, and the page shipped in the assets.
 TEST_F(Runner, TheGateScriptPassesTheParentGateToBothLinks)
 {
     const std::string script = std::string(SCRIPT_DIR) + "/gate.script";
@@ -440,12 +442,17 @@ TEST_F(Runner, TheGateScriptPassesTheParentGateToBothLinks)
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);) {
         const std::string event = line.substr(line.find(' ') + 1);
-        if (event.starts_with("gate ") || event.starts_with("store-link ") || event.starts_with("privacy-link "))
-            gateAndLinks.push_back(event);
+        for (const char* kind : {"gate ", "parents ", "store-link ", "privacy-link ", "opened "})
+            if (event.starts_with(kind))
+                gateAndLinks.push_back(event);
     }
-    EXPECT_EQ(gateAndLinks, (std::vector<std::string>{"gate ask nine plus five", "gate answer 14 right",
+    EXPECT_EQ(gateAndLinks, (std::vector<std::string>{"gate ask three times fifty", "gate answer 150 right",
+                                                      "parents open",
                                                       "store-link market://search?q=pub%3APomo%20Varn",
-                                                      "gate ask eight plus six", "gate answer 14 right",
-                                                      "privacy-link https://pomovarn.example/privacy"}))
+                                                      "opened address market://search?q=pub%3APomo%20Varn",
+                                                      "parents closed done", "gate ask eight times twenty",
+                                                      "gate answer 160 right", "parents open",
+                                                      "privacy-link privacy/policy.html",
+                                                      "opened page privacy/policy.html"}))
         << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
 }
