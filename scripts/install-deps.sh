@@ -8,6 +8,8 @@
 # runs the arm64 tests here (scripts/test-arm64.sh) on Debian's arm64 C and C++ runtime
 # (libstdc++6:arm64). libandroid-json-java is org.json, which the Java host class reads its
 # messages with (Android has it built in). Set DAYLOOP_NO_ARM64=1 to leave the arm64 part out.
+# DAYLOOP_BENCH_PEERS=1 adds what the peer benchmark (scripts/bench-peers.sh) runs beside the
+# engine: Godot 3's headless server build (godot3-server, some 30 MB; no test needs it).
 set -eu
 
 packages="build-essential cmake pkg-config git
@@ -25,6 +27,8 @@ if [ "${DAYLOOP_NO_ARM64:-0}" != 1 ] && [ "$(dpkg --print-architecture)" = amd64
     libsimdjson14:arm64 libpng-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64"
   packages="$packages $arm64"
 fi
+
+[ "${DAYLOOP_BENCH_PEERS:-0}" = 1 ] && packages="$packages godot3-server"
 
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"

@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <memory>
 
 using namespace engine;
 
@@ -16,6 +17,16 @@ bool sameName(NodeName a, NodeName b)
     return a.part == b.part && (a.name == b.name || std::strcmp(a.name, b.name) == 0);
 }
 } // namespace
+
+NodeName lastingName(std::uint8_t part, const std::string& name)
+{
+    static std::vector<std::unique_ptr<std::string>> names;
+    for (const auto& known : names)
+        if (*known == name)
+            return {part, known->c_str()};
+    names.push_back(std::make_unique<std::string>(name));
+    return {part, names.back()->c_str()};
+}
 
 // --- the rows -------------------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 enum class Gesture : std::uint8_t { Tap, Drag, Rub };
@@ -30,6 +31,8 @@ struct NodeName {
     const char* name = nullptr;
     explicit operator bool() const { return name != nullptr; }
 };
+// A name made at run time ("item" + number) kept for the program's life, as rows' names must be.
+NodeName lastingName(std::uint8_t part, const std::string& name);
 
 // One thing a beat does.
 struct Do {
