@@ -36,12 +36,13 @@ MUSIC_MAX=10
 # The voices, as --check measures them (praat's pitch, 5th to 95th percentile for the span): the
 # girl's every line at GIRL_MIN_HZ or more and her lines' median GIRL_ABOVE_ST semitones or more
 # over the narrator's; each praise word (speaking/, dressing/, expression/) moving over
-# PRAISE_SPAN_ST semitones or more; at most MISHEARD_MAX lines that the recogniser, choosing among
-# all the recipes' phrases, takes for another or for nothing.
+# PRAISE_SPAN_ST semitones or more; at most MISHEARD_PERCENT of the lines taken by the recogniser,
+# choosing among all the recipes' phrases, for another or for nothing (which few it misses moves
+# with the set of phrases: a share, not a list).
 GIRL_MIN_HZ=260
 GIRL_ABOVE_ST=5
 PRAISE_SPAN_ST=5
-MISHEARD_MAX=2
+MISHEARD_PERCENT=5
 SPHINX_MODEL=${SPHINX_MODEL:-/usr/share/pocketsphinx/model/en-us}
 
 # -R: fixed seed for noise and dither, so runs repeat byte for byte.
@@ -487,7 +488,7 @@ levels_check() {
 phrase_of() {
   local words=${1#*|}
   words=${words%% => *}
-  printf '%s\n' "$words" | tr 'A-Z-' 'a-z ' | tr -d '!,.?' | tr -s ' ' | sed 's/^ //; s/ $//'
+  printf '%s\n' "$words" | tr 'A-Z-' 'a-z ' | tr -d '!,.?:;"' | tr -s ' ' | sed 's/^ //; s/ $//'
 }
 
 # A grammar of every speech recipe's phrase, for the recogniser to choose among: a line is heard
@@ -522,7 +523,7 @@ recognised() {
 # The voices across the lines: the girl's pitch, the praise words' life, what the recogniser
 # heard. Reads "SPEAKER MEDIAN SPAN HEARD PATH" lines (HEARD: 1, 0, or - for not checked).
 voices_check() {
-  awk -F'\t' -v girlmin="$GIRL_MIN_HZ" -v above="$GIRL_ABOVE_ST" -v span="$PRAISE_SPAN_ST" -v misheard="$MISHEARD_MAX" '
+  awk -F'\t' -v girlmin="$GIRL_MIN_HZ" -v above="$GIRL_ABOVE_ST" -v span="$PRAISE_SPAN_ST" -v percent="$MISHEARD_PERCENT" '
     function median(k,   i, j, t, c) {
       c = cnt[k]; for (i = 1; i <= c; i++) s[i] = val[k, i]
       for (i = 1; i <= c; i++) for (j = i + 1; j <= c; j++) if (s[j] < s[i]) { t = s[i]; s[i] = s[j]; s[j] = t }
@@ -549,6 +550,7 @@ voices_check() {
         if (d < above) bad = 1
       }
       if (praise) printf "voices  praise words: %d, moving over %.1f semitones or more (%d wanted)\n", praise, least, span
+      misheard = int((heard + missed + unchecked) * percent / 100)
       printf "voices  recognised as their own words: %d of %d lines (%d not checked), %d not (at most %d wanted)%s\n", \
         heard, heard + missed + unchecked, unchecked, missed, misheard, (missed > misheard) ? " HEARD" : ""
       if (missed > misheard) bad = 1

@@ -328,12 +328,15 @@ void ActivityFrame::backHome(int row)
     // the item up again (or finished with it) meanwhile.
     const StepRow& step = rows_[row];
     RowNodes& nodes = rowNodes_[row];
-    if (!stepOpen(row) || nodes.item.held())
+    const bool open = stepOpen(row);
+    if (nodes.item.held() || (!open && !step.restsWhenDone))
         return;
     if (nodes.rest) {
         setShown(nodes.item.node(), false);
         setShown(nodes.rest, true);
     }
+    if (!open)
+        return;
     if (step.backSound)
         playEffect(step.backSound);
     if (nodes.hintPointer)

@@ -156,6 +156,9 @@ struct StepRow {
     // sounds and its pending beats), as one of many things at once may.
     bool quietRelease = false;
     const char* backSound = nullptr; // when the item is home and its hint comes back
+    // Home again, the item goes back to its resting copy even if the step was finished meanwhile
+    // (taken up again on its way and rubbed to the end).
+    bool restsWhenDone = false;
     Hint hint{};
     Rub rub{};
     Beats beats{}; // when the step is taken: tapped, dropped, rubbed to the end
