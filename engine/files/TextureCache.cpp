@@ -147,6 +147,10 @@ std::uintmax_t fileBytesOf(const std::filesystem::path& path)
 // reported.
 bool decodeFile(const std::string& name, const std::filesystem::path& path, int width, int height, Decode& decode)
 {
+    if (std::string why; !TextureCache::instance().pictureSource().ready(path, why)) {
+        log::error("texture " + name + ": " + why);
+        return false;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         log::error("texture " + name + ": cannot open " + path.string() + ": " + std::strerror(errno));
@@ -220,11 +224,32 @@ bool readPngSize(const std::filesystem::path& path, int& width, int& height)
     return true;
 }
 
+namespace {
+class PngFiles final : public PictureSource {
+public:
+    bool size(const std::filesystem::path& path, int& width, int& height) override
+    {
+        return readPngSize(path, width, height);
+    }
+    bool ready(const std::filesystem::path&, std::string&) override { return true; }
+};
+
+PictureSource& pngFiles()
+{
+    static PngFiles files;
+    return files;
+}
+} // namespace
+
 TextureCache& TextureCache::instance()
 {
     static TextureCache cache;
     return cache;
 }
+
+TextureCache::TextureCache() : source_(&pngFiles()) {}
+
+void TextureCache::setPictureSource(PictureSource* source) { source_ = source ? source : &pngFiles(); }
 
 Texture* TextureCache::get(const std::string& name)
 {
@@ -234,7 +259,7 @@ Texture* TextureCache::get(const std::string& name)
     if (!path)
         return nullptr;
     int width = 0, height = 0;
-    if (!readPngSize(*path, width, height)) {
+    if (!source_->size(*path, width, height)) {
         log::error("texture " + name + ": " + path->string() + " is not a PNG picture");
         return nullptr;
     }

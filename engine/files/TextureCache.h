@@ -53,9 +53,26 @@ private:
     bool failed_ = false;
 };
 
+// Where pictures come from: each one's size when its texture is made, its file when it is decoded.
+// The default reads PNG files where they lie. A host whose files arrive later (a browser fetches
+// them) knows the sizes beforehand and says whether a file has come, or why it will not.
+class PictureSource {
+public:
+    virtual ~PictureSource() = default;
+    // Width and height in pixels of the picture at `path`; false when there is none.
+    virtual bool size(const std::filesystem::path& path, int& width, int& height) = 0;
+    // Whether the file at `path` can be decoded now; if not, `why` says why (for the error line).
+    virtual bool ready(const std::filesystem::path& path, std::string& why) = 0;
+};
+
 class TextureCache {
 public:
     static TextureCache& instance();
+    TextureCache();
+
+    // Not owned; must outlive its use. nullptr: PNG files where they lie.
+    void setPictureSource(PictureSource* source);
+    PictureSource& pictureSource() const { return *source_; }
 
     // The texture for a picture name, or nullptr when it cannot be found or read (reported through
     // log::missing or log::error).
@@ -74,6 +91,7 @@ public:
 private:
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     float contentScale_ = 1;
+    PictureSource* source_;
 };
 
 // Reads width and height from a PNG file's header; false when it is not a PNG.

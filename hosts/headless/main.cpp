@@ -10,6 +10,7 @@
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/FrameDigest.h"
 #include "hosts/headless/Monkey.h"
+#include "hosts/headless/PlayCommand.h"
 #include "hosts/headless/Script.h"
 #include "hosts/headless/Shots.h"
 #include "hosts/headless/Trace.h"
@@ -78,80 +79,14 @@ std::optional<std::string> readScript(const std::string& path, std::string& why)
 // Runs one command; returns an error text for a script error.
 std::string run(const Command& c, const Options& options, headless::Shots& shots)
 {
-    auto point = [](const headless::Target& t, engine::Vec2& out) -> std::string {
-        if (t.path.empty()) {
-            out = {t.x, t.y};
-            return {};
-        }
-        engine::Node* node = Driver::find(t.path);
-        if (!node)
-            return "no node matches \"" + t.path + "\"";
-        out = Driver::centreOf(node);
-        return {};
-    };
-    engine::Vec2 a, b;
-    std::string error;
-    switch (c.verb) {
-    case Command::Verb::Wait:
-        Driver::wait(c.seconds);
-        break;
-    case Command::Verb::Tap:
-        if ((error = point(c.first, a)).empty())
-            Driver::tap(a);
-        break;
-    case Command::Verb::Down:
-        if ((error = point(c.first, a)).empty())
-            Driver::down(a, c.finger);
-        break;
-    case Command::Verb::Move:
-        if ((error = point(c.first, a)).empty())
-            Driver::move(a, c.finger);
-        break;
-    case Command::Verb::Up:
-        if ((error = point(c.first, a)).empty())
-            Driver::up(a, c.finger);
-        break;
-    case Command::Verb::Cancel:
-        Driver::cancel();
-        break;
-    case Command::Verb::Drag:
-        if ((error = point(c.first, a)).empty() && (error = point(c.second, b)).empty())
-            Driver::drag(a, b, c.count);
-        break;
-    case Command::Verb::Rub: {
-        if (!(error = point(c.first, a)).empty())
-            break;
-        engine::Rect box{c.second.x - 20, c.second.y - 20, 40, 40};
-        if (!c.second.path.empty()) {
-            engine::Node* node = Driver::find(c.second.path);
-            if (!node)
-                return "no node matches \"" + c.second.path + "\"";
-            box = Driver::worldBox(node);
-        }
-        Driver::rub(a, box, c.count);
-        break;
-    }
-    case Command::Verb::Key:
-        Driver::key(c.text == "back" ? dayloop::HostKey::Back : dayloop::HostKey::Backspace);
-        break;
-    case Command::Verb::Host:
-        bridge::receiveFromHost(c.text);
-        break;
-    case Command::Verb::Shot:
+    return headless::playCommand(c, [&](const std::string& name) -> std::string {
         // Without --shots nothing is drawn or written (and SDL is never loaded).
         if (options.shots.empty())
-            break;
-        if (!shots.write(options.shots / (c.text.ends_with(".png") ? c.text : c.text + ".png")))
-            return "could not write the screenshot " + c.text;
-        break;
-    case Command::Verb::Background:
-        dayloop::Runtime::enterBackground();
-        break;
-    case Command::Verb::Foreground:
-        dayloop::Runtime::enterForeground();
-        break;
-    }
-    return error;
+            return "";
+        if (!shots.write(options.shots / (name.ends_with(".png") ? name : name + ".png")))
+            return "could not write the screenshot " + name;
+        return "";
+    });
 }
 
 } // namespace

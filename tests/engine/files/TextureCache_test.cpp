@@ -220,6 +220,59 @@ TEST_F(TextureCacheTest, APictureThatCannotBeDecodedGivesNoPixelsAndOneError)
     EXPECT_TRUE(log.anyContains(log.errors, "cut.png"));
 }
 
+// A host's own source of pictures (a browser's downloads): the size comes from it before the file
+// is there, and a file that cannot come gives one line with its reason and no pixels, asked again
+// or not; a file that has come decodes as any other.
+class LatePictures final : public PictureSource {
+public:
+    bool size(const fs::path& path, int& width, int& height) override
+    {
+        asked.push_back(path.filename().string());
+        width = 2;
+        height = 1;
+        return path.filename() != "none.png";
+    }
+    bool ready(const fs::path& path, std::string& why) override
+    {
+        why = "download failed: HTTP 404";
+        return path.filename() == "here.png";
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(TextureCacheTest, AHostsPictureSourceGivesSizesAndSaysWhichFilesCanBeDecoded)
+{
+    LatePictures source;
+    cache.setPictureSource(&source);
+    test::writeFile(dir / "lost.png", ""); // listed, never downloaded
+    test::writeFile(dir / "none.png", "");
+    writePng(dir / "here.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
+
+    Texture* lost = cache.get("lost.png");
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->size(), Size(2, 1)) << "the size is the source's, not the empty file's";
+    EXPECT_TRUE(lost->pixels().empty());
+    EXPECT_TRUE(lost->pixels().empty());
+    Bytes memory(8, 0);
+    EXPECT_FALSE(lost->decodeInto(memory.data(), 8));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0], "texture lost.png: download failed: HTTP 404");
+
+    EXPECT_EQ(cache.get("none.png"), nullptr);
+    Texture* here = cache.get("here.png");
+    ASSERT_NE(here, nullptr);
+    EXPECT_EQ(here->pixels(), Bytes({1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(source.asked, (std::vector<std::string>{"lost.png", "none.png", "here.png"}));
+    EXPECT_EQ(log.errors.size(), 2u) << "none.png is not a picture";
+
+    cache.removeAllTextures();
+    cache.setPictureSource(nullptr);
+    Texture* again = cache.get("here.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->pixels().size(), 8u) << "PNG files where they lie once more";
+    EXPECT_EQ(cache.get("lost.png"), nullptr) << "an empty file is no PNG";
+}
+
 std::uint32_t pngCrc(const std::string& bytes)
 {
     std::uint32_t crc = 0xffffffffu;
