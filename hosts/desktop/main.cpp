@@ -14,7 +14,7 @@
 #include "hosts/common/HostOptions.h"
 #include "hosts/desktop/DataFolder.h"
 #include "hosts/desktop/DesktopInput.h"
-#include "hosts/desktop/FramePacer.h"
+#include "hosts/common/FramePacer.h"
 
 #include <SDL.h>
 
@@ -152,7 +152,7 @@ int main(int argc, char** argv)
 
     RuntimeInput sink;
     desktop::DesktopInput input(sink, width, height);
-    desktop::FramePacer pacer(dayloop::Runtime::animationInterval());
+    hosts::FramePacer pacer(dayloop::Runtime::animationInterval());
     engine::DrawList frame;
     const double startedAt = clockSeconds();
     int status = 0;
