@@ -147,10 +147,8 @@ std::uintmax_t fileBytesOf(const std::filesystem::path& path)
 // reported.
 bool decodeFile(const std::string& name, const std::filesystem::path& path, int width, int height, Decode& decode)
 {
-    if (std::string why; !TextureCache::instance().pictureSource().ready(path, why)) {
-        log::error("texture " + name + ": " + why);
+    if (!TextureCache::instance().pictureSource().ready(path))
         return false;
-    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         log::error("texture " + name + ": cannot open " + path.string() + ": " + std::strerror(errno));
@@ -231,7 +229,7 @@ public:
     {
         return readPngSize(path, width, height);
     }
-    bool ready(const std::filesystem::path&, std::string&) override { return true; }
+    bool ready(const std::filesystem::path&) override { return true; }
 };
 
 PictureSource& pngFiles()

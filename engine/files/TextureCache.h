@@ -55,14 +55,15 @@ private:
 
 // Where pictures come from: each one's size when its texture is made, its file when it is decoded.
 // The default reads PNG files where they lie. A host whose files arrive later (a browser fetches
-// them) knows the sizes beforehand and says whether a file has come, or why it will not.
+// them) knows the sizes beforehand and says whether a file has come.
 class PictureSource {
 public:
     virtual ~PictureSource() = default;
     // Width and height in pixels of the picture at `path`; false when there is none.
     virtual bool size(const std::filesystem::path& path, int& width, int& height) = 0;
-    // Whether the file at `path` can be decoded now; if not, `why` says why (for the error line).
-    virtual bool ready(const std::filesystem::path& path, std::string& why) = 0;
+    // Whether the file at `path` can be decoded now. False when it cannot come (a failed
+    // download), for a reason the source reports itself: the texture then has no pixels.
+    virtual bool ready(const std::filesystem::path& path) = 0;
 };
 
 class TextureCache {

@@ -1,6 +1,7 @@
 #include "hosts/web/PictureDownloads.h"
 
 #include "engine/base/Jansson.h"
+#include "engine/platform/Log.h"
 
 #include <jansson.h>
 
@@ -40,7 +41,7 @@ bool PictureDownloads::readList(std::string_view json, std::string& why)
                   std::to_string(kMaxSide);
             return false;
         }
-        read[name] = Picture{.width = int(width), .height = int(height), .state = State::Listed, .why = {}};
+        read[name] = Picture{.width = int(width), .height = int(height), .state = State::Listed};
     }
     for (auto& [key, picture] : read)
         pictures_.insert_or_assign(key, picture);
@@ -68,12 +69,14 @@ bool PictureDownloads::size(const std::filesystem::path& path, int& width, int& 
     return true;
 }
 
-bool PictureDownloads::ready(const std::filesystem::path& path, std::string& why)
+bool PictureDownloads::ready(const std::filesystem::path& path)
 {
     const Picture* picture = find(path);
     if (!picture || picture->state == State::Here)
         return true;
-    why = picture->state == State::Failed ? "download failed: " + picture->why : "not downloaded yet";
+    if (picture->state != State::Failed) // the host draws before its pictures have come
+        engine::log::error("picture " + path.lexically_relative(root_).generic_string() +
+                           ": drawn before its download ended; drawn as nothing");
     return false;
 }
 
@@ -83,8 +86,9 @@ void PictureDownloads::arrived(const std::string& name, bool ok, const std::stri
     if (it == pictures_.end() || it->second.state != State::Pending)
         return;
     it->second.state = ok ? State::Here : State::Failed;
-    it->second.why = why;
     --pending_;
+    if (!ok)
+        engine::log::error("picture " + name + ": download failed (" + why + "); drawn as nothing");
 }
 
 } // namespace web

@@ -3,8 +3,8 @@
 // size (assets.json), so a texture knows its size at once; its file is downloaded when the
 // texture is first made (a screen first needs it) and put where the texture cache reads it. The
 // host holds the game and shows that it is loading while downloads are pending(), so no frame is
-// drawn before its pictures have come. A failed download is one line (the texture's own, naming
-// why) and the picture is drawn as nothing, as a missing one is on the desktop.
+// drawn before its pictures have come. A failed download is one error line, when it fails, and
+// the picture is drawn as nothing, as a missing one is on the desktop.
 
 #include "engine/files/TextureCache.h"
 
@@ -30,7 +30,7 @@ public:
     std::size_t listed() const { return pictures_.size(); }
 
     bool size(const std::filesystem::path& path, int& width, int& height) override;
-    bool ready(const std::filesystem::path& path, std::string& why) override;
+    bool ready(const std::filesystem::path& path) override;
 
     // A download has ended: the file is in place, or `why` it is not ("HTTP 404").
     void arrived(const std::string& name, bool ok, const std::string& why);
@@ -41,7 +41,6 @@ private:
     struct Picture {
         int width = 0, height = 0;
         State state = State::Listed;
-        std::string why;
     };
     Picture* find(const std::filesystem::path& path);
 

@@ -1,5 +1,5 @@
 // Pictures downloaded while the game runs: sizes from the page's list at once, one download per
-// picture when its texture is first made, and a failed one reported once, by the texture.
+// picture when its texture is first made, and a failed one reported once, when it fails.
 
 #include "hosts/web/PictureDownloads.h"
 
@@ -89,19 +89,25 @@ TEST_F(PictureDownloadsTest, AFailedDownloadIsOneLineAndNoPixels)
     ASSERT_NE(b, nullptr);
     downloads.arrived("menu/b.png", false, "HTTP 404");
     EXPECT_EQ(downloads.pending(), 0u);
+    EXPECT_EQ(log.errors,
+              std::vector<std::string>{"picture menu/b.png: download failed (HTTP 404); drawn as nothing"});
     EXPECT_TRUE(b->pixels().empty());
     EXPECT_TRUE(b->pixels().empty());
-    EXPECT_EQ(log.errors, std::vector<std::string>{"texture menu/b.png: download failed: HTTP 404"});
+    TextureCache::instance().removeAllTextures();
+    EXPECT_TRUE(TextureCache::instance().get("menu/b.png")->pixels().empty())
+        << "made again on the next screen";
+    EXPECT_EQ(log.errors.size(), 1u);
     EXPECT_EQ(fetched.size(), 1u) << "not fetched again";
 }
 
-// Drawn before it came (a host that did not wait for pending()): refused with its reason.
+// Drawn before it came (a host that did not wait for pending()): not decoded from its empty file.
 TEST_F(PictureDownloadsTest, APictureNotYetHereIsNotDecodedFromItsEmptyFile)
 {
     engine::Texture* a = TextureCache::instance().get("a.png");
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->pixels().empty());
-    EXPECT_EQ(log.errors, std::vector<std::string>{"texture a.png: not downloaded yet"});
+    EXPECT_EQ(log.errors,
+              std::vector<std::string>{"picture a.png: drawn before its download ended; drawn as nothing"});
 }
 
 TEST_F(PictureDownloadsTest, APictureThePageDidNotListIsReadWhereItLies)

@@ -221,8 +221,8 @@ TEST_F(TextureCacheTest, APictureThatCannotBeDecodedGivesNoPixelsAndOneError)
 }
 
 // A host's own source of pictures (a browser's downloads): the size comes from it before the file
-// is there, and a file that cannot come gives one line with its reason and no pixels, asked again
-// or not; a file that has come decodes as any other.
+// is there; a file it says cannot come gives no pixels and no line of the texture's own (the source
+// reports its failures), asked again or not; a file that has come decodes as any other.
 class LatePictures final : public PictureSource {
 public:
     bool size(const fs::path& path, int& width, int& height) override
@@ -232,12 +232,13 @@ public:
         height = 1;
         return path.filename() != "none.png";
     }
-    bool ready(const fs::path& path, std::string& why) override
+    bool ready(const fs::path& path) override
     {
-        why = "download failed: HTTP 404";
+        ++readyAsked;
         return path.filename() == "here.png";
     }
     std::vector<std::string> asked;
+    int readyAsked = 0;
 };
 
 TEST_F(TextureCacheTest, AHostsPictureSourceGivesSizesAndSaysWhichFilesCanBeDecoded)
@@ -255,15 +256,15 @@ TEST_F(TextureCacheTest, AHostsPictureSourceGivesSizesAndSaysWhichFilesCanBeDeco
     EXPECT_TRUE(lost->pixels().empty());
     Bytes memory(8, 0);
     EXPECT_FALSE(lost->decodeInto(memory.data(), 8));
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_EQ(log.errors[0], "texture lost.png: download failed: HTTP 404");
+    EXPECT_EQ(source.readyAsked, 1) << "a picture that cannot come is not asked for again";
+    EXPECT_TRUE(log.errors.empty()) << log.errors[0];
 
     EXPECT_EQ(cache.get("none.png"), nullptr);
+    EXPECT_EQ(log.errors.size(), 1u) << "none.png is not a picture";
     Texture* here = cache.get("here.png");
     ASSERT_NE(here, nullptr);
     EXPECT_EQ(here->pixels(), Bytes({1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(source.asked, (std::vector<std::string>{"lost.png", "none.png", "here.png"}));
-    EXPECT_EQ(log.errors.size(), 2u) << "none.png is not a picture";
 
     cache.removeAllTextures();
     cache.setPictureSource(nullptr);
