@@ -6,9 +6,9 @@
 #include "engine/nodefile/NodeReader.h"
 #include "engine/particles/ParticleFile.h"
 #include "engine/platform/Log.h"
-#include "game/activities/ActivityScenes.h"
 #include "game/app/Runtime.h"
 #include "game/bridge/HostBridge.h"
+#include "game/factory/ScreenFactory.h"
 #include "hosts/headless/Driver.h"
 
 #include "AllocationCounter.h"

@@ -3,7 +3,7 @@
 
 #include "engine/files/Files.h"
 #include "engine/files/TextureCache.h"
-#include "engine/nodefile/JsonReader.h"
+#include "engine/json/JsonReader.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/platform/Log.h"
 
@@ -159,7 +159,6 @@ void BM_TimelineFrame(benchmark::State& state)
     timeline->play("all", true);
     for (auto _ : state)
         timeline->advance(1.0 / 60);
-    timeline->stop();
     failOnLogLines(state);
 }
 BENCHMARK(BM_TimelineFrame)->Unit(benchmark::kNanosecond);

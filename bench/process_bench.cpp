@@ -1,6 +1,7 @@
 // The runner as a whole process, measured from outside: launch to the first frame, a whole play
 // of every scripts/shots/*.script and of all seven activities in one run, each with and without
-// its screenshots (wall time, the CPU time the process used, its peak resident memory).
+// its screenshots, a long idle wait (wall time, the CPU time the process used, its peak resident
+// memory).
 
 #include <benchmark/benchmark.h>
 
@@ -72,19 +73,25 @@ void report(benchmark::State& state, double cpu, double peak, int failures)
         state.SkipWithError("the runner failed");
 }
 
-// No script: the start-up, then one frame of 1/30 s and the exit.
-void BM_RunnerLaunchToFirstFrame(benchmark::State& state)
+// Runs the runner with `args` once an iteration and reports its figures.
+void measure(benchmark::State& state, const std::vector<std::string>& args)
 {
     double cpu = 0, peak = 0;
     int failures = 0;
     for (auto _ : state) {
-        const Run run = runRunner({"--assets", ASSET_ROOT, "--seconds", "0.034"});
+        const Run run = runRunner(args);
         state.SetIterationTime(run.wall);
         cpu += run.cpu;
         peak = std::max(peak, run.peakMegabytes);
         failures += run.status != 0;
     }
     report(state, cpu, peak, failures);
+}
+
+// No script: the start-up, then one frame of 1/30 s and the exit.
+void BM_RunnerLaunchToFirstFrame(benchmark::State& state)
+{
+    measure(state, {"--assets", ASSET_ROOT, "--seconds", "0.034"});
 }
 BENCHMARK(BM_RunnerLaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -97,18 +104,9 @@ void playScript(benchmark::State& state, const fs::path& script, bool shots)
         args.push_back("--shots");
         args.push_back(out.string());
     }
-    double cpu = 0, peak = 0;
-    int failures = 0;
-    for (auto _ : state) {
-        const Run run = runRunner(args);
-        state.SetIterationTime(run.wall);
-        cpu += run.cpu;
-        peak = std::max(peak, run.peakMegabytes);
-        failures += run.status != 0;
-    }
+    measure(state, args);
     std::error_code ignored;
     fs::remove_all(out, ignored);
-    report(state, cpu, peak, failures);
 }
 
 // All seven activities in one run: the activity scripts (those that pick one with "tap homeN" on
@@ -169,6 +167,25 @@ BENCHMARK(BM_RunnerPlayAllActivities)
     ->ArgName("shots")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The idle main menu for a long time, its trace written (and thrown away): the trace streams
+// out, so a week of virtual time peaks at the memory of a minute.
+void BM_RunnerLongWait(benchmark::State& state)
+{
+    const fs::path script =
+        fs::temp_directory_path() / ("dayloop-bench-wait-" + std::to_string(::getpid()) + ".script");
+    std::ofstream(script) << "wait 4\nwait " << state.range(0) << "\n";
+    measure(state, {"--assets", ASSET_ROOT, "--script", script.string(), "--trace", "/dev/null"});
+    std::error_code ignored;
+    fs::remove(script, ignored);
+}
+BENCHMARK(BM_RunnerLongWait)
+    ->ArgName("seconds")
+    ->Arg(60)
+    ->Arg(1000000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

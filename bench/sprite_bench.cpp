@@ -59,6 +59,14 @@ void boot()
     Files::instance().setRoot(ASSET_ROOT);
 }
 
+// One measured frame, out of line so that callgrind can count these alone:
+//   valgrind --tool=callgrind --toggle-collect='*steadyFrame*' build/bench/bench/sprite_bench ...
+[[gnu::noinline]] void steadyFrame(Director& director, DrawList& list, const Scene* scene)
+{
+    director.mainLoop(kFrame);
+    list.build(scene);
+}
+
 void BM_SpriteSceneFrame(benchmark::State& state)
 {
     boot();
@@ -74,8 +82,7 @@ void BM_SpriteSceneFrame(benchmark::State& state)
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         alloc_counter::Scope scope;
-        director.mainLoop(kFrame);
-        list.build(scene.get());
+        steadyFrame(director, list, scene.get());
         allocations += scope.allocations();
         benchmark::DoNotOptimize(list.quads().data());
     }
@@ -86,6 +93,14 @@ void BM_SpriteSceneFrame(benchmark::State& state)
     TextureCache::instance().removeAllTextures();
 }
 BENCHMARK(BM_SpriteSceneFrame)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+// The same, a fixed number of frames: whole runs of two builds then take the same work, and can be
+// timed in turn from outside (farm-bench --vs).
+BENCHMARK(BM_SpriteSceneFrame)
+    ->Name("SpriteSceneFixedFrames")
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Iterations(6000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The scene replaced at once by an empty one: the old one exits, is cleaned up (every action and
 // listener stopped) and destroyed.

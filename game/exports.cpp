@@ -1,21 +1,37 @@
 // The native side of the host's activity (com.pomovarn.dayloop.DayLoopActivity): start-up, frames,
 // touches, keys and the app's lifecycle, as the app's platform side drives the library. The host
 // message entry lives in the bridge. Only libdayloop.so has these, and only when built with JNI.
+//
+// A phone's game view calls its entries on its GL thread: surface created (a new context),
+// surface changed (its size in pixels), draw frame (at a moment of the real clock). That thread
+// owns the game from its first call; a host without a view owns it from the thread that starts
+// and steps it. Touches and keys from any other thread (a phone's UI thread) wait in the host
+// inbox for the next frame, so that the game runs on one thread. Pause, resume and shutdown come
+// from the activity, and no frame may follow them to take them in: they run at once, under the
+// game's lock, which every frame holds too.
 
 #if DAYLOOP_HAVE_JNI
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Url.h"
+#include "game/app/FrameClock.h"
 #include "game/app/Runtime.h"
+#include "game/bridge/HostInbox.h"
 #include "game/bridge/HostText.h"
+#include "game/bridge/JavaAudio.h"
+#include "game/bridge/NDKHelper.h"
 
 #include <jni.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -71,6 +87,40 @@ template <class Work> void guarded(const char* what, Work&& work)
     }
 }
 
+// Recursive: the game calls the app's Java side under it (sound, host messages), and a host may
+// call an entry back from there on the same thread.
+std::recursive_mutex gameMutex;
+std::atomic<std::thread::id> gameThread;
+
+// Work on the game, by the thread that runs its frames, or the lifecycle's from any thread.
+template <class Work> void onGame(const char* what, Work&& work)
+{
+    std::lock_guard lock(gameMutex);
+    guarded(what, work);
+}
+
+// The calling thread runs the game's frames from now on.
+template <class Work> void ownGame(const char* what, Work&& work)
+{
+    gameThread.store(std::this_thread::get_id());
+    onGame(what, work);
+}
+
+// Input: at once on the game's thread; from another, at the next frame (inside it, under its lock).
+template <class Work> void input(const char* what, Work work)
+{
+    if (gameThread.load() == std::this_thread::get_id())
+        onGame(what, work);
+    else
+        bridge::postToGame([what, work] { guarded(what, work); });
+}
+
+// The game view's state; the game's thread only.
+struct GameView {
+    dayloop::FrameClock clock;
+};
+GameView view;
+
 } // namespace
 
 extern "C" {
@@ -83,7 +133,7 @@ JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeStart(JNI
     engine::log::setSink(&consoleSink);
     const std::string assetFolder = utf8Of(env, assets);
     const std::string dataFolder = utf8Of(env, data);
-    guarded("start", [&] {
+    ownGame("start", [&] {
         dayloop::RuntimeConfig config;
         if (!assetFolder.empty())
             config.assets = assetFolder;
@@ -96,18 +146,29 @@ JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeStart(JNI
                                " is not usable; starting at 640x960");
         }
         config.seed = static_cast<std::uint64_t>(seed);
+        config.audio = bridge::makeJavaAudio(); // silent when the app has no player class
+        // Links go to the Java host, which opens an address in the browser and a shipped page
+        // from its copy of the assets.
+        engine::setUrlOpener([](const std::string& url) {
+            SendMessageWithParams("openUrl", engine::ValueMap{{"url", engine::Value(url)}});
+        });
         dayloop::Runtime::start(std::move(config));
+        view.clock.restart();
     });
 }
 
 JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeShutdown(JNIEnv*, jclass)
 {
-    guarded("shutdown", [] { dayloop::Runtime::shutdown(); });
+    onGame("shutdown", [] {
+        dayloop::Runtime::shutdown();
+        engine::setUrlOpener(nullptr);
+    });
     engine::log::setSink(nullptr);
 }
 
 JNIEXPORT jdouble JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeAnimationInterval(JNIEnv*, jclass)
 {
+    std::lock_guard lock(gameMutex);
     return dayloop::Runtime::animationInterval();
 }
 
@@ -117,14 +178,38 @@ JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeStep(JNIE
         engine::log::error("frame time " + std::to_string(dt) + " s is out of range; frame skipped");
         return;
     }
-    guarded("frame", [dt] { dayloop::Runtime::step(dt); });
+    ownGame("frame", [dt] { dayloop::Runtime::step(dt); });
+}
+
+// The view's surface has a new GL context: nothing drawn before is in it.
+JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeSurfaceCreated(JNIEnv*, jclass)
+{
+    ownGame("surface created", [] { view.clock.restart(); });
+}
+
+// The surface's size in pixels: the view's fit follows it.
+JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeSurfaceChanged(JNIEnv*, jclass,
+                                                                                      jint width, jint height)
+{
+    ownGame("surface changed", [=] { dayloop::Runtime::resize(width, height); });
+}
+
+// One frame, drawn at `frameTimeNanos` of a monotonic clock (the display's frame time, or
+// System.nanoTime()): the game advances by the time since the last frame, capped as the desktop
+// window caps its catching up, and the frame is drawn.
+JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeDrawFrame(JNIEnv*, jclass,
+                                                                                 jlong frameTimeNanos)
+{
+    ownGame("frame", [=] {
+        dayloop::Runtime::step(view.clock.advance(frameTimeNanos, dayloop::Runtime::animationInterval()));
+    });
 }
 
 // `pointer` is the event's pointer id: the first finger down owns the touch until it lifts.
 JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeTouch(JNIEnv*, jclass, jint phase,
                                                                              jint pointer, jfloat x, jfloat y)
 {
-    guarded("touch", [=] {
+    input("touch", [=] {
         if (!std::isfinite(x) || !std::isfinite(y)) {
             // No place to hit-test; an end still goes in, so that a claimed touch does not stay down.
             const bool ends = phase == Ended || phase == Cancelled;
@@ -155,7 +240,7 @@ JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeTouch(JNI
 
 JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeKey(JNIEnv*, jclass, jint keyCode)
 {
-    guarded("key", [keyCode] {
+    input("key", [keyCode] {
         if (keyCode == kKeyBack)
             dayloop::Runtime::key(dayloop::HostKey::Back);
         else if (keyCode == kKeyDel)
@@ -165,17 +250,21 @@ JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeKey(JNIEn
 
 JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativePause(JNIEnv*, jclass)
 {
-    guarded("pause", [] { dayloop::Runtime::enterBackground(); });
+    onGame("pause", [] { dayloop::Runtime::enterBackground(); });
 }
 
 JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeResume(JNIEnv*, jclass)
 {
-    guarded("resume", [] { dayloop::Runtime::enterForeground(); });
+    onGame("resume", [] {
+        dayloop::Runtime::enterForeground();
+        view.clock.restart(); // the time away is not the game's
+    });
 }
 
 // The status the game ended the process with, or -1 while it runs.
 JNIEXPORT jint JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeExitStatus(JNIEnv*, jclass)
 {
+    std::lock_guard lock(gameMutex);
     return dayloop::Runtime::exitStatus().value_or(-1);
 }
 

@@ -11,12 +11,12 @@
 #
 # The browser build and its tests (scripts/web.sh) take Debian's emscripten and chromium, large
 # both, and playwright-core from the npm registry (the version and checksum in
-# tests/web/browser/package-lock.json) to drive chromium; DAYLOOP_NO_WEB=1 leaves them out.
+# tests/hosts/web/browser/package-lock.json) to drive chromium; DAYLOOP_NO_WEB=1 leaves them out.
 set -eu
 cd "$(dirname "$0")/.."
 
 packages="build-essential cmake pkg-config git
-  libjansson-dev libsimdjson-dev libpng-dev libsdl2-dev libsdl2-mixer-dev
+  libjansson-dev libsimdjson-dev libpng-dev libsdl2-dev libsdl2-mixer-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless libandroid-json-java xvfb xauth
   clang libclang-rt-dev binutils"
@@ -44,15 +44,15 @@ fi
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
 
-# playwright-core for the browser tests, as tests/web/browser/package-lock.json pins it (npm ci
+# playwright-core for the browser tests, as tests/hosts/web/browser/package-lock.json pins it (npm ci
 # checks its checksum).
 npm_modules() {
   [ -n "$web" ] || return 0
-  wanted=$(sed -n 's/.*"playwright-core": "\(.*\)".*/\1/p' tests/web/browser/package.json)
-  have=$(sed -n 's/^  "version": "\(.*\)",$/\1/p' tests/web/browser/node_modules/playwright-core/package.json 2>/dev/null || true)
+  wanted=$(sed -n 's/.*"playwright-core": "\(.*\)".*/\1/p' tests/hosts/web/browser/package.json)
+  have=$(sed -n 's/^  "version": "\(.*\)",$/\1/p' tests/hosts/web/browser/node_modules/playwright-core/package.json 2>/dev/null || true)
   [ "$wanted" = "$have" ] && return 0
   echo "installing playwright-core $wanted for the browser tests (npm ci)"
-  (cd tests/web/browser && npm ci --no-audit --no-fund --loglevel=error) ||
+  (cd tests/hosts/web/browser && npm ci --no-audit --no-fund --loglevel=error) ||
     echo "npm could not install playwright-core: the browser tests will be skipped" >&2
 }
 

@@ -44,7 +44,7 @@ ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAYLOOP_WERROR=ON -DDAYLOOP_TSAN=ON \
   -DDAYLOOP_JVM=OFF -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_BENCH=OFF
 cmake --build build/tsan -j"$jobs" --target host_inbox_tests
-build/tsan/tests/bridge/host_inbox_tests
+build/tsan/tests/game/bridge/host_inbox_tests
 
 # The clang build: the engine tests under clang's address and undefined-behaviour sanitizers (with
 # the checks GCC lacks), then a bounded libFuzzer run of every input the game reads: host

@@ -5,7 +5,7 @@
 // that build only (CMakeLists.txt); elsewhere the standard library's own are used. The functions are made on
 // the C library's printf and strtod and give the same text and the same values as the standard library's:
 // shortest round-trip text, in fixed or scientific form, whichever is shorter (fixed on a tie);
-// tests/web/LibraryGaps_test.cpp compares them natively, value by value.
+// tests/hosts/web/LibraryGaps_test.cpp compares them natively, value by value.
 
 #include <bit>
 #include <cerrno>

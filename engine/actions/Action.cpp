@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <span>
 
 namespace engine {
 
@@ -59,63 +60,28 @@ double Action::carryOn(Action* working, double left)
     return left;
 }
 
-void IntervalAction::startWithTarget(Node* target)
+Tween::Tween(const TweenTrack& track) : IntervalAction(track.duration)
+{
+    set_.count = 1;
+    set_.tracks[0] = track;
+    set_.tracks[0].duration = duration_;
+    set_.duration = duration_;
+}
+
+void Tween::startWithTarget(Node* target)
 {
     Action::startWithTarget(target);
-    elapsed_ = 0;
+    tweens::start(set_, *target);
 }
 
-void MoveTo::startWithTarget(Node* target)
+double Tween::advance(double dt)
 {
-    IntervalAction::startWithTarget(target);
-    from_ = target->getPosition();
+    double left = 0;
+    done_ = tweens::advance(set_, *target_, dt, left);
+    return done_ ? left : 0;
 }
 
-void MoveTo::update(float t) { target_->setPosition(from_ + (to_ - from_) * t); }
-
-void MoveBy::startWithTarget(Node* target)
-{
-    IntervalAction::startWithTarget(target);
-    from_ = last_ = target->getPosition();
-}
-
-void MoveBy::update(float t)
-{
-    from_ = from_ + (target_->getPosition() - last_);
-    last_ = from_ + delta_ * t;
-    target_->setPosition(last_);
-}
-
-void ScaleTo::startWithTarget(Node* target)
-{
-    IntervalAction::startWithTarget(target);
-    fromX_ = target->getScaleX();
-    fromY_ = target->getScaleY();
-}
-
-void ScaleTo::update(float t)
-{
-    target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
-}
-
-void RotateBy::startWithTarget(Node* target)
-{
-    IntervalAction::startWithTarget(target);
-    from_ = target->getRotation();
-}
-
-void RotateBy::update(float t) { target_->setRotation(from_ + delta_ * t); }
-
-void FadeTo::startWithTarget(Node* target)
-{
-    IntervalAction::startWithTarget(target);
-    const int from = target->getOpacity();
-    from_ = static_cast<float>(from);
-    change_ = static_cast<float>(to_ - from);
-    toNearest_ = to_ >= from ? 0.5f : -0.5f;
-}
-
-void FadeTo::update(float t) { target_->setOpacity(static_cast<int>(from_ + change_ * t + toNearest_)); }
+void Tween::update(float t) { tweens::apply(set_.tracks[0], *target_, t); }
 
 double CallFunc::advance(double dt)
 {
@@ -169,61 +135,59 @@ void Sequence::stop()
 {
     Action::stop();
     for (auto& step : steps_)
-        step->stop();
+        stopPart(step.get());
 }
+
+namespace {
+// The tween `action` is, if it is one.
+const Tween* asTween(const RefPtr<Action>& action) { return dynamic_cast<const Tween*>(action.get()); }
+} // namespace
 
 Spawn::Spawn(std::vector<RefPtr<Action>> parts)
 {
     std::erase(parts, nullptr);
-    for (RefPtr<Action>& part : parts) {
+    for (const RefPtr<Action>& part : parts)
         duration_ = std::max(duration_, part->duration());
-        if (inlineCount_ < kInlineParts)
-            firstParts_[inlineCount_++] = std::move(part);
-        else
-            moreParts_.push_back(std::move(part));
+    tracks_.spawned = true;
+    tracks_.duration = duration_;
+    if (parts.size() <= Tweens::kMostTracks && std::all_of(parts.begin(), parts.end(), asTween)) {
+        for (const RefPtr<Action>& part : parts)
+            tracks_.tracks[tracks_.count++] = asTween(part)->track();
+        return;
     }
-}
-
-template <class Fn>
-bool Spawn::eachPart(Fn fn) const
-{
-    // The parts are held by this spawn and never change, as in Sequence::advance: their count is
-    // read once, not again after each part's call.
-    const std::size_t inlineCount = inlineCount_;
-    for (std::size_t i = 0; i < inlineCount; ++i)
-        if (!fn(firstParts_[i].get()))
-            return false;
-    for (const RefPtr<Action>& part : moreParts_)
-        if (!fn(part.get()))
-            return false;
-    return true;
+    parts_ = std::move(parts);
 }
 
 void Spawn::startWithTarget(Node* target)
 {
     Action::startWithTarget(target);
     elapsed_ = 0;
-    eachPart([target](Action* part) {
+    if (parts_.empty())
+        tweens::start(tracks_, *target);
+    for (const RefPtr<Action>& part : parts_)
         part->startWithTarget(target);
-        return true;
-    });
 }
 
 double Spawn::advance(double dt)
 {
+    if (parts_.empty()) {
+        double left = 0;
+        done_ = tweens::advance(tracks_, *target_, dt, left);
+        return done_ ? left : 0;
+    }
     const double before = elapsed_;
     elapsed_ += dt;
     bool allDone = true;
-    const bool goneThrough = eachPart([&](Action* part) {
+    // The parts are held by this spawn and never change: where they lie is taken once.
+    for (const RefPtr<Action>& part : std::span<const RefPtr<Action>>(parts_)) {
         if (part->isDone())
-            return true;
+            continue;
         part->advance(dt);
         if (stopped_)
-            return false;
+            return 0;
         allDone = allDone && part->isDone();
-        return true;
-    });
-    if (!goneThrough || !allDone)
+    }
+    if (!allDone)
         return 0;
     done_ = true;
     return std::max(0.0, dt - std::max(0.0, duration_ - before));
@@ -232,10 +196,8 @@ double Spawn::advance(double dt)
 void Spawn::stop()
 {
     Action::stop();
-    eachPart([](Action* part) {
-        part->stop();
-        return true;
-    });
+    for (const RefPtr<Action>& part : parts_)
+        stopPart(part.get());
 }
 
 void RepeatForever::startWithTarget(Node* target)
@@ -261,45 +223,61 @@ double RepeatForever::afterPart(double left)
 void RepeatForever::stop()
 {
     Action::stop();
-    inner_->stop();
+    stopPart(inner_.get());
 }
 
 EaseCubicInOut::EaseCubicInOut(RefPtr<IntervalAction> inner)
-    : IntervalOf(inner->duration()), inner_(std::move(inner))
+    : IntervalAction(inner->duration()), inner_(std::move(inner))
 {
 }
 
 void EaseCubicInOut::startWithTarget(Node* target)
 {
-    IntervalAction::startWithTarget(target);
+    Action::startWithTarget(target);
+    elapsed_ = 0;
     inner_->startWithTarget(target);
+}
+
+double EaseCubicInOut::advance(double dt)
+{
+    elapsed_ += dt;
+    if (elapsed_ >= duration_ - kTimeEpsilon) {
+        update(1.0f);
+        done_ = true;
+        return std::max(0.0, elapsed_ - duration_);
+    }
+    update(static_cast<float>(elapsed_ / duration_));
+    return 0;
 }
 
 void EaseCubicInOut::update(float t) { inner_->update(ease(t)); }
 
 void EaseCubicInOut::stop()
 {
-    IntervalAction::stop();
-    inner_->stop();
-}
-
-float EaseCubicInOut::ease(float t)
-{
-    t *= 2;
-    if (t < 1)
-        return 0.5f * t * t * t;
-    t -= 2;
-    return 0.5f * (t * t * t + 2);
+    Action::stop();
+    stopPart(inner_.get());
 }
 
 namespace act {
-RefPtr<Action> moveTo(double d, Vec2 to) { return RefPtr<Action>(new MoveTo(d, to)); }
-RefPtr<Action> moveBy(double d, Vec2 delta) { return RefPtr<Action>(new MoveBy(d, delta)); }
-RefPtr<Action> scaleTo(double d, float s) { return RefPtr<Action>(new ScaleTo(d, s, s)); }
-RefPtr<Action> scaleTo(double d, float sx, float sy) { return RefPtr<Action>(new ScaleTo(d, sx, sy)); }
-RefPtr<Action> rotateBy(double d, float degrees) { return RefPtr<Action>(new RotateBy(d, degrees)); }
-RefPtr<Action> fadeTo(double d, int opacity) { return RefPtr<Action>(new FadeTo(d, opacity)); }
-RefPtr<Action> delay(double d) { return RefPtr<Action>(new DelayTime(d)); }
+namespace {
+RefPtr<Action> tween(TweenKind kind, double duration, Vec2 to, int toOpacity = 0)
+{
+    TweenTrack track;
+    track.duration = duration;
+    track.to = to;
+    track.toOpacity = toOpacity;
+    track.kind = kind;
+    return RefPtr<Action>(new Tween(track));
+}
+} // namespace
+
+RefPtr<Action> moveTo(double d, Vec2 to) { return tween(TweenKind::MoveTo, d, to); }
+RefPtr<Action> moveBy(double d, Vec2 delta) { return tween(TweenKind::MoveBy, d, delta); }
+RefPtr<Action> scaleTo(double d, float s) { return tween(TweenKind::ScaleTo, d, {s, s}); }
+RefPtr<Action> scaleTo(double d, float sx, float sy) { return tween(TweenKind::ScaleTo, d, {sx, sy}); }
+RefPtr<Action> rotateBy(double d, float degrees) { return tween(TweenKind::RotateBy, d, {degrees, 0}); }
+RefPtr<Action> fadeTo(double d, int opacity) { return tween(TweenKind::FadeTo, d, {}, opacity); }
+RefPtr<Action> delay(double d) { return tween(TweenKind::Wait, d, {}); }
 RefPtr<Action> call(std::function<void()> fn) { return RefPtr<Action>(new CallFunc(std::move(fn))); }
 RefPtr<Action> sequence(std::vector<RefPtr<Action>> steps) { return RefPtr<Action>(new Sequence(std::move(steps))); }
 RefPtr<Action> spawn(std::vector<RefPtr<Action>> parts) { return RefPtr<Action>(new Spawn(std::move(parts))); }
@@ -307,6 +285,13 @@ RefPtr<Action> repeatForever(RefPtr<Action> inner) { return RefPtr<Action>(new R
 
 RefPtr<Action> easeInOut(RefPtr<Action> interval)
 {
+    // A plain tween takes the ease into its own track (a new one: the caller may hold the first).
+    if (const auto* tween = dynamic_cast<const Tween*>(interval.get());
+        tween && tween->track().ease == TweenEase::Linear) {
+        TweenTrack eased = tween->track();
+        eased.ease = TweenEase::CubicInOut;
+        return RefPtr<Action>(new Tween(eased));
+    }
     auto* inner = dynamic_cast<IntervalAction*>(interval.get());
     if (!inner)
         return interval;

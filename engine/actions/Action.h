@@ -8,11 +8,10 @@
 // time left over by a finished part to the next part, so a sequence's callbacks run, in order, in
 // the frame they come due.
 
+#include "engine/actions/Tweens.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
-#include <algorithm>
-#include <array>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -20,9 +19,6 @@
 namespace engine {
 
 class Node;
-
-// Tolerance for comparing accumulated frame times with durations (30 steps of 1/30 make 1 s).
-inline constexpr double kTimeEpsilon = 1e-6;
 
 class Action : public Ref {
 public:
@@ -34,9 +30,10 @@ public:
 
     bool isDone() const { return done_; }
     Node* target() const { return target_; }
-    // Set when the action was stopped from outside; a stopped action never steps again.
+    // Set when the action was stopped from outside; a stopped action never steps again. Actions
+    // are stopped through their node (Node::stopAction, stopAllActions): the action manager then
+    // knows, and does not have to look at every running action again each frame to find out.
     bool isStopped() const { return stopped_; }
-    virtual void stop() { stopped_ = true; }
 
     int tag = -1;
 
@@ -54,6 +51,10 @@ public:
     double carryOn(Action* working, double left);
 
 protected:
+    virtual void stop() { stopped_ = true; }
+    // For composites: stops one of their parts.
+    static void stopPart(Action* part) { part->stop(); }
+
     // advance() of an action that passes its time on: to `passingTo_`, then on to afterPart().
     double passOn(double dt);
     // The part passed to has finished with `left` seconds to spare; returns as advance() does.
@@ -64,100 +65,41 @@ protected:
     Node* target_ = nullptr;
     bool done_ = false;
     bool stopped_ = false;
+
+private:
+    friend class ActionManager;
+    // The tracks of a tween or of a spawn of tweens, as they stand: whoever steps this action every
+    // frame may step a copy of them instead, until they finish. Nothing for other actions.
+    virtual const Tweens* tweens() const { return nullptr; }
 };
 
 // An action with a duration whose effect is a function of progress 0..1.
 class IntervalAction : public Action {
 public:
     explicit IntervalAction(double duration) : duration_(duration > 0 ? duration : 0) {}
-    void startWithTarget(Node* target) override;
     double duration() const override { return duration_; }
     // Applies the effect at progress t (0..1, possibly eased).
     virtual void update(float t) = 0;
 
 protected:
     double duration_;
-    double elapsed_ = 0;
 };
 
-// Steps a kind of interval action with its effect called directly, not through update(): one call
-// a frame for each running tween, the most common thing a frame does.
-template <class Kind>
-class IntervalOf : public IntervalAction {
+// A move, scale, turn, fade or wait (act::moveTo, ...), eased or not: one track of its own kept
+// as a flat record (Tweens.h).
+class Tween final : public IntervalAction {
 public:
-    using IntervalAction::IntervalAction;
-    double advance(double dt) final
-    {
-        elapsed_ += dt;
-        if (elapsed_ >= duration_ - kTimeEpsilon) {
-            static_cast<Kind*>(this)->Kind::update(1.0f);
-            done_ = true;
-            return std::max(0.0, elapsed_ - duration_);
-        }
-        static_cast<Kind*>(this)->Kind::update(static_cast<float>(elapsed_ / duration_));
-        return 0;
-    }
-};
-
-class MoveTo final : public IntervalOf<MoveTo> {
-public:
-    MoveTo(double duration, Vec2 to) : IntervalOf(duration), to_(to) {}
+    explicit Tween(const TweenTrack& track);
     void startWithTarget(Node* target) override;
+    double advance(double dt) override;
     void update(float t) override;
 
-private:
-    Vec2 from_, to_;
-};
-
-// Relative move; repeated runs accumulate from wherever the node is when each run starts.
-// Relative: movement that other actions give the node meanwhile is kept, so a shake can run on
-// a node that is also travelling.
-class MoveBy final : public IntervalOf<MoveBy> {
-public:
-    MoveBy(double duration, Vec2 delta) : IntervalOf(duration), delta_(delta) {}
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
+    const TweenTrack& track() const { return set_.tracks[0]; }
 
 private:
-    Vec2 from_, delta_, last_;
-};
+    const Tweens* tweens() const override { return &set_; }
 
-class ScaleTo final : public IntervalOf<ScaleTo> {
-public:
-    ScaleTo(double duration, float sx, float sy) : IntervalOf(duration), toX_(sx), toY_(sy) {}
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    float fromX_ = 1, fromY_ = 1, toX_, toY_;
-};
-
-class RotateBy final : public IntervalOf<RotateBy> {
-public:
-    RotateBy(double duration, float degrees) : IntervalOf(duration), delta_(degrees) {}
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    float from_ = 0, delta_;
-};
-
-class FadeTo final : public IntervalOf<FadeTo> {
-public:
-    FadeTo(double duration, int opacity) : IntervalOf(duration), to_(opacity) {}
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    int to_;
-    // Taken when it starts, as floats: the opacity from + change * t, rounded to the nearest.
-    float from_ = 255, change_ = 0, toNearest_ = 0.5f;
-};
-
-class DelayTime final : public IntervalOf<DelayTime> {
-public:
-    explicit DelayTime(double duration) : IntervalOf(duration) {}
-    void update(float) override {}
+    Tweens set_;
 };
 
 // Runs a function once, taking no time.
@@ -177,9 +119,9 @@ public:
     void startWithTarget(Node* target) override;
     double advance(double dt) override;
     double duration() const override { return duration_; }
-    void stop() override;
 
 private:
+    void stop() override;
     double afterPart(double left) override;
     // Starts and steps the parts from the current one on, until one runs on (it is then passed
     // the time) or all are done.
@@ -190,25 +132,21 @@ private:
     double duration_ = 0;
 };
 
+// Parts run side by side; done when the last is. A spawn of tweens alone (up to
+// Tweens::kMostTracks) keeps them as the tracks of one flat record, and none of their objects.
 class Spawn : public Action {
 public:
     explicit Spawn(std::vector<RefPtr<Action>> parts);
     void startWithTarget(Node* target) override;
     double advance(double dt) override;
     double duration() const override { return duration_; }
-    void stop() override;
 
 private:
-    // Calls `fn` on each part in order while it returns true; says whether it went through all.
-    template <class Fn>
-    bool eachPart(Fn fn) const;
+    void stop() override;
+    const Tweens* tweens() const override { return parts_.empty() ? &tracks_ : nullptr; }
 
-    // The first few parts are kept inside the spawn itself: stepping them each frame takes no
-    // second lookup in memory. Any more follow on the heap.
-    static constexpr std::size_t kInlineParts = 3;
-    std::array<RefPtr<Action>, kInlineParts> firstParts_;
-    std::vector<RefPtr<Action>> moreParts_;
-    std::size_t inlineCount_ = 0;
+    std::vector<RefPtr<Action>> parts_; // none when the parts are tracks_
+    Tweens tracks_;
     double duration_ = 0;
     double elapsed_ = 0;
 };
@@ -219,27 +157,31 @@ public:
     void startWithTarget(Node* target) override;
     double advance(double dt) override { return passOn(dt); }
     double duration() const override { return 0; }
-    void stop() override;
 
 private:
+    void stop() override;
     // The inner action has finished: it starts again.
     double afterPart(double left) override;
 
     RefPtr<Action> inner_;
 };
 
-// Cubic ease in and out over an interval action.
-class EaseCubicInOut final : public IntervalOf<EaseCubicInOut> {
+// Cubic ease in and out over an interval action that is not a plain tween (a tween takes the ease
+// as its own: act::easeInOut).
+class EaseCubicInOut final : public IntervalAction {
 public:
     explicit EaseCubicInOut(RefPtr<IntervalAction> inner);
     void startWithTarget(Node* target) override;
+    double advance(double dt) override;
     void update(float t) override;
-    void stop() override;
 
-    static float ease(float t);
+    static float ease(float t) { return tweens::easeCubicInOut(t); }
 
 private:
+    void stop() override;
+
     RefPtr<IntervalAction> inner_;
+    double elapsed_ = 0;
 };
 
 // Short constructors, so that step chains read like their tables.

@@ -9,6 +9,11 @@ namespace {
 bool gone(const Action* action) { return !action || action->isStopped() || action->isDone(); }
 } // namespace
 
+ActionManager::Running::Running(RefPtr<Node> node, RefPtr<Action> running)
+    : target(std::move(node)), action(std::move(running))
+{
+}
+
 void ActionManager::addAction(Action* action, Node* target)
 {
     action->startWithTarget(target);
@@ -48,10 +53,10 @@ void ActionManager::mergePending()
             node->actionSlot_ = running_.size();
             node->actionCount_ = 0;
         } else if (node->actionSlot_ + node->actionCount_ != running_.size()) {
-            joiningEarlier.push_back({std::move(target), std::move(action)});
+            joiningEarlier.emplace_back(std::move(target), std::move(action));
             continue;
         }
-        running_.push_back({std::move(target), std::move(action)});
+        running_.emplace_back(std::move(target), std::move(action));
         ++node->actionCount_;
     }
     merging_.clear(); // kept for its capacity
@@ -86,8 +91,10 @@ void ActionManager::mergePending()
 void ActionManager::removeAllActionsFromTarget(Node* target)
 {
     for (Running& running : actionsOf(target))
-        if (running.action)
+        if (running.action) {
             running.action->stop();
+            running.stopped = true;
+        }
     if (target->pendingActions_ > 0)
         for (auto& [node, action] : pending_)
             if (node.get() == target)
@@ -98,11 +105,25 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
         tidy(target);
 }
 
+bool ActionManager::markStopped(std::span<Running> places, const Action* action)
+{
+    for (Running& running : places)
+        if (running.action.get() == action) {
+            running.stopped = true;
+            return true;
+        }
+    return false;
+}
+
 void ActionManager::removeAction(Action* action, Node* target)
 {
     if (!action)
         return;
     action->stop();
+    // Its place is marked, so that the walk needs no look at the action: among its target's, or
+    // (given the wrong target) wherever it lies.
+    if (!target || !markStopped(actionsOf(target), action))
+        markStopped(running_, action);
     if (updating_ || !target)
         needsSweep_ = true;
     else
@@ -118,6 +139,8 @@ void ActionManager::tidy(Node* target)
         if (running.action && gone(running.action.get())) {
             running.action = nullptr;
             running.working = nullptr;
+            running.stopped = true;
+            running.tracksHere = false;
             ++gaps_;
         }
         anyLeft = anyLeft || running.action;
@@ -163,6 +186,26 @@ std::size_t ActionManager::numberOfRunningActions() const
     return count;
 }
 
+void ActionManager::takeWorkingPart(Running& running)
+{
+    Action* action = running.action.get();
+    running.working = gone(action) ? nullptr : action->workingPart();
+    const Tweens* tracks = running.working ? running.working->tweens() : nullptr;
+    running.tracksHere = tracks != nullptr;
+    if (tracks)
+        running.tracks = *tracks;
+}
+
+void ActionManager::finishTracks(Running& running, double left)
+{
+    // The working part finishes as its own advance() would have: done, and the actions above it
+    // carry on with the time left.
+    Action* working = running.working;
+    working->done_ = true;
+    running.action->carryOn(working, left);
+    takeWorkingPart(running);
+}
+
 // Made inside the walk of update(), its only caller: it runs for every action of every frame.
 [[gnu::always_inline]] inline void ActionManager::step(Running& running, double dt)
 {
@@ -179,7 +222,7 @@ std::size_t ActionManager::numberOfRunningActions() const
     } else {
         action->advance(dt);
     }
-    running.working = gone(action) ? nullptr : action->workingPart();
+    takeWorkingPart(running);
 }
 
 void ActionManager::update(double dt)
@@ -194,24 +237,22 @@ void ActionManager::update(double dt)
     const std::span<Running> places(running_);
     bool anyGone = false;
     for (std::size_t i = 0; i < places.size(); ++i) {
-        // Each action is a chain of small objects: fetching a later one's while this one steps
-        // keeps the walk from waiting on memory.
-        if (i + 2 < places.size()) {
-            const Running& ahead = places[i + 2];
-            __builtin_prefetch(ahead.target.get());
-            __builtin_prefetch(ahead.action.get());
-            __builtin_prefetch(ahead.working);
-        }
+        // The places lie in a row, their nodes wherever they were made: fetching a later one's
+        // node while this one steps keeps the walk from waiting on memory.
+        if (i + 3 < places.size())
+            __builtin_prefetch(places[i + 3].target.get());
         Running& running = places[i];
-        const Action* action = running.action.get();
-        if (!action || !running.target->isRunning())
+        if (running.stopped || !running.target->isRunning())
             continue;
-        if (gone(action)) {
-            anyGone = true;
-            continue;
+        if (running.tracksHere) {
+            double left;
+            if (!tweens::advance(running.tracks, *running.target, dt, left)) [[likely]]
+                continue;
+            finishTracks(running, left);
+        } else {
+            step(running, dt);
         }
-        step(running, dt);
-        anyGone |= gone(action);
+        anyGone |= gone(running.action.get());
     }
     needsSweep_ |= anyGone;
     updating_ = false;
@@ -254,8 +295,10 @@ void ActionManager::sweep()
 void ActionManager::clear()
 {
     for (Running& running : running_)
-        if (running.action)
+        if (running.action) {
             running.action->stop();
+            running.stopped = true;
+        }
     for (auto& [node, action] : pending_)
         action->stop();
     if (updating_)

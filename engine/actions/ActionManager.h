@@ -9,8 +9,11 @@
 // down is linear in its nodes and actions.
 //
 // The running actions lie in one list, in the order they step: a frame walks it from end to end
-// and hands each action's time straight to its working part (see Action::workingPart).
+// and hands each action's time straight to its working part (see Action::workingPart). Where that
+// part is a tween or a spawn of tweens, the list holds a copy of its tracks, and the walk steps
+// them in place, with no call through the action: a frame then reads only the list and the nodes.
 
+#include "engine/actions/Tweens.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
@@ -34,12 +37,27 @@ private:
     static constexpr std::size_t kNoSlot = Node::kNoActionSlot;
 
     struct Running {
+        Running(RefPtr<Node> node, RefPtr<Action> running);
+
         RefPtr<Node> target;
-        RefPtr<Action> action;          // null: the place of an action that went
-        Action* working = nullptr;      // the action's working part, as of its last step
+        // Stopped through this manager, or the place of an action that went: it steps no more.
+        bool stopped = false;
+        // `working` is a tween or a spawn of tweens, stepped from the copy of its tracks below
+        // (until they finish: the action's own are left as they were).
+        bool tracksHere = false;
+        Tweens tracks;
+        RefPtr<Action> action;     // null: the place of an action that went
+        Action* working = nullptr; // the action's working part, as of its last step
     };
-    // Steps one action; a part that has finished hands its time back up the chain.
+    // Steps one action through its working part; a part that has finished hands its time back up
+    // the chain.
     static void step(Running& running, double dt);
+    // The tracks held here have all finished, with `left` seconds to spare: their action carries on.
+    static void finishTracks(Running& running, double left);
+    // After a step through the action: its working part, and the part's tracks if it has any.
+    static void takeWorkingPart(Running& running);
+    // Marks the place of `action` among `places`; says whether it was there.
+    static bool markStopped(std::span<Running> places, const Action* action);
     // The places of `target`'s actions.
     std::span<Running> actionsOf(const Node* target);
     std::span<const Running> actionsOf(const Node* target) const;

@@ -21,7 +21,10 @@ std::string shortest(float value)
     return std::string(buffer, result.ptr);
 }
 
-void checkExists(const std::string& path) { Files::instance().fullPath(path); }
+void checkExists(const std::string& path)
+{
+    Files::instance().fullPath(path);
+}
 
 } // namespace
 
@@ -33,7 +36,24 @@ AudioBackend& Audio::backend()
     return *backend;
 }
 
-void Audio::setBackend(std::unique_ptr<AudioBackend> backend) { current() = std::move(backend); }
+void Audio::setBackend(std::unique_ptr<AudioBackend> backend)
+{
+    current() = std::move(backend);
+}
+
+namespace {
+Audio::RoleOf roles = nullptr;
+} // namespace
+
+void Audio::setRoles(RoleOf roleOf)
+{
+    roles = roleOf;
+}
+
+SoundRole Audio::roleOf(std::string_view path)
+{
+    return roles ? roles(path) : SoundRole::Effect;
+}
 
 int TraceAudio::playEffect(const std::string& path, bool loop, float, float, float gain)
 {
@@ -43,7 +63,10 @@ int TraceAudio::playEffect(const std::string& path, bool loop, float, float, flo
     return nextId_++;
 }
 
-void TraceAudio::stopAllEffects() { log::event("effects-stop"); }
+void TraceAudio::stopAllEffects()
+{
+    log::event("effects-stop");
+}
 
 void TraceAudio::playBackgroundMusic(const std::string& path, bool)
 {
@@ -51,7 +74,10 @@ void TraceAudio::playBackgroundMusic(const std::string& path, bool)
     checkExists(path);
 }
 
-void TraceAudio::stopBackgroundMusic(bool) { log::event("music-stop"); }
+void TraceAudio::stopBackgroundMusic(bool)
+{
+    log::event("music-stop");
+}
 
 void TraceAudio::setBackgroundMusicVolume(float volume)
 {

@@ -1,9 +1,14 @@
 #pragma once
 // The audio interface the game talks to, and its backends: trace (records each call as an event
-// for the runner and the tests), silent, and SDL_mixer (desktop, in its own target).
+// for the runner and the tests), silent, and SDL_mixer (desktop, in its own target). A backend
+// that sounds applies the voice rule (VoiceRule.h) to what it mixes, asking Audio::roleOf which
+// of its sounds are spoken lines.
+
+#include "engine/audio/VoiceRule.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -23,6 +28,12 @@ public:
     // The process-wide backend (silent until a host sets one).
     static AudioBackend& backend();
     static void setBackend(std::unique_ptr<AudioBackend> backend);
+
+    // What a sound is, by the path the game plays it by; the game sets it (null: every sound is
+    // an effect).
+    using RoleOf = SoundRole (*)(std::string_view path);
+    static void setRoles(RoleOf roleOf);
+    static SoundRole roleOf(std::string_view path);
 };
 
 // Does nothing but remember the music volume.

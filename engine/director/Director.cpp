@@ -16,6 +16,13 @@ Director& Director::instance()
     return *director;
 }
 
+Director::Director() { NodeServices::install(this); }
+
+namespace {
+// Made with the program, so that a node has its services before anything asks for the director.
+[[maybe_unused]] const Director& theDirector = Director::instance();
+} // namespace
+
 void Director::runWithScene(RefPtr<Scene> scene)
 {
     if (!scene)

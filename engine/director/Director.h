@@ -10,17 +10,21 @@
 // the old scene fades to black, over the second the new one fades in; at the end the old scene
 // exits and is destroyed, then the new scene's entry-transition-finished handler runs. No input is
 // delivered while a fade runs.
+//
+// It is what every node asks for its actions, timers and listeners (NodeServices), from the start
+// of the program.
 
 #include "engine/actions/ActionManager.h"
 #include "engine/events/Events.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeServices.h"
 #include "engine/scheduler/Scheduler.h"
 
 #include <optional>
 
 namespace engine {
 
-class Director {
+class Director : private NodeServices {
 public:
     static Director& instance();
 
@@ -74,6 +78,24 @@ public:
     void reset();
 
 private:
+    Director();
+
+    void addAction(Action* action, Node* target) override { actions_.addAction(action, target); }
+    void removeAllActions(Node* target) override { actions_.removeAllActionsFromTarget(target); }
+    void removeAction(Action* action, Node* target) override { actions_.removeAction(action, target); }
+    std::size_t runningActions(const Node* target) const override { return actions_.numberOfRunningActions(target); }
+    void schedule(Node* target, const std::string& key, float interval, std::function<void(float)> callback) override
+    {
+        scheduler_.schedule(target, key, interval, std::move(callback));
+    }
+    void unschedule(Node* target, const std::string& key) override { scheduler_.unschedule(target, key); }
+    void unscheduleAll(Node* target) override { scheduler_.unscheduleAll(target); }
+    void addListener(EventListener* listener, Node* target) override
+    {
+        events_.addEventListenerWithSceneGraphPriority(listener, target);
+    }
+    void removeListeners(Node* target) override { events_.removeEventListenersForTarget(target); }
+
     struct Transition {
         RefPtr<Scene> from;
         double elapsed = 0, duration = 0;

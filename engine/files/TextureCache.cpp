@@ -5,9 +5,11 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
+#include <cmath>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -16,12 +18,37 @@ namespace engine {
 namespace {
 
 // Bigger than any picture the game ships; guards against a header that asks for gigabytes.
-constexpr png_uint_32 kMaxSide = 16384;
+constexpr std::uint32_t kMaxSide = 16384;
 // Deflate packs at most 1032 bytes into one, so a file of n bytes holds at most about 1032 n bytes
 // of picture data. A header that asks for more (a few damaged bytes can ask for 16384 x 16384) is
 // refused before the pixels are allocated; the slack covers zlib's and PNG's own framing.
 constexpr double kMaxInflation = 1032;
 constexpr double kInflationSlack = 64 * 1024;
+
+// Why a picture of this header cannot be decoded from a file of `fileBytes` without asking for
+// more memory than makes sense; "" when it can. Checked once, when the texture is made, before
+// anything of the picture is allocated anywhere.
+std::string tooLarge(const PngHeader& header, std::uintmax_t fileBytes)
+{
+    char why[160] = "";
+    if (header.width > kMaxSide || header.height > kMaxSide) {
+        std::snprintf(why, sizeof why, "%ux%u pixels: a picture may be at most %u a side",
+                      unsigned(header.width), unsigned(header.height), unsigned(kMaxSide));
+        return why;
+    }
+    // The picture data as stored: a filter byte and the packed samples of each row (an interlaced
+    // picture stores a little more, which the slack covers).
+    static constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
+    const int channels =
+        header.colorType >= 0 && header.colorType < 7 ? std::max(1, kChannels[header.colorType]) : 4;
+    const double rowBytes = std::ceil(double(header.width) * channels * header.bitDepth / 8);
+    if ((rowBytes + 1) * header.height > kMaxInflation * double(fileBytes) + kInflationSlack) {
+        std::snprintf(why, sizeof why, "%ux%u pixels cannot come from %ju bytes", unsigned(header.width),
+                      unsigned(header.height), fileBytes);
+        return why;
+    }
+    return "";
+}
 
 // Everything the decoder touches lives here, outside the function that calls setjmp, so nothing
 // it changes is left indeterminate by a longjmp.
@@ -32,7 +59,6 @@ struct Decode {
     png_uint_32 expectedWidth = 0, expectedHeight = 0;
     std::vector<png_bytep> rows;
     png_uint_32 width = 0, height = 0;
-    std::uintmax_t fileBytes = 0;
     char message[200] = "";
 };
 
@@ -69,17 +95,6 @@ bool decodeRgba(std::FILE* file, Decode& decode)
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_init_io(png, file);
     png_read_info(png, info);
-    {
-        // The picture data as stored: a filter byte and the packed pixels of each row (an
-        // interlaced picture stores a little more, which the slack covers).
-        const double stored = (double(png_get_rowbytes(png, info)) + 1) * png_get_image_height(png, info);
-        if (stored > kMaxInflation * double(decode.fileBytes) + kInflationSlack) {
-            std::snprintf(decode.message, sizeof decode.message, "%ux%u pixels cannot come from %ju bytes",
-                          unsigned(png_get_image_width(png, info)), unsigned(png_get_image_height(png, info)),
-                          decode.fileBytes);
-            png_longjmp(png, 1);
-        }
-    }
 
     // Whatever the file holds, the renderer gets 8-bit RGBA.
     png_set_expand(png); // palette -> RGB, gray < 8 bits -> 8 bits, tRNS -> alpha
@@ -123,8 +138,10 @@ std::uint32_t bigEndian32(const unsigned char* bytes)
 
 } // namespace
 
-Texture::Texture(std::string name, std::filesystem::path path, int width, int height, float pixelsPerPoint)
-    : name_(std::move(name)), path_(std::move(path)), width_(width), height_(height), pixelsPerPoint_(pixelsPerPoint)
+Texture::Texture(std::string name, std::filesystem::path path, int width, int height, float pixelsPerPoint,
+                 bool decodable)
+    : name_(std::move(name)), path_(std::move(path)), width_(width), height_(height),
+      pixelsPerPoint_(pixelsPerPoint), failed_(!decodable)
 {
 }
 
@@ -145,7 +162,8 @@ std::uintmax_t fileBytesOf(const std::filesystem::path& path)
 
 // Decodes the picture at `path`, of `width` by `height` pixels, as `decode` asks; a failure is
 // reported.
-bool decodeFile(const std::string& name, const std::filesystem::path& path, int width, int height, Decode& decode)
+bool decodeFile(const std::string& name, const std::filesystem::path& path, int width, int height,
+                Decode& decode)
 {
     if (!TextureCache::instance().pictureSource().ready(path))
         return false;
@@ -154,7 +172,6 @@ bool decodeFile(const std::string& name, const std::filesystem::path& path, int 
         log::error("texture " + name + ": cannot open " + path.string() + ": " + std::strerror(errno));
         return false;
     }
-    decode.fileBytes = fileBytesOf(path);
     decode.expectedWidth = png_uint_32(width);
     decode.expectedHeight = png_uint_32(height);
     const bool ok = decodeRgba(file, decode);
@@ -201,33 +218,44 @@ void Texture::releasePixels()
     pixels_.shrink_to_fit();
 }
 
-bool readPngSize(const std::filesystem::path& path, int& width, int& height)
+bool readPngHeader(const std::filesystem::path& path, PngHeader& header)
 {
-    // Signature, then the IHDR chunk, which must come first: length 13, type, width, height.
+    // Signature, then the IHDR chunk: length 13, type, width, height, bit depth, colour type.
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    unsigned char header[24];
+    unsigned char bytes[26];
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;
-    std::size_t n = std::fread(header, 1, sizeof header, file);
+    std::size_t n = std::fread(bytes, 1, sizeof bytes, file);
     std::fclose(file);
-    if (n != sizeof header || std::memcmp(header, kSignature, 8) != 0 || bigEndian32(header + 8) != 13 ||
-        std::memcmp(header + 12, "IHDR", 4) != 0)
+    if (n != sizeof bytes || std::memcmp(bytes, kSignature, 8) != 0 || bigEndian32(bytes + 8) != 13 ||
+        std::memcmp(bytes + 12, "IHDR", 4) != 0)
         return false;
-    std::uint32_t w = bigEndian32(header + 16), h = bigEndian32(header + 20);
-    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
+    header.width = bigEndian32(bytes + 16);
+    header.height = bigEndian32(bytes + 20);
+    header.bitDepth = bytes[24];
+    header.colorType = bytes[25];
+    return header.width != 0 && header.height != 0 && header.width <= 0x7fffffffu &&
+           header.height <= 0x7fffffffu;
+}
+
+bool readPngSize(const std::filesystem::path& path, int& width, int& height)
+{
+    PngHeader header;
+    if (!readPngHeader(path, header))
         return false;
-    width = int(w);
-    height = int(h);
+    width = int(header.width);
+    height = int(header.height);
     return true;
 }
 
 namespace {
 class PngFiles final : public PictureSource {
 public:
-    bool size(const std::filesystem::path& path, int& width, int& height) override
+    bool header(const std::filesystem::path& path, PngHeader& header, std::uintmax_t& fileBytes) override
     {
-        return readPngSize(path, width, height);
+        fileBytes = fileBytesOf(path);
+        return readPngHeader(path, header);
     }
     bool ready(const std::filesystem::path&) override { return true; }
 };
@@ -247,7 +275,10 @@ TextureCache& TextureCache::instance()
 
 TextureCache::TextureCache() : source_(&pngFiles()) {}
 
-void TextureCache::setPictureSource(PictureSource* source) { source_ = source ? source : &pngFiles(); }
+void TextureCache::setPictureSource(PictureSource* source)
+{
+    source_ = source ? source : &pngFiles();
+}
 
 Texture* TextureCache::get(const std::string& name)
 {
@@ -256,17 +287,26 @@ Texture* TextureCache::get(const std::string& name)
     auto path = Files::instance().fullPath(name);
     if (!path)
         return nullptr;
-    int width = 0, height = 0;
-    if (!source_->size(*path, width, height)) {
+    PngHeader header;
+    std::uintmax_t fileBytes = 0;
+    if (!source_->header(*path, header, fileBytes)) {
         log::error("texture " + name + ": " + path->string() + " is not a PNG picture");
         return nullptr;
     }
-    RefPtr<Texture> texture(new Texture(name, *path, width, height, contentScale_));
+    // Kept with its size (what shows it keeps its place), but never decoded.
+    const std::string refused = tooLarge(header, fileBytes);
+    if (!refused.empty())
+        log::error("texture " + name + ": cannot decode " + path->string() + ": " + refused);
+    RefPtr<Texture> texture(
+        new Texture(name, *path, int(header.width), int(header.height), contentScale_, refused.empty()));
     textures_.emplace(name, texture);
     return texture.get();
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures()
+{
+    textures_.clear();
+}
 
 void TextureCache::forEachTexture(const std::function<void(Texture&)>& visit) const
 {

@@ -19,7 +19,9 @@ namespace engine {
 class Texture : public Ref {
 public:
     // `pixelsPerPoint`: the content scale it was loaded at (see TextureCache::setContentScale).
-    Texture(std::string name, std::filesystem::path path, int width, int height, float pixelsPerPoint = 1);
+    // Not `decodable`: its file was refused (reported) and is never read for pixels.
+    Texture(std::string name, std::filesystem::path path, int width, int height, float pixelsPerPoint = 1,
+            bool decodable = true);
 
     const std::string& name() const { return name_; }
     // In design points: what a sprite of it measures on the screen.
@@ -33,6 +35,9 @@ public:
     const std::vector<std::uint8_t>& pixels();
     // Whether decoded pixels are held now.
     bool decoded() const { return !pixels_.empty(); }
+    // False once the picture is known not to decode (its header was refused, or decoding failed):
+    // a renderer then makes nothing for it.
+    bool decodable() const { return !failed_; }
     // Frees the decoded pixels (a renderer has its copy); pixels() decodes the file again.
     void releasePixels();
     // Decodes the picture straight into `rgba` (rows `pitch` bytes apart, room for width() by
@@ -53,14 +58,20 @@ private:
     bool failed_ = false;
 };
 
-// Where pictures come from: each one's size when its texture is made, its file when it is decoded.
-// The default reads PNG files where they lie. A host whose files arrive later (a browser fetches
-// them) knows the sizes beforehand and says whether a file has come.
+// What a PNG file's header (its IHDR chunk, which must come first) says of the picture.
+struct PngHeader {
+    std::uint32_t width = 0, height = 0;
+    int bitDepth = 0, colorType = 0;
+};
+
+// Where pictures come from: each one's header and file size when its texture is made, its file
+// when it is decoded. The default reads PNG files where they lie. A host whose files arrive later
+// (a browser fetches them) knows the headers beforehand and says whether a file has come.
 class PictureSource {
 public:
     virtual ~PictureSource() = default;
-    // Width and height in pixels of the picture at `path`; false when there is none.
-    virtual bool size(const std::filesystem::path& path, int& width, int& height) = 0;
+    // The header of the picture at `path` and the size of its file; false when there is none.
+    virtual bool header(const std::filesystem::path& path, PngHeader& header, std::uintmax_t& fileBytes) = 0;
     // Whether the file at `path` can be decoded now. False when it cannot come (a failed
     // download), for a reason the source reports itself: the texture then has no pixels.
     virtual bool ready(const std::filesystem::path& path) = 0;
@@ -95,7 +106,9 @@ private:
     PictureSource* source_;
 };
 
-// Reads width and height from a PNG file's header; false when it is not a PNG.
+// Reads a PNG file's header; false when it is not a PNG.
+bool readPngHeader(const std::filesystem::path& path, PngHeader& header);
+// Width and height from a PNG file's header; false when it is not a PNG.
 bool readPngSize(const std::filesystem::path& path, int& width, int& height);
 
 } // namespace engine

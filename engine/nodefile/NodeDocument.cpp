@@ -1,7 +1,7 @@
 #include "engine/nodefile/NodeDocument.h"
 
 #include "engine/actions/Action.h"
-#include "engine/nodefile/JsonReader.h"
+#include "engine/json/JsonReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,8 +52,8 @@ constexpr double kMaxCoordinate = 1e6;
 
 class DocumentParser {
 public:
-    DocumentParser(const std::string& file, const NestedDocumentLoader& loadNested)
-        : file_(file), loadNested_(loadNested)
+    DocumentParser(const std::string& file, const NestedDocumentLoader& loadNested, std::size_t levelsAbove)
+        : file_(file), loadNested_(loadNested), levelsAbove_(levelsAbove)
     {
     }
 
@@ -75,12 +75,13 @@ public:
 
         if (!document.has("root"))
             document.failHere("\"root\" is missing");
-        result->root = readNode(document.get("root"), top.member("root"));
+        result->root = readNode(document.get("root"), top.member("root"), levelsAbove_ + 1);
         data.rootName = result->root.name;
 
         readAnimations(document, top, data);
         readTracks(document, top, data);
 
+        result->depth = depthOf(result->root);
         result->nodeCount = nodesMadeBy(result->root);
         if (result->nodeCount > kMaxNodesPerFile)
             document.fail("root", "makes more than " + std::to_string(kMaxNodesPerFile) +
@@ -89,6 +90,24 @@ public:
     }
 
 private:
+    static std::size_t depthOf(const NodeDef& def)
+    {
+        std::size_t depth = def.nested ? def.nested->depth : 1;
+        for (const NodeDef& child : def.children)
+            depth = std::max(depth, 1 + depthOf(child));
+        return depth;
+    }
+
+    // At the node itself, or at one of its members.
+    [[noreturn]] static void refuseTooDeep(const ObjectReader& node, const char* member)
+    {
+        const std::string why =
+            "nodes nested more than " + std::to_string(kMaxTreeDepth) + " deep, the files around it counted; refused";
+        if (member)
+            node.fail(member, why);
+        node.failHere(why);
+    }
+
     // Counted up to one past the limit, so that no sum can overflow.
     static std::size_t nodesMadeBy(const NodeDef& def)
     {
@@ -133,9 +152,13 @@ private:
         node.fail("type", "unknown type \"" + type + "\"");
     }
 
-    NodeDef readNode(const json::JsonValue* value, const Path& path)
+    // `level`: the node's level in the whole tree, the files around this one counted (the root
+    // of the outermost file is 1).
+    NodeDef readNode(const json::JsonValue* value, const Path& path, std::size_t level)
     {
         ObjectReader node(value, path, file_);
+        if (level > kMaxTreeDepth)
+            refuseTooDeep(node, nullptr);
         NodeDef def;
         def.type = nodeType(node);
 
@@ -183,7 +206,10 @@ private:
             break;
         case NodeDef::Type::File:
             def.resource = node.requiredString("file");
-            def.nested = loadNested_(def.resource, path.member("file").str());
+            // The nested root is this very node; a nested file read before may lie too deep here.
+            def.nested = loadNested_(def.resource, path.member("file").str(), level - 1);
+            if (level - 1 + def.nested->depth > kMaxTreeDepth)
+                refuseTooDeep(node, "file");
             break;
         case NodeDef::Type::Node:
         case NodeDef::Type::Bone:
@@ -194,7 +220,8 @@ private:
             const Path childrenPath = path.member("children");
             def.children.reserve(children->size());
             for (std::size_t i = 0; i < children->size(); ++i)
-                def.children.push_back(readNode(&(*children)[i], childrenPath.index(static_cast<int>(i))));
+                def.children.push_back(
+                    readNode(&(*children)[i], childrenPath.index(static_cast<int>(i)), level + 1));
         }
         return def;
     }
@@ -329,14 +356,15 @@ private:
 
     const std::string& file_;
     const NestedDocumentLoader& loadNested_;
+    std::size_t levelsAbove_;
 };
 
 } // namespace
 
 std::shared_ptr<const NodeDocument> parseNodeDocument(const std::string& text, const std::string& file,
-                                                      const NestedDocumentLoader& loadNested)
+                                                      const NestedDocumentLoader& loadNested, std::size_t levelsAbove)
 {
-    return DocumentParser(file, loadNested).parse(text);
+    return DocumentParser(file, loadNested, levelsAbove).parse(text);
 }
 
 } // namespace engine

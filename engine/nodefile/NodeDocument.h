@@ -102,19 +102,27 @@ struct NodeDocument {
     NodeDef root;
     timeline::TimelineData timeline;
     std::size_t nodeCount = 0; // the nodes a tree of it makes, those of its nested files included
+    std::size_t depth = 0;     // the levels of that tree, its root being one
 };
 
 // The most nodes one node file may make with the files it includes: far above any screen's, low
 // enough that files including each other twice over cannot make millions.
 constexpr std::size_t kMaxNodesPerFile = 20000;
+// The deepest a tree of nodes may go, the levels of the files around a nested one counted: the
+// shipped screens go 7 deep. Reading, making and drawing a tree each take a level of the stack
+// per level of nodes (a phone's worker thread may have a megabyte of it), and a chain of files
+// each including the next is read while the chain is open.
+constexpr std::size_t kMaxTreeDepth = 128;
 
 // Hands over the checked document of a nested file named at `place` (a JSON path) of the file
-// being read; throws json::DataError when it cannot.
-using NestedDocumentLoader =
-    std::function<std::shared_ptr<const NodeDocument>(const std::string& file, const std::string& place)>;
+// being read, its root `levelsAbove` levels down the tree; throws json::DataError when it cannot.
+using NestedDocumentLoader = std::function<std::shared_ptr<const NodeDocument>(
+    const std::string& file, const std::string& place, std::size_t levelsAbove)>;
 
-// Reads and checks the text of the node file `file`; throws json::DataError on the first fault.
+// Reads and checks the text of the node file `file`, whose root lies `levelsAbove` levels down the
+// tree of the files that include it; throws json::DataError on the first fault.
 std::shared_ptr<const NodeDocument> parseNodeDocument(const std::string& text, const std::string& file,
-                                                      const NestedDocumentLoader& loadNested);
+                                                      const NestedDocumentLoader& loadNested,
+                                                      std::size_t levelsAbove = 0);
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/nodefile/NodeReader.h"
 
 #include "engine/files/Files.h"
-#include "engine/nodefile/JsonReader.h"
+#include "engine/json/JsonReader.h"
 #include "engine/nodefile/NodeDocument.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Log.h"
@@ -30,8 +30,10 @@ public:
 };
 
 // Reads `file` and the files it includes. `chain` holds the files being read, outermost first,
-// so that a file that includes itself (directly or not) is caught instead of recursing forever.
-std::shared_ptr<const NodeDocument> load(const std::string& file, std::vector<std::string>& chain)
+// so that a file that includes itself (directly or not) is caught instead of recursing forever;
+// its root lies `levelsAbove` levels down the tree of those files (which bounds the chain).
+std::shared_ptr<const NodeDocument> load(const std::string& file, std::vector<std::string>& chain,
+                                         std::size_t levelsAbove)
 {
     // Keyed by where the file is: the same name under another asset root is another file.
     const auto path = Files::instance().fullPath(file); // a miss is reported there
@@ -44,7 +46,7 @@ std::shared_ptr<const NodeDocument> load(const std::string& file, std::vector<st
     if (!text)
         return nullptr;
 
-    auto loadNested = [&](const std::string& nested, const std::string& place) {
+    auto loadNested = [&](const std::string& nested, const std::string& place, std::size_t above) {
         if (std::find(chain.begin(), chain.end(), nested) != chain.end()) {
             std::string cycle;
             for (const std::string& name : chain)
@@ -53,7 +55,7 @@ std::shared_ptr<const NodeDocument> load(const std::string& file, std::vector<st
         }
         std::shared_ptr<const NodeDocument> document;
         try {
-            document = load(nested, chain);
+            document = load(nested, chain, above);
         } catch (const NestedFileError&) {
             throw;
         } catch (const json::DataError& error) {
@@ -69,7 +71,7 @@ std::shared_ptr<const NodeDocument> load(const std::string& file, std::vector<st
         std::vector<std::string>& chain;
         ~PopOnExit() { chain.pop_back(); }
     } popOnExit{chain};
-    auto document = parseNodeDocument(*text, file, loadNested);
+    auto document = parseNodeDocument(*text, file, loadNested, levelsAbove);
     cache().emplace(key, document);
     return document;
 }
@@ -138,7 +140,7 @@ std::shared_ptr<const NodeDocument> NodeReader::document(const std::string& file
 {
     std::vector<std::string> chain;
     try {
-        return load(file, chain);
+        return load(file, chain, 0);
     } catch (const json::DataError& error) {
         log::error(error.what());
         return nullptr;

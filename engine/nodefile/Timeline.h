@@ -45,7 +45,6 @@ public:
     void startWithTarget(Node* target) override;
     double advance(double dt) override;
     double duration() const override { return 0; }
-    void stop() override;
 
     // Plays an animation from its start frame, once or looped, replacing whatever played before;
     // its start frame applies at once. Emits the event "anim NODE NAME loop=0|1" (NODE: the name of
@@ -73,6 +72,7 @@ public:
     std::size_t boundTracks() const { return bindings_.size(); }
 
 private:
+    void stop() override;
     Timeline(std::shared_ptr<const timeline::TimelineData> data, std::string file);
 
     struct Binding {

@@ -1,7 +1,7 @@
 #include "engine/particles/ParticleFile.h"
 
 #include "engine/files/Files.h"
-#include "engine/nodefile/JsonReader.h"
+#include "engine/json/JsonReader.h"
 #include "engine/platform/Log.h"
 
 #include <algorithm>

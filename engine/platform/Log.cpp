@@ -58,6 +58,13 @@ void asOneLine(std::string_view line, Deliver deliver)
 
 } // namespace
 
+std::string oneLine(std::string_view text)
+{
+    std::string line;
+    asOneLine(text, [&line](std::string_view l) { line = l; });
+    return line;
+}
+
 void setSink(Sink* sink) { current = sink ? sink : &defaultSink; }
 void debug(std::string_view line) { asOneLine(line, [](std::string_view l) { current->debug(l); }); }
 void error(std::string_view line) { asOneLine(line, [](std::string_view l) { current->error(l); }); }

@@ -31,6 +31,10 @@ void error(std::string_view line);
 void event(std::string_view record);
 void missing(std::string_view what);
 
+// `text` as one line, its control characters written as the sink receives them (\n, \x1b, \x00),
+// for a host's own messages that quote outside text.
+std::string oneLine(std::string_view text);
+
 // printf-style debug line.
 void debugf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

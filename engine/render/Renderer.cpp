@@ -2,7 +2,8 @@
 
 #include "engine/files/TextureCache.h"
 #include "engine/platform/Log.h"
-#include "engine/render/QuadClip.h"
+#include "engine/render/AlignedCopies.h"
+#include "engine/render/QuadCells.h"
 #include "engine/render/SdlLibrary.h"
 #include "engine/render/TextureUpload.h"
 #include "engine/scene/DrawList.h"
@@ -14,17 +15,14 @@
 namespace engine {
 namespace {
 
-Uint8 toByte(float channel) { return Uint8(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-SDL_Color toSdlColor(const Color4& c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
-
-// A picture turned a quarter (its bottom edge upright). SDL's software renderer draws two
-// triangles that make an upright rectangle as a blit, and mirrors such a picture on the way; its
-// triangle path is right but several times slower than its rotating copy, so these go there.
-bool quarterTurned(const DrawQuad& quad)
+Uint8 toByte(float channel)
 {
-    return std::abs(quad.corners[1].x - quad.corners[0].x) < 0.01f &&
-           std::abs(quad.corners[1].y - quad.corners[0].y) >= 0.01f;
+    return Uint8(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_Color toSdlColor(const Color4& c)
+{
+    return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
 }
 
 // Edges along the axes, the picture's bottom edge level.
@@ -98,7 +96,8 @@ std::unique_ptr<Renderer> Renderer::headless(int width, int height)
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface), token_(std::make_shared<RendererToken>(RendererToken{renderer, surface != nullptr}))
+    : renderer_(renderer), surface_(surface),
+      token_(std::make_shared<RendererToken>(RendererToken{renderer, surface != nullptr}))
 {
 }
 
@@ -122,10 +121,9 @@ void Renderer::draw(const DrawList& list)
     sdl::loaded().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     sdl::loaded().RenderClear(renderer_);
     const Size target = targetSize();
-    const float scaleX = target.width / design_.width;
-    const float scaleY = target.height / design_.height;
+    const TargetMapping mapping = TargetMapping::between(design_, target);
 
-    // Consecutive quads with the same picture and blend mode go to SDL in one call.
+    // Consecutive triangles with the same picture and blend mode go to SDL in one call.
     SDL_Texture* batchTexture = nullptr;
     SDL_BlendMode batchMode = SDL_BLENDMODE_BLEND;
     clipped_ = false;
@@ -142,6 +140,11 @@ void Renderer::draw(const DrawList& list)
         const DrawQuad& quad = quads[i];
         if (offTheScreen(quad, design_))
             continue; // its picture is not even uploaded
+        const TargetQuad pixels = toTarget(quad, mapping);
+        if (!pixels.finite()) {
+            reportUndrawable("a quad with a corner that is not a number is not drawn");
+            continue;
+        }
         Uploaded picture;
         if (quad.texture && !(picture = uploadedTexture(*quad.texture, token_)).texture)
             continue;
@@ -151,7 +154,7 @@ void Renderer::draw(const DrawList& list)
         if (quad.clipped != clipped_ || (quad.clipped && !(quad.clip == clip_))) {
             if (!vertices_.empty())
                 flushBatch(batchTexture, batchMode);
-            setClip(quad, scaleX, scaleY);
+            setClip(quad, mapping);
         }
         SDL_BlendMode mode = quad.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         // An opaque picture at full opacity hides what is under it: copied rather than blended, the
@@ -159,32 +162,19 @@ void Renderer::draw(const DrawList& list)
         // screen of them).
         if (!quad.additive && picture.opaque && toByte(quad.color.a) == 255)
             mode = SDL_BLENDMODE_NONE;
-        const bool huge = reachesPastGuardBand(quad, design_);
-        if (texture && quarterTurned(quad)) {
+        const SDL_Color color = toSdlColor(quad.color);
+        // Pictures along the axes are copied; SDL's triangles pick texels up to one off.
+        if (texture && isAligned(pixels)) {
             if (!vertices_.empty())
                 flushBatch(batchTexture, batchMode);
-            DrawQuad visible;
-            if (!huge)
-                drawTurned(quad, texture, mode, scaleX, scaleY);
-            else if (clipAlignedQuad(quad, design_, textureSize(texture), visible))
-                drawTurned(visible, texture, mode, scaleX, scaleY);
+            drawAligned(pixels, texture, mode, color, target);
             continue;
         }
         if (!vertices_.empty() && (texture != batchTexture || mode != batchMode))
             flushBatch(batchTexture, batchMode);
         batchTexture = texture;
         batchMode = mode;
-        if (!huge) {
-            appendQuad(quad, scaleX, scaleY);
-        } else if (upright(quad)) {
-            // SDL draws an upright rectangle as a blit of whole texels: cut at texel edges.
-            DrawQuad visible;
-            if (clipAlignedQuad(quad, design_, texture ? textureSize(texture) : Size{1, 1}, visible))
-                appendQuad(visible, scaleX, scaleY);
-        } else {
-            clipToGuardBand(quad, design_, clippedPolygon_);
-            appendPolygon(clippedPolygon_, toSdlColor(quad.color), scaleX, scaleY);
-        }
+        appendTriangles(pixels, color, texture ? int(textureSize(texture).width) : 0, target);
     }
     if (!vertices_.empty())
         flushBatch(batchTexture, batchMode);
@@ -205,7 +195,7 @@ void Renderer::releasePicturesNotIn(const DrawList& list)
     });
 }
 
-void Renderer::setClip(const DrawQuad& quad, float scaleX, float scaleY)
+void Renderer::setClip(const DrawQuad& quad, const TargetMapping& mapping)
 {
     clipped_ = quad.clipped;
     clip_ = quad.clip;
@@ -214,73 +204,70 @@ void Renderer::setClip(const DrawQuad& quad, float scaleX, float scaleY)
         return;
     }
     // Design points (y up) to target pixels (y down), widened to whole pixels.
-    const int left = int(std::floor(clip_.minX() * scaleX));
-    const int top = int(std::floor((design_.height - clip_.maxY()) * scaleY));
-    const int right = int(std::ceil(clip_.maxX() * scaleX));
-    const int bottom = int(std::ceil((design_.height - clip_.minY()) * scaleY));
+    const Vec2 topLeft = mapping.toTarget({clip_.minX(), clip_.maxY()});
+    const Vec2 bottomRight = mapping.toTarget({clip_.maxX(), clip_.minY()});
+    const int left = int(std::floor(topLeft.x)), top = int(std::floor(topLeft.y));
+    const int right = int(std::ceil(bottomRight.x)), bottom = int(std::ceil(bottomRight.y));
     const SDL_Rect pixels{left, top, std::max(0, right - left), std::max(0, bottom - top)};
     sdl::loaded().RenderSetClipRect(renderer_, &pixels);
 }
 
-void Renderer::appendQuad(const DrawQuad& quad, float scaleX, float scaleY)
+void Renderer::appendTriangles(const TargetQuad& quad, SDL_Color color, int texelsWide, Size target)
 {
-    const int first = int(vertices_.size());
-    const SDL_Color color = toSdlColor(quad.color);
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 p = quad.corners[i];
-        vertices_.push_back({{p.x * scaleX, (design_.height - p.y) * scaleY}, color, {quad.uv[i].x, quad.uv[i].y}});
-    }
-    for (int corner : {0, 1, 2, 0, 2, 3})
-        indices_.push_back(first + corner);
-}
-
-void Renderer::appendPolygon(const std::vector<ClipVertex>& polygon, SDL_Color color, float scaleX, float scaleY)
-{
-    const int first = int(vertices_.size());
-    for (const ClipVertex& v : polygon)
-        vertices_.push_back(
-            {{v.position.x * scaleX, (design_.height - v.position.y) * scaleY}, color, {v.uv.x, v.uv.y}});
-    for (int i = 1; i + 1 < int(polygon.size()); ++i)
-        for (int corner : {0, i, i + 1})
+    cells_.clear();
+    cutIntoCells(quad, target, sdlCellSide(texelsWide), cells_);
+    for (const TargetQuad& cell : cells_) {
+        const int first = int(vertices_.size());
+        for (int k = 0; k < 4; ++k) {
+            // SDL refuses coordinates past the picture's edges, even by float noise.
+            const Vec2 p = cell.corners[k], uv = cell.uv[k];
+            vertices_.push_back(
+                {{p.x, p.y}, color, {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)}});
+        }
+        for (int corner : {0, 1, 2, 0, 2, 3})
             indices_.push_back(first + corner);
+    }
 }
 
-void Renderer::drawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_BlendMode mode, float scaleX, float scaleY)
+void Renderer::drawAligned(const TargetQuad& quad, SDL_Texture* texture, SDL_BlendMode mode, SDL_Color color,
+                           Size target)
 {
-    // Corners in target pixels (y down): the picture's x axis and its up axis as drawn.
-    auto target = [&](Vec2 p) { return Vec2{p.x * scaleX, (design_.height - p.y) * scaleY}; };
-    const Vec2 p0 = target(quad.corners[0]), p1 = target(quad.corners[1]), p2 = target(quad.corners[2]),
-               p3 = target(quad.corners[3]);
-    const Vec2 across{p1.x - p0.x, p1.y - p0.y}, up{p3.x - p0.x, p3.y - p0.y};
-    const float width = std::hypot(across.x, across.y), height = std::hypot(up.x, up.y);
-    // Exactly a quarter, so that SDL can turn the picture pixel for pixel.
-    const double angle = 90.0 * std::round(std::atan2(across.y, across.x) * 2.0 / 3.14159265358979323846);
-    // SDL turns the picture's downward axis to (-sin, cos); if ours points the other way, mirror.
-    const float sinA = across.y / width, cosA = across.x / width;
-    const bool mirrored = (-up.x) * -sinA + (-up.y) * cosA < 0;
-
-    int textureWidth = 0, textureHeight = 0;
-    sdl::loaded().QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
-    const Vec2 topLeft = quad.uv[3], bottomRight = quad.uv[1];
-    const SDL_Rect source{int(std::lround(topLeft.x * textureWidth)), int(std::lround(topLeft.y * textureHeight)),
-                          int(std::lround((bottomRight.x - topLeft.x) * textureWidth)),
-                          int(std::lround((bottomRight.y - topLeft.y) * textureHeight))};
-    const SDL_FRect dest{(p0.x + p2.x - width) / 2, (p0.y + p2.y - height) / 2, width, height};
-
-    const SDL_Color color = toSdlColor(quad.color);
+    copies_.clear();
+    alignedCopies(quad, target, textureSize(texture), copies_);
+    if (copies_.empty())
+        return;
     sdl::loaded().SetTextureBlendMode(texture, mode);
     sdl::loaded().SetTextureColorMod(texture, color.r, color.g, color.b);
     sdl::loaded().SetTextureAlphaMod(texture, color.a);
-    if (source.w > 0 && source.h > 0 &&
-        sdl::loaded().RenderCopyExF(renderer_, texture, &source, &dest, angle, nullptr,
-                                    mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) != 0 &&
-        !reportedDrawFailure_) {
-        reportedDrawFailure_ = true;
-        log::error(std::string("cannot draw: ") + sdl::loaded().GetError());
+    for (const AlignedCopy& copy : copies_) {
+        const SDL_Rect source{copy.source.x, copy.source.y, copy.source.width, copy.source.height};
+        const SDL_FRect dest{copy.dest.minX(), copy.dest.minY(), copy.dest.size.width, copy.dest.size.height};
+        const int failed =
+            copy.quarterTurns == 0 && !copy.mirrored
+                ? sdl::loaded().RenderCopyF(renderer_, texture, &source, &dest)
+                : sdl::loaded().RenderCopyExF(renderer_, texture, &source, &dest, 90.0 * copy.quarterTurns,
+                                              nullptr, copy.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        if (failed != 0)
+            reportDrawFailure();
     }
-    // Batched quads carry their colour on the vertices.
+    // Batched triangles carry their colour on the vertices.
     sdl::loaded().SetTextureColorMod(texture, 255, 255, 255);
     sdl::loaded().SetTextureAlphaMod(texture, 255);
+}
+
+void Renderer::reportDrawFailure()
+{
+    if (reportedDrawFailure_)
+        return; // once: it would repeat every frame
+    reportedDrawFailure_ = true;
+    log::error(std::string("cannot draw: ") + sdl::loaded().GetError());
+}
+
+void Renderer::reportUndrawable(const char* why)
+{
+    if (!reportedUndrawable_)
+        log::error(std::string("cannot draw: ") + why);
+    reportedUndrawable_ = true;
 }
 
 void Renderer::flushBatch(SDL_Texture* texture, SDL_BlendMode mode)
@@ -290,11 +277,8 @@ void Renderer::flushBatch(SDL_Texture* texture, SDL_BlendMode mode)
     else
         sdl::loaded().SetRenderDrawBlendMode(renderer_, mode);
     if (sdl::loaded().RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()),
-                                     indices_.data(), int(indices_.size())) != 0 &&
-        !reportedDrawFailure_) {
-        reportedDrawFailure_ = true; // once: it would repeat every frame
-        log::error(std::string("cannot draw: ") + sdl::loaded().GetError());
-    }
+                                     indices_.data(), int(indices_.size())) != 0)
+        reportDrawFailure();
     vertices_.clear();
     indices_.clear();
 }
@@ -328,8 +312,9 @@ bool Renderer::writePng(const std::filesystem::path& path) const
             log::error(std::string("cannot finish drawing the frame: ") + sdl::loaded().GetError());
             return false;
         }
-        return writePngFile(path, {surface_->w, surface_->h, static_cast<const std::uint8_t*>(surface_->pixels),
-                                   std::size_t(surface_->pitch)});
+        return writePngFile(path,
+                            {surface_->w, surface_->h, static_cast<const std::uint8_t*>(surface_->pixels),
+                             std::size_t(surface_->pitch)});
     }
     const RgbaImage frame = readFrame();
     return !frame.empty() && writePngFile(path, frame.rows());

@@ -7,8 +7,10 @@
 // Pictures are uploaded on first use and kept on their engine texture (see TextureUpload.h).
 
 #include "engine/base/Geometry.h"
+#include "engine/render/AlignedCopies.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/QuadClip.h"
+#include "engine/render/QuadCells.h"
+#include "engine/render/TargetQuad.h"
 
 #include <SDL.h>
 
@@ -54,24 +56,30 @@ public:
 
 private:
     Renderer(SDL_Renderer* renderer, SDL_Surface* surface);
-    void appendQuad(const DrawQuad& quad, float scaleX, float scaleY);
-    // A convex polygon as a fan of triangles.
-    void appendPolygon(const std::vector<ClipVertex>& polygon, SDL_Color color, float scaleX, float scaleY);
-    void drawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_BlendMode mode, float scaleX, float scaleY);
+    // The quad's cells that reach the target, as triangles small enough for SDL to draw right.
+    void appendTriangles(const TargetQuad& quad, SDL_Color color, int texelsWide, Size target);
+    // A quad along the target's axes, as copies of the part on the target.
+    void drawAligned(const TargetQuad& quad, SDL_Texture* texture, SDL_BlendMode mode, SDL_Color color,
+                     Size target);
     void flushBatch(SDL_Texture* texture, SDL_BlendMode mode);
     // The clip of the quads that follow.
-    void setClip(const DrawQuad& quad, float scaleX, float scaleY);
+    void setClip(const DrawQuad& quad, const TargetMapping& mapping);
+    // One line each, however often it happens: it would repeat every frame.
+    void reportDrawFailure();
+    void reportUndrawable(const char* why);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_; // the headless target, else nullptr
     std::shared_ptr<RendererToken> token_;
     Size design_{640, 960};
     std::vector<SDL_Vertex> vertices_;
-    std::vector<ClipVertex> clippedPolygon_;
+    std::vector<int> indices_;
+    std::vector<TargetQuad> cells_;
+    std::vector<AlignedCopy> copies_;
     bool clipped_ = false;
     Rect clip_;
-    std::vector<int> indices_;
     bool reportedDrawFailure_ = false;
+    bool reportedUndrawable_ = false;
 };
 
 } // namespace engine

@@ -69,7 +69,8 @@ Uploaded decodeIntoSdlTexture(Texture& texture, SDL_Renderer* renderer)
     }
     auto* rgba = static_cast<std::uint8_t*>(memory);
     const bool decoded = texture.decodeInto(rgba, std::size_t(pitch));
-    const bool opaque = decoded && everyPixelOpaque(rgba, texture.width(), texture.height(), std::size_t(pitch));
+    const bool opaque =
+        decoded && everyPixelOpaque(rgba, texture.width(), texture.height(), std::size_t(pitch));
     sdl::loaded().UnlockTexture(created);
     if (!decoded) {
         sdl::loaded().DestroyTexture(created); // the cache has reported the undecodable file
@@ -81,6 +82,8 @@ Uploaded decodeIntoSdlTexture(Texture& texture, SDL_Renderer* renderer)
 
 Uploaded createSdlTexture(Texture& texture, const RendererToken& owner)
 {
+    if (!texture.decodable())
+        return {}; // refused, and reported, before anything was made for it
     if (owner.software)
         return decodeIntoSdlTexture(texture, owner.renderer);
     SDL_Renderer* renderer = owner.renderer;

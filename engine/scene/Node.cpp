@@ -1,8 +1,7 @@
 #include "engine/scene/Node.h"
 
-#include "engine/actions/Action.h"
-#include "engine/director/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/NodeServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +27,8 @@ Node::~Node()
     --liveNodes;
     for (auto& child : children_)
         child->parent_ = nullptr;
-    Director::instance().eventDispatcher().removeEventListenersForTarget(this);
+    if (NodeServices* services = NodeServices::current())
+        services->removeListeners(this);
 }
 
 void Node::takeTrig() const
@@ -195,7 +195,7 @@ void Node::cleanup()
 {
     stopAllActions();
     unscheduleAll();
-    Director::instance().eventDispatcher().removeEventListenersForTarget(this);
+    NodeServices::current()->removeListeners(this);
     auto children = children_;
     for (auto& child : children)
         child->cleanup();
@@ -203,29 +203,26 @@ void Node::cleanup()
 
 void Node::draw(DrawList&, const AffineTransform&, float) const {}
 
-Action* Node::runAction(RefPtr<Action> action)
+Action* Node::runAction(const RefPtr<Action>& action)
 {
     if (!action)
         return nullptr;
-    Director::instance().actionManager().addAction(action.get(), this);
+    NodeServices::current()->addAction(action.get(), this);
     return action.get();
 }
 
-void Node::stopAllActions() { Director::instance().actionManager().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { Director::instance().actionManager().removeAction(action, this); }
+void Node::stopAllActions() { NodeServices::current()->removeAllActions(this); }
+void Node::stopAction(Action* action) { NodeServices::current()->removeAction(action, this); }
 
-std::size_t Node::numberOfRunningActions() const
-{
-    return Director::instance().actionManager().numberOfRunningActions(this);
-}
+std::size_t Node::numberOfRunningActions() const { return NodeServices::current()->runningActions(this); }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key)
 {
-    Director::instance().scheduler().schedule(this, key, interval, std::move(callback));
+    NodeServices::current()->schedule(this, key, interval, std::move(callback));
 }
 
-void Node::unschedule(const std::string& key) { Director::instance().scheduler().unschedule(this, key); }
-void Node::unscheduleAll() { Director::instance().scheduler().unscheduleAll(this); }
+void Node::unschedule(const std::string& key) { NodeServices::current()->unschedule(this, key); }
+void Node::unscheduleAll() { NodeServices::current()->unscheduleAll(this); }
 
 RefPtr<Layer> Layer::create() { return createWithInit<Layer>(); }
 

@@ -30,7 +30,8 @@ public:
     // Nodes alive now, of every kind: how the monkey sees a screen leak its nodes.
     static std::size_t liveCount();
 
-    // Name of the class, for the trace ("MainMenu"); screens override it.
+    // The name the trace shows for the node ("scene NAME"): a screen's stays what the runner's
+    // scripts and tests know it by, whatever its C++ class is called.
     virtual const char* className() const { return "Node"; }
 
     // --- geometry -----------------------------------------------------------------------------
@@ -138,7 +139,7 @@ public:
     virtual void cleanup();
 
     // --- actions and timers -------------------------------------------------------------------
-    Action* runAction(RefPtr<Action> action);
+    Action* runAction(const RefPtr<Action>& action);
     void stopAllActions();
     void stopAction(Action* action);
     std::size_t numberOfRunningActions() const;

@@ -27,45 +27,116 @@ namespace fs = std::filesystem;
 // Settings are a handful of small values; a file this big is not one we wrote.
 constexpr std::size_t kMaxFileSize = 16u << 20;
 constexpr const char* kDamagedSuffix = ".damaged";
-// A file of many numbers out of range is damaged past repair.
-constexpr int kMaxMarkedNumbers = 64;
-// The member of the object that stands in for a number out of range (no settings key holds it).
-constexpr const char* kNumberMark = "\x01number";
+// Older copies set aside are kept too (".damaged.1" ... ), up to this many.
+constexpr int kOlderDamagedKept = 3;
+// Skipped members each get a line up to this many; the rest are counted in one more.
+constexpr std::size_t kMaxSkippedLines = 8;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isNumberChar(char c)
 {
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 
-// After Jansson refused a number as too big, puts {"\x01number": "TOKEN"} in its place; false
-// when the fault is another one.
-bool markOversizedNumber(std::string& text, const json_error_t& error)
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// JSON's number grammar: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isJsonNumber(std::string_view t)
 {
-    const std::string_view why = error.text;
-    if (why.find("overflow") == std::string_view::npos && why.find("too big") == std::string_view::npos)
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < t.size() && isDigit(t[i]))
+            ++i;
+        return i > from;
+    };
+    if (i < t.size() && t[i] == '-')
+        ++i;
+    if (i < t.size() && t[i] == '0')
+        ++i;
+    else if (!digits())
         return false;
-    // The error comes at or just past the end of the number.
-    std::size_t end = std::min<std::size_t>(std::size_t(std::max(error.position, 0)), text.size());
-    while (end > 0 && !isNumberChar(text[end - 1]))
-        --end;
-    std::size_t start = end;
-    while (start > 0 && isNumberChar(text[start - 1]))
-        --start;
-    if (start == end)
+    if (i < t.size() && t[i] == '.' && (++i, !digits()))
         return false;
-    const std::string token = text.substr(start, end - start);
-    text.replace(start, end - start, "{\"\\u0001number\": \"" + token + "\"}");
-    return true;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        if (!digits())
+            return false;
+    }
+    return i == t.size();
 }
 
-// The number text a marked value stands for, or nullptr.
-const char* markedNumber(json_t* value)
+// What Jansson refuses of a well-formed number: an integer past its 64 bits, a real that
+// overflows (one that underflows becomes 0).
+bool tooBigForTheParser(std::string_view t)
 {
-    if (json_object_size(value) != 1)
-        return nullptr;
-    json_t* number = json_object_get(value, kNumberMark);
-    return json_is_string(number) ? json_string_value(number) : nullptr;
+    if (t.find_first_of(".eE") == std::string_view::npos) {
+        long long value = 0;
+        return std::from_chars(t.data(), t.data() + t.size(), value).ec == std::errc::result_out_of_range;
+    }
+    errno = 0;
+    const double value = std::strtod(std::string(t).c_str(), nullptr);
+    return errno == ERANGE && std::isinf(value);
 }
+
+// A number Jansson cannot hold (1e400, a 30-digit integer) would lose the whole file: each is
+// written as null before parsing, in one pass however many there are. The first few top-level
+// members' numbers are kept by key for their lines (members come out of the parser in file
+// order, so those are the members whose lines are written).
+std::map<std::string, std::string> nullNumbersTooBig(std::string& text)
+{
+    std::map<std::string, std::string> byKey;
+    std::string out;
+    std::size_t copied = 0; // text before this is in `out`
+    int depth = 0;
+    std::string_view lastString, key; // raw, between the quotes, at the top level
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] != '"')
+                end += text[end] == '\\' ? 2 : 1;
+            if (depth == 1)
+                lastString = std::string_view(text).substr(i + 1, std::min(end, text.size()) - i - 1);
+            i = end + 1;
+            continue;
+        }
+        if (c == '-' || isDigit(c)) {
+            std::size_t end = i;
+            while (end < text.size() && isNumberChar(text[end]))
+                ++end;
+            const std::string_view token = std::string_view(text).substr(i, end - i);
+            if (isJsonNumber(token) && tooBigForTheParser(token)) {
+                if (depth == 1 && byKey.size() < kMaxSkippedLines) {
+                    // The key as the parser will give it, its escapes read.
+                    const std::string quoted = "\"" + std::string(key) + "\"";
+                    JanssonPtr name(json_loadb(quoted.data(), quoted.size(), JSON_DECODE_ANY | JSON_ALLOW_NUL, nullptr));
+                    if (json_is_string(name.get()))
+                        byKey[std::string(json_string_value(name.get()), json_string_length(name.get()))] = token;
+                }
+                out.append(text, copied, i - copied).append("null");
+                copied = end;
+            }
+            i = end;
+            continue;
+        }
+        if (c == '{' || c == '[')
+            ++depth;
+        else if (c == '}' || c == ']')
+            --depth;
+        else if (c == ':' && depth == 1)
+            key = lastString;
+        ++i;
+    }
+    if (copied > 0) {
+        out.append(text, copied, std::string::npos);
+        text = std::move(out);
+    }
+    return byKey;
+}
+
 constexpr const char* kTempSuffix = ".tmp";
 
 
@@ -137,6 +208,96 @@ const char* typeName(const json_t* value)
     return "unknown";
 }
 
+// Sets `file` aside as FILE.damaged, the copies set aside before it moved along to .damaged.1,
+// .damaged.2 ... (the oldest past kOlderDamagedKept dropped); says what became of it.
+std::string setAside(const fs::path& file)
+{
+    auto copy = [&file](int older) {
+        return fs::path(file.string() + kDamagedSuffix + (older ? "." + std::to_string(older) : ""));
+    };
+    std::error_code ec;
+    fs::remove(copy(kOlderDamagedKept), ec);
+    for (int older = kOlderDamagedKept; older > 0; --older)
+        if (fs::exists(fs::symlink_status(copy(older - 1), ec)))
+            fs::rename(copy(older - 1), copy(older), ec);
+    std::error_code renameError;
+    fs::rename(file, copy(0), renameError);
+    if (renameError)
+        return "could not set it aside as " + copy(0).filename().string() + " (" + renameError.message() + ")";
+    return "set aside as " + copy(0).filename().string();
+}
+
+// The file's text for the parser, or why there is none. A byte-order mark, as some editors
+// write at the start, is no part of the settings.
+std::optional<std::string> settingsText(const fs::path& file, std::string& why)
+{
+    std::optional<std::string> text = readWholeFile(file, kMaxFileSize, why);
+    if (!text)
+        return std::nullopt;
+    // Text never holds a raw NUL; the parser would stop reading there and take a partial file.
+    if (auto nul = text->find('\0'); nul != std::string::npos) {
+        const auto line = 1 + std::count(text->begin(), text->begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+        why = "line " + std::to_string(line) + ": a NUL byte";
+        return std::nullopt;
+    }
+    if (text->starts_with(kByteOrderMark))
+        text->erase(0, kByteOrderMark.size());
+    return text;
+}
+
+// The text's top-level object, or null with why not.
+JanssonPtr parseObject(const std::string& text, std::string& why)
+{
+    json_error_t error;
+    JanssonPtr root(json_loadb(text.data(), text.size(), JSON_DECODE_ANY | JSON_ALLOW_NUL, &error));
+    if (!root) {
+        why = "line " + std::to_string(error.line) + ", column " + std::to_string(error.column) + ": " + error.text;
+    } else if (!json_is_object(root.get())) {
+        why = std::string("the top level is ") + typeName(root.get()) + ", not an object";
+        root.reset();
+    }
+    return root;
+}
+
+// The entry a member holds, or why it holds none. `tooBig`: the number text of the members
+// whose number was too big to parse (they read as null).
+std::optional<SettingsStore::Entry> entryOf(const std::string& name, json_t* value,
+                                            const std::map<std::string, std::string>& tooBig, std::string& why)
+{
+    const std::string key = "key \"" + printable(name) + "\"";
+    switch (json_typeof(value)) {
+    case JSON_TRUE:
+    case JSON_FALSE:
+        return json_is_true(value);
+    case JSON_INTEGER: {
+        const json_int_t i = json_integer_value(value);
+        if (i >= INT_MIN && i <= INT_MAX)
+            return static_cast<int>(i);
+        why = key + ": integer " + std::to_string(i) + " is out of range";
+        return std::nullopt;
+    }
+    case JSON_REAL: {
+        // Checked before the cast: a double beyond the float range does not convert.
+        const double d = json_real_value(value);
+        if (std::fabs(d) <= FLT_MAX)
+            return static_cast<float>(d);
+        why = key + ": number is out of range";
+        return std::nullopt;
+    }
+    case JSON_STRING:
+        return std::string(json_string_value(value), json_string_length(value));
+    case JSON_NULL:
+        if (auto number = tooBig.find(name); number != tooBig.end()) {
+            why = key + ": number " + number->second + " is out of range";
+            return std::nullopt;
+        }
+        [[fallthrough]];
+    default:
+        why = key + " is " + typeName(value) + ", not a bool, number or string";
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 SettingsStore& SettingsStore::instance()
@@ -159,109 +320,44 @@ void SettingsStore::open(const std::filesystem::path& folder)
     fs::create_directories(folder_, ec);
     if (ec)
         log::error("settings: cannot create folder " + folder_.string() + ": " + ec.message());
-
     const fs::path file = filePath();
     if (!fs::exists(fs::symlink_status(file, ec)))
         return; // first run
 
-    // Whatever goes wrong below ends in one line: what, where, why, and what became of the file.
-    const fs::path damaged = fs::path(file.string() + kDamagedSuffix);
-    auto setAside = [&]() -> std::string {
-        std::error_code renameError;
-        fs::rename(file, damaged, renameError);
-        if (renameError)
-            return "could not set it aside as " + damaged.filename().string() + " (" +
-                   renameError.message() + ")";
-        return "set aside as " + damaged.filename().string();
-    };
-    auto reportDamaged = [&](const std::string& why) {
-        std::string fate = setAside();
-        log::error("settings: " + file.string() + ": " + printable(why) + "; " + fate +
-                   ", starting from defaults");
-    };
-
+    // A file that does not load at all ends in one line: what, where, why, and where it went.
     std::string why;
-    const std::optional<std::string> read = readWholeFile(file, kMaxFileSize, why);
-    if (!read) {
-        reportDamaged(why);
-        return;
+    std::optional<std::string> text = settingsText(file, why);
+    std::map<std::string, std::string> tooBig;
+    JanssonPtr root;
+    if (text) {
+        tooBig = nullNumbersTooBig(*text);
+        root = parseObject(*text, why);
     }
-    const std::string& data = *read;
-    // Text never holds a raw NUL; the parser would stop reading there and take a partial file.
-    if (auto nul = data.find('\0'); nul != std::string::npos) {
-        const auto line = 1 + std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
-        reportDamaged("line " + std::to_string(line) + ": a NUL byte");
-        return;
-    }
-    json_error_t error;
-    std::string text = data;
-    JanssonPtr root(json_loadb(text.data(), text.size(), JSON_DECODE_ANY | JSON_ALLOW_NUL, &error));
-    // A number Jansson cannot hold (1e400, a 30-digit integer) would lose the whole file: it is
-    // taken as a marked value instead, so that only its own key is skipped.
-    for (int marked = 0; !root && marked < kMaxMarkedNumbers && markOversizedNumber(text, error); ++marked)
-        root.reset(json_loadb(text.data(), text.size(), JSON_DECODE_ANY | JSON_ALLOW_NUL, &error));
     if (!root) {
-        reportDamaged("line " + std::to_string(error.line) + ", column " + std::to_string(error.column) +
-                      ": " + error.text);
-        return;
-    }
-    if (!json_is_object(root.get())) {
-        reportDamaged(std::string("the top level is ") + typeName(root.get()) + ", not an object");
+        log::error("settings: " + file.string() + ": " + printable(why) + "; " + setAside(file) +
+                   ", starting from defaults");
         return;
     }
 
-    std::vector<std::string> skipped;
+    std::vector<std::string> skipped; // the first few lines
+    std::size_t skippedCount = 0;
     for (void* it = json_object_iter(root.get()); it; it = json_object_iter_next(root.get(), it)) {
         std::string name(json_object_iter_key(it), json_object_iter_key_len(it));
-        json_t* value = json_object_iter_value(it);
-        switch (json_typeof(value)) {
-        case JSON_TRUE:
-        case JSON_FALSE:
-            values_[name] = json_is_true(value);
-            continue;
-        case JSON_INTEGER: {
-            json_int_t i = json_integer_value(value);
-            if (i >= INT_MIN && i <= INT_MAX) {
-                values_[name] = static_cast<int>(i);
-                continue;
-            }
-            skipped.push_back("key \"" + printable(name) + "\": integer " + std::to_string(i) +
-                              " is out of range");
-            continue;
-        }
-        case JSON_REAL: {
-            // Checked before the cast: a double beyond the float range does not convert.
-            const double d = json_real_value(value);
-            if (std::fabs(d) <= FLT_MAX) {
-                values_[name] = static_cast<float>(d);
-                continue;
-            }
-            skipped.push_back("key \"" + printable(name) + "\": number is out of range");
-            continue;
-        }
-        case JSON_STRING:
-            values_[name] = std::string(json_string_value(value), json_string_length(value));
-            continue;
-        case JSON_OBJECT:
-            if (const char* number = markedNumber(value)) {
-                skipped.push_back("key \"" + printable(name) + "\": number " + number + " is out of range");
-                continue;
-            }
-            [[fallthrough]];
-        default:
-            skipped.push_back("key \"" + printable(name) + "\" is " + typeName(value) +
-                              ", not a bool, number or string");
-            continue;
-        }
+        if (auto entry = entryOf(name, json_object_iter_value(it), tooBig, why))
+            values_[std::move(name)] = std::move(*entry);
+        else if (++skippedCount <= kMaxSkippedLines)
+            skipped.push_back(std::move(why));
     }
-    if (skipped.empty())
+    if (skippedCount == 0)
         return;
-
     // Keep the original for inspection, and write the good values back at the next flush so a
     // crash before then cannot lose them.
-    std::string fate = setAside();
-    for (const auto& line : skipped)
+    const std::string fate = setAside(file);
+    for (const std::string& line : skipped)
         log::error("settings: " + file.string() + ": " + line + "; skipped, file " + fate);
+    if (skippedCount > kMaxSkippedLines)
+        log::error("settings: " + file.string() + ": " + std::to_string(skippedCount - kMaxSkippedLines) +
+                   " more keys skipped, file " + fate);
     dirty_ = true;
 }
 

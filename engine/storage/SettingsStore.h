@@ -3,10 +3,12 @@
 // folder. Writes mark the store dirty; the director flushes at most once a frame, and the hosts
 // flush when the app goes to the background and before the process exits. A flush writes a
 // temporary file and renames it over the old one, so a crash never leaves half a file. A damaged
-// file is set aside (renamed with a ".damaged" suffix), logged in one line, and the store starts
-// from defaults. A member of a type the store cannot hold (null, array, object) is skipped with its
-// own line while the other members are kept; that file is set aside as well, and the store is
-// dirty so that the next flush writes the good values back. The file is written through FileOps,
+// file is set aside (renamed with a ".damaged" suffix; earlier ones move along to ".damaged.1" up
+// to ".damaged.3"), logged in one line, and the store starts from defaults. A member the store
+// cannot hold (null, array, object, a number out of range however big) is skipped with its own
+// line (the first few; the rest counted in one) while the other members are kept; that file is
+// set aside as well, and the store is dirty so that the next flush writes the good values back.
+// A byte-order mark at the start is skipped. The file is written through FileOps,
 // which a test may replace to see the order of the calls.
 //
 // A getter whose key holds another type converts:

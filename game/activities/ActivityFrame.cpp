@@ -3,13 +3,13 @@
 #include "engine/director/Director.h"
 #include "engine/files/TextureCache.h"
 #include "engine/nodefile/NodeReader.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/scene/SharedEdge.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/common/ScreenSetup.h"
-#include "game/common/SettingsKeys.h"
 #include "game/common/Sounds.h"
-#include "game/screens/GamePlaySceneSelection.h"
-#include "game/screens/LevelUp.h"
+#include "game/screens/ActivitySelection.h"
+#include "game/screens/CompletionPopup.h"
+#include "game/settings/SettingsKeys.h"
 
 using namespace engine;
 
@@ -57,6 +57,7 @@ bool ActivityFrame::init()
     mainTimeline_->gotoFrameAndPause(0);
 
     initActivity();
+    resolveSteps();
     root_->setPosition(0, 0);
     addChild(root_.get(), 0);
 
@@ -87,7 +88,7 @@ void ActivityFrame::onEnter()
     placeStopped(this, explosionNew_.get(), kCentre, 6);
 
     setSceneScale(this);
-    loadAd::onEnter();
+    GameScreen::onEnter();
 }
 
 bool ActivityFrame::onTouchBegan(Touch* touch)
@@ -141,7 +142,7 @@ void ActivityFrame::goHome()
     stopAllEffect();
     playEffect(sounds::selection);
     SettingsStore::instance().setInt(keys::handPointerPosition, 2);
-    runScene(GamePlaySceneSelection::createScene());
+    runScene(ActivitySelection::createScene());
 }
 
 void ActivityFrame::handOverToPopup()
@@ -151,7 +152,7 @@ void ActivityFrame::handOverToPopup()
     playEffect(sounds::whenFinalized);
     playEffect(sounds::congratulation);
     playEffect(sounds::finale);
-    auto popup = LevelUp::createLevelUp(nullptr, this, levelNumber_);
+    auto popup = CompletionPopup::create(nullptr, this, levelNumber_);
     if (!popup)
         return;
     popup_ = popup.get();
@@ -188,6 +189,3 @@ void ActivityFrame::react(const GirlRig& girl, const char* animation)
     reward();
 }
 
-void ActivityFrame::stepsTouchBegan(Touch*, Vec2) {}
-void ActivityFrame::stepsTouchMoved(Touch*, Vec2) {}
-void ActivityFrame::stepsTouchEnded(Touch*, Vec2) {}

@@ -50,3 +50,25 @@ RubMove rubOnce(const RubZone& zone, RubCounter& counter, const Node* item, Musi
     zone.advance();
     return RubMove::Rubbed;
 }
+
+RubMove rubEach(std::span<const RubZone> zones, std::span<Node* const> pointers, int stopAt, RubCounter& counter,
+                const Node* item, Music& sounds)
+{
+    RubMove move = RubMove::Off;
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        const RubZone& zone = zones[z];
+        if (!zone.under(item))
+            continue;
+        move = RubMove::Rubbed;
+        counter.count(sounds);
+        if (zone.passed(stopAt))
+            setShown(z < pointers.size() ? pointers[z] : nullptr, false);
+        else
+            zone.advance();
+    }
+    for (const RubZone& zone : zones)
+        if (!zone.done())
+            return move;
+    counter.reset();
+    return RubMove::Done;
+}

@@ -13,6 +13,7 @@
 
 #include "engine/scene/Node.h"
 
+#include <span>
 #include <vector>
 
 class Music;
@@ -72,3 +73,9 @@ enum class RubMove { Off, Rubbed, Done };
 // turn), then done if the progress had already passed its limit, else one step on. The count
 // starts again when the step is done.
 RubMove rubOnce(const RubZone& zone, RubCounter& counter, const engine::Node* item, Music& sounds);
+
+// One move of a step rubbed over several zones at once (both arms): every zone under the item is
+// counted (the sound on its turn) and takes a step on until it has passed `stopAt`, when its
+// pointer goes. Done on the move after which every zone has passed its own limit.
+RubMove rubEach(std::span<const RubZone> zones, std::span<engine::Node* const> pointers, int stopAt,
+                RubCounter& counter, const engine::Node* item, Music& sounds);

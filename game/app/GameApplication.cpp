@@ -6,9 +6,10 @@
 #include "engine/platform/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/view/View.h"
-#include "game/common/SettingsKeys.h"
+#include "game/app/ActivityList.h"
+#include "game/screens/LaunchScreen.h"
 #include "game/screens/ParentGate.h"
-#include "game/screens/Policy.h"
+#include "game/settings/SettingsKeys.h"
 
 #include <memory>
 
@@ -45,8 +46,9 @@ bool GameApplication::applicationDidFinishLaunching()
     TextureCache::instance().setContentScale(2);
     for (const char* path : kSearchPaths)
         Files::instance().addSearchPath(path);
+    enterActivities();
 
-    auto scene = Policy::createScene();
+    auto scene = LaunchScreen::createScene();
     SettingsStore& settings = SettingsStore::instance();
     settings.setBool(keys::isAdLoaded, false);
     settings.setBool(keys::touchStateParentScene, false);
@@ -68,6 +70,6 @@ void appInit()
 void appShutdown()
 {
     theApplication().reset();
-    ParentGate::forgetLastQuestion(); // a later start is a new run, as a new process would be
+    ParentGate::newRun(); // a later start is a new run, as a new process would be
 }
 } // namespace dayloop

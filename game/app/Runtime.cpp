@@ -13,6 +13,7 @@
 #include "engine/view/View.h"
 #include "game/app/GameApplication.h"
 #include "game/bridge/HostInbox.h"
+#include "game/common/Voices.h"
 
 #include <string>
 
@@ -54,6 +55,7 @@ void Runtime::start(RuntimeConfig config)
     TextureCache::instance().removeAllTextures();
     SettingsStore::instance().open(config.data);
     Audio::setBackend(config.audio ? std::move(config.audio) : std::make_unique<SilentAudio>());
+    Audio::setRoles(&soundRole);
     random::seed(config.seed);
     started = true;
 

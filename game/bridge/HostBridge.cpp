@@ -7,7 +7,6 @@
 
 #include "engine/platform/Log.h"
 
-#include <cstdio>
 #include <string>
 
 namespace bridge {
@@ -52,7 +51,8 @@ void receiveFromHost(std::string_view utf8)
     json_error_t error;
     JanssonPtr message(json_loadb(utf8.data(), utf8.size(), 0, &error));
     if (!message) {
-        std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
+        engine::log::error("host message is not JSON (on line " + std::to_string(error.line) + ": " + error.text +
+                           "); dropped");
         return;
     }
     if (!json_is_object(message.get())) {

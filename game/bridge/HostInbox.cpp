@@ -13,6 +13,7 @@ struct Posted {
     std::string text;
     std::size_t oversizedUnits = 0; // 0: a message to deliver
     const char* unit = nullptr;
+    std::function<void()> work; // set: work to do, no message
 };
 
 std::mutex inboxMutex;
@@ -29,12 +30,18 @@ void post(Posted posted)
 
 void postFromHost(std::string text)
 {
-    post({std::move(text)});
+    post({std::move(text), 0, nullptr, {}});
 }
 
 void postOversizedFromHost(std::string start, std::size_t units, const char* unit)
 {
-    post({std::move(start), units, unit});
+    post({std::move(start), units, unit, {}});
+}
+
+void postToGame(std::function<void()> work)
+{
+    if (work)
+        post({{}, 0, nullptr, std::move(work)});
 }
 
 void deliverHostMessages()
@@ -46,7 +53,9 @@ void deliverHostMessages()
         delivering.swap(inbox);
     }
     for (const Posted& posted : delivering) {
-        if (posted.oversizedUnits)
+        if (posted.work)
+            posted.work();
+        else if (posted.oversizedUnits)
             detail::dropOversized(posted.text, posted.oversizedUnits, posted.unit);
         else
             receiveFromHost(posted.text);

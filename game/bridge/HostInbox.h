@@ -5,6 +5,7 @@
 // the game's state or re-enters it.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace bridge {
@@ -14,10 +15,14 @@ namespace bridge {
 void postFromHost(std::string text);
 void postOversizedFromHost(std::string start, std::size_t units, const char* unit);
 
-// The game's thread, once a frame: delivers what was posted before this call.
+// Any thread: work for the game's thread (a touch from a phone's UI thread, which is not the
+// thread that draws), done by the next frame in order with the messages posted around it.
+void postToGame(std::function<void()> work);
+
+// The game's thread, once a frame: delivers what was posted before this call, messages and work.
 void deliverHostMessages();
 
-// Messages waiting (tests).
+// Messages and work waiting (tests).
 std::size_t pendingHostMessages();
 
 } // namespace bridge

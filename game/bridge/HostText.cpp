@@ -47,11 +47,6 @@ void appendUtf16(std::u16string& out, char32_t cp)
     }
 }
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 } // namespace
 
 std::string utf16ToUtf8(std::u16string_view units)
@@ -128,25 +123,19 @@ std::u16string utf8ToUtf16(std::string_view bytes)
     return out;
 }
 
-int leadingInt(std::string_view text)
+std::optional<int> bannerHeightOf(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && isSpace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    // Accumulate towards the sign so that INT_MIN itself is reachable.
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        const int digit = text[i] - '0';
-        value = value * 10 + (negative ? -digit : digit);
-        if (value > INT_MAX)
-            return INT_MAX;
-        if (value < INT_MIN)
-            return INT_MIN;
+    if (text.empty())
+        return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > kMaxBannerHeight)
+            return std::nullopt;
     }
-    return static_cast<int>(value);
+    return value;
 }
 
 } // namespace bridge

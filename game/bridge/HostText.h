@@ -3,6 +3,7 @@
 // bridge works in UTF-8, and the banner height arrives as decimal text.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,11 @@ std::string utf16ToUtf8(std::u16string_view units);
 // past U+10FFFF, truncated sequences, stray bytes) becomes one U+FFFD. Never fails.
 std::u16string utf8ToUtf16(std::string_view bytes);
 
-// The C library's string-to-integer rule (leading white space, optional sign, decimal digits up
-// to the first other character, no digits gives 0), except that a value outside the int range
-// saturates to INT_MAX or INT_MIN instead of overflowing.
-int leadingInt(std::string_view text);
+// The tallest banner taken, in pixels: taller than any phone's screen.
+inline constexpr int kMaxBannerHeight = 10000;
+
+// A banner height as the host writes it: decimal digits only, 0 to kMaxBannerHeight. Anything else
+// (a sign, white space, a unit, a fraction, an exponent, more than that) is no height at all.
+std::optional<int> bannerHeightOf(std::string_view text);
 
 } // namespace bridge

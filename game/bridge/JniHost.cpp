@@ -8,6 +8,7 @@
 #include "game/bridge/HostBridge.h"
 #include "game/bridge/HostInbox.h"
 #include "game/bridge/HostText.h"
+#include "game/bridge/JniDetail.h"
 
 #include "engine/platform/Log.h"
 
@@ -18,6 +19,8 @@
 #include <exception>
 #include <mutex>
 #include <string>
+
+using bridge::detail::clearException;
 
 namespace {
 
@@ -32,15 +35,6 @@ std::atomic<JavaVM*> loadedBy{nullptr};
 std::mutex helperMutex;
 jclass helperClass = nullptr;      // global reference
 jmethodID receiveMethod = nullptr; // valid while the class is held
-
-// Clears a pending Java exception; true when there was one.
-bool clearException(JNIEnv* env)
-{
-    if (!env->ExceptionCheck())
-        return false;
-    env->ExceptionClear();
-    return true;
-}
 
 void keepHelperClass(JNIEnv* env, jclass found)
 {
@@ -67,15 +61,10 @@ bool sendThrough(JNIEnv* env, std::string_view text)
     if (!target || !method)
         return false;
 
-    // The text is ASCII by construction, but go through UTF-16 so that any text arrives intact
-    // (NewStringUTF would read it as the VM's modified UTF-8).
-    const std::u16string units = bridge::utf8ToUtf16(text);
-    jstring argument =
-        env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
-    if (!argument) {
-        clearException(env);
+    // The text is ASCII by construction, but any text arrives intact.
+    jstring argument = bridge::detail::newJavaString(env, text);
+    if (!argument)
         return false;
-    }
     env->CallStaticVoidMethod(target, method, argument);
     const bool threw = env->ExceptionCheck();
     if (threw) {
@@ -90,23 +79,10 @@ class JvmChannel final : public engine::HostChannel {
 public:
     bool send(std::string_view text) override
     {
-        JavaVM* vm = loadedBy.load();
-        if (!vm || text.size() > static_cast<std::size_t>(INT32_MAX))
+        if (text.size() > static_cast<std::size_t>(INT32_MAX))
             return false;
-        JNIEnv* env = nullptr;
-        bool attachedHere = false;
-        const jint state = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
-        if (state == JNI_EDETACHED) {
-            if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK)
-                return false;
-            attachedHere = true;
-        } else if (state != JNI_OK) {
-            return false;
-        }
-        const bool sent = sendThrough(env, text);
-        if (attachedHere)
-            vm->DetachCurrentThread();
-        return sent;
+        const bridge::detail::ThreadEnv env;
+        return env.get() && sendThrough(env.get(), text);
     }
 };
 
@@ -118,6 +94,50 @@ namespace bridge::detail {
 engine::HostChannel* jvmChannel()
 {
     return loadedBy.load() ? &channel : nullptr;
+}
+
+JavaVM* loadedVm()
+{
+    return loadedBy.load();
+}
+
+ThreadEnv::ThreadEnv()
+{
+    JavaVM* vm = loadedBy.load();
+    if (!vm)
+        return;
+    const jint state = vm->GetEnv(reinterpret_cast<void**>(&env_), JNI_VERSION_1_6);
+    if (state == JNI_EDETACHED) {
+        attachedHere_ = vm->AttachCurrentThread(reinterpret_cast<void**>(&env_), nullptr) == JNI_OK;
+        if (!attachedHere_)
+            env_ = nullptr;
+    } else if (state != JNI_OK) {
+        env_ = nullptr;
+    }
+}
+
+ThreadEnv::~ThreadEnv()
+{
+    if (JavaVM* vm = loadedBy.load(); attachedHere_ && vm)
+        vm->DetachCurrentThread();
+}
+
+bool clearException(JNIEnv* env)
+{
+    if (!env->ExceptionCheck())
+        return false;
+    env->ExceptionClear();
+    return true;
+}
+
+jstring newJavaString(JNIEnv* env, std::string_view utf8)
+{
+    const std::u16string units = bridge::utf8ToUtf16(utf8);
+    jstring made =
+        env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    if (!made)
+        clearException(env);
+    return made;
 }
 } // namespace bridge::detail
 
@@ -136,6 +156,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
     } else {
         clearException(env);
     }
+    bridge::detail::keepSoundClass(env);
     return JNI_VERSION_1_6;
 }
 
@@ -143,8 +164,11 @@ extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*)
 {
     JNIEnv* env = nullptr;
     loadedBy.store(nullptr);
+    const bool haveEnv = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK;
+    if (haveEnv)
+        bridge::detail::forgetSoundClass(env);
     std::lock_guard lock(helperMutex);
-    if (helperClass && vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK)
+    if (helperClass && haveEnv)
         env->DeleteGlobalRef(helperClass);
     helperClass = nullptr;
     receiveMethod = nullptr;

@@ -1,14 +1,14 @@
 #include "game/bridge/NDKHelper.h"
 
+#include "engine/base/Jansson.h"
 #include "game/bridge/Detail.h"
 #include "game/bridge/HostText.h"
-#include "engine/base/Jansson.h"
 
 #include "engine/platform/HostChannel.h"
 #include "engine/platform/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/view/View.h"
-#include "game/common/SettingsKeys.h"
+#include "game/settings/SettingsKeys.h"
 
 #include <cassert>
 #include <climits>
@@ -51,7 +51,18 @@ void bannerAnswered(json_t* params)
         engine::log::error("host message \"returnFromBanner\": \"bundleid\" is not a string; ignored");
         return;
     }
-    const int bannerHeight = bridge::leadingInt(stringOf(bundleId));
+    const std::string_view text = stringOf(bundleId);
+    const std::optional<int> height = bridge::bannerHeightOf(text);
+    if (!height) {
+        // Quoted in part: the text may be up to the host text limit long.
+        constexpr std::size_t kQuoted = 40;
+        engine::log::error("host message \"returnFromBanner\": \"bundleid\" \"" +
+                           std::string(text.substr(0, kQuoted)) + (text.size() > kQuoted ? "..." : "") +
+                           "\" is not a banner height (a whole number of pixels, 0 to " +
+                           std::to_string(bridge::kMaxBannerHeight) + "); ignored");
+        return;
+    }
+    const int bannerHeight = *height;
     auto& settings = engine::SettingsStore::instance();
     settings.setInt(keys::adData, bannerHeight);
     settings.setBool(keys::scaleY, true);

@@ -4,16 +4,15 @@
 #include "engine/files/TextureCache.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Url.h"
 #include "game/bridge/NDKHelper.h"
 #include "game/common/ScreenSetup.h"
-#include "game/common/SettingsKeys.h"
 #include "game/common/Sounds.h"
-#include "game/screens/GamePlaySceneSelection.h"
-#include "game/screens/ParentGate.h"
-#include "game/screens/ScreenFactory.h"
-#include "game/screens/StoreLink.h"
-#include "game/screens/mainAd.h"
+#include "game/factory/ScreenFactory.h"
+#include "game/screens/ActivitySelection.h"
+#include "game/screens/GateRestBadge.h"
+#include "game/screens/MainMenuOverlay.h"
+#include "game/screens/ParentsPanel.h"
+#include "game/settings/SettingsKeys.h"
 
 #include <string>
 
@@ -24,6 +23,7 @@ constexpr const char* kChildNames[MainMenu::kChildren] = {
     "clouds", "bird1", "bird2", "bird3", "butterFly1", "butterFly2", "title", "more", "play", "girl", "kitty",
 };
 constexpr const char* kBannerTimer = "collectDataKey1";
+constexpr Vec2 kRestBadgeAt{100, 100}; // the "more" button's top right corner
 } // namespace
 
 RefPtr<Scene> MainMenu::createScene()
@@ -69,13 +69,15 @@ void MainMenu::onEnter()
             if (children_[i])
                 children_[i]->runAction(childTimelines_[i]);
         }
+        if (Node* more = children_[More])
+            moreRest_ = GateRestBadge::attach(more, kRestBadgeAt, more->getChildByName("btn"));
 
         addBannerBand(this);
     }
 
     SettingsStore& settings = SettingsStore::instance();
     settings.setBool(keys::bannerAllowed, true);
-    auto overlay = mainAd::createmainAd(nullptr, this);
+    auto overlay = MainMenuOverlay::create(nullptr, this);
     settings.setBool(keys::isAdShowing, false);
     settings.setBool(keys::isOnMain, true);
     SendMessageWithParams("hideAd");
@@ -87,12 +89,12 @@ void MainMenu::onEnter()
         addChild(overlay_, 30);
     }
     setSceneScale(this);
-    loadAd::onEnter();
+    GameScreen::onEnter();
 }
 
 void MainMenu::onEnterTransitionDidFinish()
 {
-    loadAd::onEnterTransitionDidFinish();
+    GameScreen::onEnterTransitionDidFinish();
     collectAdsStatus(0);
     schedule([this](float dt) { collectAdsStatus(dt); }, kBannerCheckSeconds, kBannerTimer);
     startIntro();
@@ -195,7 +197,7 @@ void MainMenu::pressPlay()
         {kPlayHalfSeconds,
          [this] {
              cleanup(); // every action and timer of the menu and its children
-             runScene(GamePlaySceneSelection::createScene());
+             runScene(ActivitySelection::createScene());
          }},
     }));
 }
@@ -205,12 +207,10 @@ void MainMenu::pressMore()
     stopAllEffect();
     playEffect(sounds::selection);
     stopTouchParticles();
-    // Leaving the game is for grown-ups: the gate asks first.
-    ParentGate::ask(this, [] {
-        const std::string url = StoreLink::current().url();
-        log::event("store-link " + url);
-        openUrl(url);
-    });
+    if (moreRest_)
+        moreRest_->nod();
+    // Leaving the game, and what a parent may change, are for grown-ups: the gate asks first.
+    ParentsPanel::openBehindGate(this, this, ParentsPanel::Asked::Panel);
 }
 
 void MainMenu::stopTouchParticles()

@@ -3,7 +3,7 @@
 // privacy notice and the exit dialog, and two buttons: play (to the activity selection) and more
 // (the store's list of the publisher's apps).
 
-#include "game/common/loadAd.h"
+#include "game/common/GameScreen.h"
 
 #include "engine/events/Events.h"
 #include "engine/nodefile/Timeline.h"
@@ -11,9 +11,10 @@
 
 #include <array>
 
-class mainAd;
+class GateRestBadge;
+class MainMenuOverlay;
 
-class MainMenu : public loadAd {
+class MainMenu : public GameScreen {
 public:
     static engine::RefPtr<engine::Scene> createScene();
     const char* className() const override { return "MainMenu"; }
@@ -68,7 +69,8 @@ private:
     std::array<engine::Node*, kChildren> children_{}; // in the root node
     // Owned here too: a child missing from the file runs no timeline, yet the intro plays them all.
     std::array<engine::RefPtr<engine::Timeline>, kChildren> childTimelines_{};
-    mainAd* overlay_ = nullptr; // a child of the screen
+    MainMenuOverlay* overlay_ = nullptr; // a child of the screen
+    GateRestBadge* moreRest_ = nullptr;  // on the "more" button
     bool noticeShowing_ = false;
     int bannerChecks_ = 0;
 };

@@ -4,9 +4,9 @@
 #include "engine/director/Director.h"
 #include "engine/files/TextureCache.h"
 #include "engine/platform/Log.h"
-#include "game/common/SettingsKeys.h"
+#include "game/factory/ScreenFactory.h"
 #include "game/screens/MainMenu.h"
-#include "game/screens/ScreenFactory.h"
+#include "game/settings/SettingsKeys.h"
 
 using namespace engine;
 
@@ -66,6 +66,6 @@ void Splash::showLoading()
 
 void Splash::onEnterTransitionDidFinish()
 {
-    loadAd::onEnterTransitionDidFinish();
+    GameScreen::onEnterTransitionDidFinish();
     log::debug("Splash entered");
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The loading picture shown for 3 s before the main menu.
 
-#include "game/common/loadAd.h"
+#include "game/common/GameScreen.h"
 
-class Splash : public loadAd {
+#include "engine/scene/Sprite.h"
+
+class Splash : public GameScreen {
 public:
     static engine::RefPtr<engine::Scene> createScene();
     const char* className() const override { return "Splash"; }

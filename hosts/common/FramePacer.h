@@ -2,7 +2,9 @@
 // Keeps a window's or page's frames on a steady beat (the game asks for 30 a second). Each frame steps
 // the game by one animation interval, so the beat is what keeps game time in step with the clock.
 // After a long stall (a dragged window, a slow disk) the beat starts afresh instead of running a
-// burst of catch-up frames.
+// burst of catch-up frames: it makes up as much lag as a phone's view does (game/app/FrameClock.h).
+
+#include "game/app/FrameClock.h"
 
 namespace hosts {
 
@@ -19,7 +21,7 @@ public:
 
 private:
     // Frames late beyond which the beat is reset rather than caught up.
-    static constexpr double kMaxLagFrames = 3;
+    static constexpr double kMaxLagFrames = dayloop::kMaxLagFrames;
 
     double interval_;
     double nextFrame_ = 0;

@@ -1,71 +1,81 @@
 #include "hosts/common/HostOptions.h"
 
-#include <algorithm>
+#include "game/bridge/HostText.h"
+
+#include <CLI/CLI.hpp>
 
 namespace hosts {
-namespace {
 
-enum class OptionResult { NotShared, Taken, Bad };
-
-// Takes the shared option at argv[i] with its value, advancing i past the value.
-OptionResult takeHostOption(HostOptions& options, int argc, char** argv, int& i, std::string& error)
+CommandLine::CommandLine(HostOptions& shared) : app_(std::make_unique<CLI::App>())
 {
-    const std::string_view arg = argv[i];
-    if (arg != "--assets" && arg != "--data" && arg != "--seed" && arg != "--banner-height")
-        return OptionResult::NotShared;
-    if (i + 1 >= argc) {
-        error = std::string(arg) + " needs a value";
-        return OptionResult::Bad;
-    }
-    const std::string_view value = argv[++i];
-    if (arg == "--assets") {
-        options.assets = value;
-    } else if (arg == "--data") {
-        options.data = value;
-        options.haveData = true;
-    } else if (arg == "--seed") {
-        if (!parseNumber(value, options.seed)) {
-            error = "--seed takes a whole number";
-            return OptionResult::Bad;
-        }
-    } else {
+    // Faults and help are the host's to word; a repeated option takes its last value, as a
+    // script that appends "--seed 7" to a line expects.
+    app_->set_help_flag();
+    app_->allow_extras();
+    app_->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    flag("--help,-h", help_);
+    option("--assets", [&shared](const std::string& value) {
+        shared.assets = value;
+        return std::string();
+    });
+    option("--data", [&shared](const std::string& value) {
+        shared.data = value;
+        shared.haveData = true;
+        return std::string();
+    });
+    option("--seed", [&shared](const std::string& value) {
+        return std::string(parseNumber(value, shared.seed) ? "" : "--seed takes a whole number");
+    });
+    option("--banner-height", [&shared](const std::string& value) {
         int height = 0;
-        if (value == "none") {
-            options.bannerHeight.reset();
-        } else if (parseNumber(value, height) && height >= 0) {
-            options.bannerHeight = height;
-        } else {
-            error = "--banner-height takes a whole number or none";
-            return OptionResult::Bad;
-        }
-    }
-    return OptionResult::Taken;
+        if (value == "none")
+            shared.bannerHeight.reset();
+        else if (parseNumber(value, height) && height >= 0 && height <= bridge::kMaxBannerHeight)
+            shared.bannerHeight = height;
+        else
+            return std::string("--banner-height takes a whole number or none");
+        return std::string();
+    });
 }
 
-} // namespace
+CommandLine::~CommandLine() = default;
 
-std::string readCommandLine(int argc, char** argv, HostOptions& shared,
-                            std::initializer_list<std::string_view> flags, const OwnOption& own)
+CommandLine& CommandLine::option(const std::string& name, Take take)
 {
-    for (int i = 1; i < argc; ++i) {
-        std::string error;
-        switch (takeHostOption(shared, argc, argv, i, error)) {
-        case OptionResult::Taken:
-            continue;
-        case OptionResult::Bad:
-            return error;
-        case OptionResult::NotShared:
-            break;
-        }
-        const std::string_view arg = argv[i];
-        const bool flag = std::find(flags.begin(), flags.end(), arg) != flags.end();
-        if (!flag && i + 1 >= argc)
-            return arg.starts_with("--") ? std::string(arg) + " needs a value" : "unexpected argument " + std::string(arg);
-        error = own(arg, flag ? nullptr : argv[++i]);
-        if (!error.empty())
-            return error;
+    // Zero or one value, so that a missing one comes here, as an empty text, to be worded as
+    // ours rather than the library's.
+    app_->add_option(name,
+                     [this, name, take = std::move(take)](const CLI::results_t& values) {
+                         const std::string value = values.empty() ? std::string() : values.back();
+                         std::string fault = value.empty() ? name + " needs a value" : take(value);
+                         if (fault_.empty())
+                             fault_ = std::move(fault);
+                         return true;
+                     })
+        ->expected(0, 1)
+        ->allow_extra_args(false);
+    return *this;
+}
+
+CommandLine& CommandLine::flag(const std::string& name, bool& set)
+{
+    app_->add_flag(name, set);
+    return *this;
+}
+
+std::string CommandLine::read(int argc, const char* const* argv)
+{
+    try {
+        app_->parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return e.what();
     }
-    return {};
+    if (!fault_.empty())
+        return fault_;
+    const std::vector<std::string> left = app_->remaining();
+    if (left.empty())
+        return "";
+    return left[0].starts_with("-") ? "unknown option " + left[0] : "unexpected argument " + left[0];
 }
 
 } // namespace hosts

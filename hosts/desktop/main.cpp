@@ -15,12 +15,14 @@
 #include "hosts/desktop/DataFolder.h"
 #include "hosts/desktop/DesktopInput.h"
 #include "hosts/common/FramePacer.h"
+#include "hosts/desktop/LinkOpener.h"
 
 #include <SDL.h>
 
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -66,37 +68,38 @@ public:
     bool quitting = false;
 };
 
-double clockSeconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
-
-} // namespace
-
-int main(int argc, char** argv)
+double clockSeconds()
 {
-    Options options;
-    options.host.assets = DAYLOOP_DEFAULT_ASSETS;
-    bool help = false;
-    const std::string badOption = hosts::readCommandLine(
-        argc, argv, options.host, {"--help", "-h"}, [&](std::string_view arg, const char* value) -> std::string {
-            if (!value) { // --help
-                help = true;
-                return "";
-            }
-            if (arg == "--seconds")
-                return hosts::parseNumber(value, options.seconds) && options.seconds >= 0
-                           ? ""
-                           : "--seconds takes a number of seconds";
-            if (arg == "--size")
-                return parseSize(value, options.width, options.height)
-                           ? ""
-                           : "--size takes WIDTHxHEIGHT in pixels, e.g. 427x640";
-            return "unknown option " + std::string(arg);
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+// The command line into `options`; an exit status when the run ends there (a fault, --help).
+std::optional<int> readOptions(int argc, char** argv, Options& options)
+{
+    hosts::CommandLine line(options.host);
+    line.option("--seconds",
+                [&](const std::string& value) -> std::string {
+                    return hosts::parseNumber(value, options.seconds) && options.seconds >= 0
+                               ? ""
+                               : "--seconds takes a number of seconds";
+                })
+        .option("--size", [&](const std::string& value) -> std::string {
+            return parseSize(value, options.width, options.height)
+                       ? ""
+                       : "--size takes WIDTHxHEIGHT in pixels, e.g. 427x640";
         });
-    if (!badOption.empty())
-        return usage(badOption);
-    if (help) {
+    if (const std::string fault = line.read(argc, argv); !fault.empty())
+        return usage(fault);
+    if (line.help()) {
         usage("plays the game in a window");
         return 0;
     }
+    return std::nullopt;
+}
+
+// The asset folder, and where the settings live.
+std::optional<int> checkOptions(Options& options)
+{
     if (!fs::is_directory(options.host.assets))
         return usage("no asset folder at " + options.host.assets.string());
     if (!options.host.haveData) {
@@ -104,42 +107,56 @@ int main(int argc, char** argv)
         if (options.host.data.empty())
             engine::log::error("settings: no home folder to keep them in; they last until the window closes");
     }
+    return std::nullopt;
+}
 
+// SDL's video and a window with its renderer, or one line saying why not.
+struct Window {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<engine::Renderer> renderer;
+
+    bool open(const Options& options);
+    ~Window()
+    {
+        renderer.reset();
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+bool Window::open(const Options& options)
+{
     // A drag that leaves the window must end there, so the mouse is not captured while held.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     // Touch screens send their own finger events; made-up mouse events would touch twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "dayloop: cannot start SDL video: " << SDL_GetError() << '\n';
-        return kNoWindow;
+        return false;
     }
     // With no display SDL falls back to drawing nowhere; that is only wanted when asked for.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
         std::cerr << "dayloop: no display to open a window on; dayloop-headless plays without one\n";
-        SDL_Quit();
-        return kNoWindow;
+        return false;
     }
-    SDL_Window* window = SDL_CreateWindow("Day Loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, SDL_WINDOW_RESIZABLE);
-    std::unique_ptr<engine::Renderer> renderer = window ? engine::Renderer::forWindow(window) : nullptr;
+    window = SDL_CreateWindow("Day Loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, SDL_WINDOW_RESIZABLE);
+    renderer = window ? engine::Renderer::forWindow(window) : nullptr;
     if (!renderer) {
         std::cerr << "dayloop: cannot open the window: " << SDL_GetError() << '\n';
-        if (window)
-            SDL_DestroyWindow(window);
-        SDL_Quit();
-        return kNoWindow;
+        return false;
     }
     SDL_SetWindowMinimumSize(window, 160, 240);
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
+    return true;
+}
 
-    bridge::BuiltInHostLayer host(options.host.bannerHeight);
-    host.install();
-    // The store link goes to the desktop's own opener; SDL starts it directly, without a shell.
-    engine::setUrlOpener([](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0)
-            engine::log::error("cannot open " + url + ": " + SDL_GetError());
+void startGame(const Options& options, int width, int height)
+{
+    // Links go to the desktop's own opener, the shipped pages as files of the asset folder.
+    engine::setUrlOpener([links = desktop::LinkOpener(options.host.assets)](const std::string& url) {
+        links.open(url);
     });
     dayloop::RuntimeConfig config;
     config.assets = options.host.assets;
@@ -149,13 +166,18 @@ int main(int argc, char** argv)
     config.frameHeight = height;
     config.audio = std::make_unique<engine::SdlMixerAudio>();
     dayloop::Runtime::start(std::move(config));
+}
 
+// Frames at the game's pace until the window closes, the time is up or the game ends; the
+// game's exit status, 0 otherwise.
+int playFrames(const Options& options, engine::Renderer& renderer, bridge::BuiltInHostLayer& host, int width,
+               int height)
+{
     RuntimeInput sink;
     desktop::DesktopInput input(sink, width, height);
     hosts::FramePacer pacer(dayloop::Runtime::animationInterval());
     engine::DrawList frame;
     const double startedAt = clockSeconds();
-    int status = 0;
     while (!sink.quitting) {
         SDL_Event event;
         // Minimised: nothing to draw, so sleep until something happens.
@@ -169,13 +191,11 @@ int main(int argc, char** argv)
         pacer.setInterval(dayloop::Runtime::animationInterval());
         dayloop::Runtime::step(pacer.interval());
         host.pump();
-        if (auto code = dayloop::Runtime::exitStatus()) {
-            status = *code;
-            break;
-        }
+        if (auto code = dayloop::Runtime::exitStatus())
+            return *code;
         if (!input.inBackground() && engine::Director::instance().isAnimating()) {
-            engine::drawSceneFrame(engine::Director::instance(), *renderer, frame);
-            renderer->present();
+            engine::drawSceneFrame(engine::Director::instance(), renderer, frame);
+            renderer.present();
         }
         const double now = clockSeconds();
         if (options.seconds > 0 && now - startedAt >= options.seconds)
@@ -183,12 +203,32 @@ int main(int argc, char** argv)
         if (const double delay = pacer.delayAfterFrame(now); delay > 0 && !input.inBackground())
             SDL_Delay(Uint32(delay * 1000.0));
     }
+    return 0;
+}
 
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    options.host.assets = DAYLOOP_DEFAULT_ASSETS;
+    if (auto status = readOptions(argc, argv, options))
+        return *status;
+    if (auto status = checkOptions(options))
+        return *status;
+
+    Window window;
+    if (!window.open(options))
+        return kNoWindow;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window.window, &width, &height);
+    bridge::BuiltInHostLayer host(options.host.bannerHeight);
+    host.install();
+    startGame(options, width, height);
+    const int status = playFrames(options, *window.renderer, host, width, height);
     // Saves the settings; the mixer goes before SDL does.
     dayloop::Runtime::shutdown();
+    engine::setUrlOpener(nullptr);
     engine::Audio::setBackend(nullptr);
-    renderer.reset();
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return status;
 }

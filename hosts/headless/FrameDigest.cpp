@@ -25,7 +25,7 @@ public:
         for (int shift = 0; shift < 32; shift += 8)
             byte(static_cast<std::uint8_t>(w >> shift));
     }
-    void number(float f) { word(std::bit_cast<std::uint32_t>(f)); }
+    void addFloat(float f) { word(std::bit_cast<std::uint32_t>(f)); }
     void text(const std::string& s)
     {
         word(static_cast<std::uint32_t>(s.size()));
@@ -46,17 +46,17 @@ std::uint64_t frameDigest(const engine::DrawList& frame)
     for (const engine::DrawQuad& q : frame.quads()) {
         h.text(q.texture ? q.texture->name() : std::string());
         for (const engine::Vec2& c : q.corners) {
-            h.number(c.x);
-            h.number(c.y);
+            h.addFloat(c.x);
+            h.addFloat(c.y);
         }
         for (const engine::Vec2& c : q.uv) {
-            h.number(c.x);
-            h.number(c.y);
+            h.addFloat(c.x);
+            h.addFloat(c.y);
         }
         for (float channel : {q.color.r, q.color.g, q.color.b, q.color.a})
-            h.number(channel);
+            h.addFloat(channel);
         h.byte(q.additive ? 1 : 0);
-        h.number(q.globalZ);
+        h.addFloat(q.globalZ);
     }
     return h.value();
 }

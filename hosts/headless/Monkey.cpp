@@ -4,7 +4,9 @@
 #include "engine/director/Director.h"
 #include "engine/events/Events.h"
 #include "engine/files/TextureCache.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/activities/ActivityFrame.h"
+#include "game/settings/SettingsKeys.h"
 #include "hosts/headless/Driver.h"
 
 #include <jansson.h>
@@ -23,8 +25,9 @@ constexpr long kSettingsEvery = 500;
 // happen to be mid-way); a leak grows past it within a few visits.
 constexpr double kGrowthFactor = 1.1;
 constexpr std::size_t kGrowthSlack = 16;
-// The trace is emptied now and then, or a long run would keep every line.
-constexpr std::size_t kTraceKept = 20000;
+// The events the checks look at.
+constexpr std::string_view kWatchedEvents[] = {"entered ",     "popup ",      "gate answer ", "parents open",
+                                                "parents closed ", "store-link ", "privacy-link "};
 
 Command command(Command::Verb verb)
 {
@@ -112,8 +115,8 @@ Vec2 clampToScreen(Vec2 p)
     return {std::clamp(p.x, 1.0f, 639.0f), std::clamp(p.y, 1.0f, 959.0f)};
 }
 
-// Host messages a host may send, the odd ones among them (broken text is the fuzzer's: each
-// would print its line).
+// Host messages a host may send, the odd ones among them: a height the game refuses (with its
+// one line), an unknown method (broken text is the fuzzer's).
 const char* const kHostTexts[] = {
     R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"50"}})",
     R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"-3"}})",
@@ -235,11 +238,18 @@ void Monkey::anyGesture(std::vector<Command>& out)
     }
 }
 
-void Monkey::onFrame(Trace& trace)
+void Monkey::noteEvent(std::string_view event)
 {
-    const auto& lines = trace.lines();
-    for (; traceSeen_ < lines.size(); ++traceSeen_) {
-        const std::string& event = lines[traceSeen_].event;
+    for (const std::string_view watched : kWatchedEvents)
+        if (event.starts_with(watched)) {
+            frameEvents_.emplace_back(event);
+            return;
+        }
+}
+
+void Monkey::onFrame()
+{
+    for (const std::string& event : frameEvents_) {
         if (event.starts_with("entered ")) {
             visiting_ = event.substr(8);
             popupsThisVisit_ = 0;
@@ -262,17 +272,23 @@ void Monkey::onFrame(Trace& trace)
                 failure_ = "a second popup on one visit of " + visiting_;
         } else if (event.starts_with("gate answer ")) {
             gatePassed_ = event.ends_with(" right");
-        } else if (event.starts_with("store-link ") || event.starts_with("privacy-link ")) {
-            // Out of the game only through the parent gate, one right answer a link.
-            if (!gatePassed_ && failure_.empty())
-                failure_ = "a link out of the game without a right answer at the gate: " + event;
+        } else if (event == "parents open") {
+            // The links are in the parents' panel, which opens only through a right answer (or
+            // with the gate switched off, which only the panel can do).
+            const bool gateOff = !engine::SettingsStore::instance().getBool(keys::parentGate, true);
+            if (!gatePassed_ && !gateOff && failure_.empty())
+                failure_ = "the parents' panel without a right answer at the gate";
+            panelOpen_ = true;
             gatePassed_ = false;
+        } else if (event.starts_with("parents closed ")) {
+            panelOpen_ = false;
+        } else if (event.starts_with("store-link ") || event.starts_with("privacy-link ")) {
+            // Out of the game only from the panel behind the gate.
+            if (!panelOpen_ && failure_.empty())
+                failure_ = "a link out of the game without a right answer at the gate: " + event;
         }
     }
-    if (lines.size() > kTraceKept) {
-        trace.clear();
-        traceSeen_ = 0;
-    }
+    frameEvents_.clear();
 }
 
 std::string Monkey::check(const std::filesystem::path& settingsFile)

@@ -7,7 +7,6 @@
 // played so far form a runner script that replays them.
 
 #include "hosts/headless/Script.h"
-#include "hosts/headless/Trace.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace headless {
@@ -26,9 +26,11 @@ public:
     // The commands of the next event, ending with a wait.
     std::vector<Command> nextEvent();
 
+    // Every trace event as it happens; those the checks need wait for the end of the frame.
+    void noteEvent(std::string_view event);
     // After every frame: what the trace gained (screens entered, popups shown), and the engine's
-    // counts at the moment a screen is entered.
-    void onFrame(Trace& trace);
+    // counts at the frame's end when a screen is entered.
+    void onFrame();
     // After every event: a broken invariant as one line, or "". `settingsFile` is checked from
     // time to time: it must load.
     std::string check(const std::filesystem::path& settingsFile);
@@ -53,11 +55,12 @@ private:
     std::uint64_t seed_;
     long events_ = 0;
 
-    std::size_t traceSeen_ = 0; // lines of the trace already looked at
+    std::vector<std::string> frameEvents_; // this frame's events that the checks look at
     std::string failure_;
     std::string visiting_;      // the screen entered last
     int popupsThisVisit_ = 0;
-    bool gatePassed_ = false; // the last answer at the parent gate was right, and no link used it
+    bool gatePassed_ = false; // the last answer at the parent gate was right, and no panel used it
+    bool panelOpen_ = false;  // the parents' panel, which holds the links, is up
     std::map<std::string, int> visits_;
     std::map<std::string, Counts> firstVisit_;
     std::map<std::string, std::set<int>> stepsSeen_;

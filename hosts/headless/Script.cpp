@@ -1,6 +1,7 @@
 #include "hosts/headless/Script.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -69,7 +70,11 @@ struct LineParser {
         }
         if (number(words[at]))
             return fail("a coordinate needs both X and Y");
-        out.path = words[at++];
+        // A leading "/" says that a path follows, for a node whose name reads as a number.
+        const std::string& word = words[at++];
+        out.path = word.starts_with('/') ? word.substr(1) : word;
+        if (out.path.empty())
+            return fail("expected a node name after /");
         return true;
     }
 };
@@ -97,23 +102,70 @@ std::string trim(const std::string& s)
     return s.substr(first, last - first + 1);
 }
 
+// The next line of `text` from `at`, ended by "\n", "\r\n" or a bare "\r"; advances `at`.
+std::string nextLine(const std::string& text, std::size_t& at)
+{
+    const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+    std::string line = text.substr(at, end - at);
+    at = end;
+    if (at < text.size())
+        at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+    return line;
+}
+
+// The words of a line up to a comment: a word that starts with '#'.
+std::vector<std::string> wordsOf(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w && !w.starts_with('#');)
+        words.push_back(std::move(w));
+    return words;
+}
+
+// A host line's text: a JSON object or array runs to its closing bracket, and what follows may
+// only be a comment. Anything else (a bare value, broken text) is taken whole, for the game to judge.
+std::string hostText(const std::string& rest)
+{
+    const std::string text = trim(rest);
+    if (text.starts_with('#'))
+        return {};
+    if (text.empty() || (text[0] != '{' && text[0] != '['))
+        return text;
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == '}' || c == ']') && --depth == 0) {
+            const std::string after = trim(text.substr(i + 1));
+            return after.empty() || after[0] == '#' ? text.substr(0, i + 1) : text;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 ParseResult parseScript(const std::string& text)
 {
     ParseResult result;
-    std::istringstream lines(text);
-    std::string raw;
     int lineNumber = 0;
-    while (std::getline(lines, raw)) {
+    for (std::size_t next = 0; next < text.size();) {
         ++lineNumber;
-        std::string line = trim(raw);
-        if (line.empty() || line[0] == '#')
-            continue;
+        const std::string line = trim(nextLine(text, next));
         LineParser p;
-        std::istringstream words(line);
-        for (std::string w; words >> w;)
-            p.words.push_back(w);
+        p.words = wordsOf(line);
+        if (p.words.empty())
+            continue;
 
         Command c{};
         c.line = lineNumber;
@@ -179,7 +231,7 @@ ParseResult parseScript(const std::string& text)
             at = 2;
             break;
         case Command::Verb::Host:
-            c.text = trim(line.substr(4));
+            c.text = hostText(line.substr(p.words[0].size()));
             if (c.text.empty())
                 return error("host needs JSON text");
             at = p.words.size();
@@ -220,7 +272,11 @@ std::string numberWord(double value)
 
 std::string targetWords(const Target& target)
 {
-    return target.path.empty() ? numberWord(target.x) + " " + numberWord(target.y) : target.path;
+    if (target.path.empty())
+        return numberWord(target.x) + " " + numberWord(target.y);
+    // A name that would read as a number, a comment or the path mark itself keeps its mark.
+    const bool marked = number(target.path) || target.path.starts_with('/') || target.path.starts_with('#');
+    return marked ? "/" + target.path : target.path;
 }
 
 } // namespace

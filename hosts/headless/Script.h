@@ -1,6 +1,8 @@
 #pragma once
-// The runner's script language: one command a line, '#' starts a comment. Parsing checks every
-// line before anything runs, so a typo on line 40 fails at once with its line number.
+// The runner's script language: one command a line (ended by "\n", "\r\n" or a bare "\r"); a
+// word that starts with '#' starts a comment, on a line of its own or after a command. A word
+// that starts with '/' is a node path, for names that would read as numbers ("tap /3"). Parsing
+// checks every line before anything runs, so a typo on line 40 fails at once with its line number.
 
 #include <optional>
 #include <string>

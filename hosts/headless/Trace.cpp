@@ -5,7 +5,8 @@
 
 namespace headless {
 
-Trace::Trace(std::function<double()> clock, std::ostream* out) : clock_(std::move(clock)), out_(out)
+Trace::Trace(std::function<double()> clock, std::ostream* out, Keep keep)
+    : clock_(std::move(clock)), out_(out), keep_(keep)
 {
     engine::log::setSink(this);
 }
@@ -20,14 +21,18 @@ void Trace::add(std::string event)
         std::snprintf(stamp, sizeof stamp, "%.3f ", time);
         *out_ << stamp << event << '\n';
     }
-    lines_.push_back({time, std::move(event)});
+    if (listener_)
+        listener_(event);
+    if (keep_ == Keep::Lines)
+        lines_.push_back({time, std::move(event)});
 }
 
 void Trace::debug(std::string_view line) { add("log " + std::string(line)); }
 
 void Trace::error(std::string_view line)
 {
-    errors_.emplace_back(line);
+    if (keep_ == Keep::Lines)
+        errors_.emplace_back(line);
     if (echoErrors_)
         std::cerr << "error: " << line << '\n';
 }
@@ -36,7 +41,8 @@ void Trace::event(std::string_view record) { add(std::string(record)); }
 
 void Trace::missing(std::string_view what)
 {
-    errors_.push_back("missing " + std::string(what));
+    if (keep_ == Keep::Lines)
+        errors_.push_back("missing " + std::string(what));
     if (firstMissing_.empty())
         firstMissing_ = what;
     if (echoErrors_)

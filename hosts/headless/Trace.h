@@ -1,7 +1,9 @@
 #pragma once
 // Records what the game did, one line an event: virtual time in seconds with three decimals, a
 // space, the event. Debug lines become "log TEXT"; data errors and missing assets go to stderr
-// (and, in strict mode, a missing asset or node name marks the run as failed).
+// (and, in strict mode, a missing asset or node name marks the run as failed). The runner only
+// streams its lines out, so that a run of a week of virtual time takes no more memory than one of
+// a minute; the tests keep them to look things up.
 
 #include "engine/platform/Log.h"
 
@@ -14,8 +16,15 @@ namespace headless {
 
 class Trace final : public engine::log::Sink {
 public:
-    // `clock` gives the virtual time; `out` (may be null) receives every line as it happens.
-    Trace(std::function<double()> clock, std::ostream* out);
+    enum class Keep { Lines, Nothing };
+    struct Line {
+        double time;
+        std::string event;
+    };
+
+    // `clock` gives the virtual time; `out` (may be null) receives every line as it happens;
+    // with Keep::Lines, lines() and errors() hold them too.
+    Trace(std::function<double()> clock, std::ostream* out, Keep keep = Keep::Lines);
     ~Trace() override;
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
@@ -31,11 +40,9 @@ public:
     const std::string& firstMissing() const { return firstMissing_; }
     bool failed() const { return !firstMissing_.empty(); }
     void setEchoErrors(bool echo) { echoErrors_ = echo; }
+    // Sees every line's event as it is added, kept or not.
+    void setListener(std::function<void(std::string_view event)> listener) { listener_ = std::move(listener); }
 
-    struct Line {
-        double time;
-        std::string event;
-    };
     const std::vector<Line>& lines() const { return lines_; }
     const std::vector<std::string>& errors() const { return errors_; }
     void clear() { lines_.clear(); errors_.clear(); }
@@ -45,6 +52,8 @@ private:
 
     std::function<double()> clock_;
     std::ostream* out_;
+    Keep keep_;
+    std::function<void(std::string_view)> listener_;
     bool strict_ = false;
     bool echoErrors_ = true;
     std::string firstMissing_;

@@ -4,18 +4,20 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/files/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Url.h"
 #include "game/app/Runtime.h"
 #include "game/bridge/HostBridge.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/FrameDigest.h"
 #include "hosts/headless/Monkey.h"
-#include "hosts/headless/PlayCommand.h"
+#include "hosts/headless/OpenedLinks.h"
+#include "hosts/headless/Play.h"
 #include "hosts/headless/Script.h"
 #include "hosts/headless/Shots.h"
 #include "hosts/headless/Trace.h"
 
-#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +47,7 @@ struct Options {
     double seconds = 0;
     std::string trace;
     std::string frames; // --frame-digests FILE
-    fs::path shots; // no folder: a `shot` writes nothing
+    fs::path shots;     // no folder: a `shot` writes nothing
     int shotScale = 1;
     bool strict = false;
     std::optional<std::uint64_t> monkey; // its seed
@@ -57,10 +59,90 @@ const char* kUsage =
     "                        [--trace FILE|-] [--shots DIR] [--shot-scale 1|2] [--banner-height N|none]\n"
     "                        [--strict-assets] [--monkey SEED --events N] [--frame-digests FILE]\n";
 
+// Every message of the runner's own is one line, whatever bytes a script or a path holds.
+void say(const std::string& message)
+{
+    std::cerr << "dayloop-headless: " << engine::log::oneLine(message) << '\n';
+}
+
 int usage(const std::string& why)
 {
-    std::cerr << "dayloop-headless: " << why << '\n' << kUsage;
+    say(why);
+    std::cerr << kUsage;
     return kBadUsage;
+}
+
+// A whole number within [low, high], written as a plain or a floating-point number ("1e6").
+bool wholeNumber(const std::string& text, double low, double high, double& out)
+{
+    return hosts::parseNumber(text, out) && out >= low && out <= high && out == double(std::int64_t(out));
+}
+
+// The command line into `options`; an exit status when the run ends there (a fault, --help).
+std::optional<int> readOptions(int argc, char** argv, Options& options)
+{
+    using Fault = std::string;
+    hosts::CommandLine line(options.host);
+    line.flag("--strict-assets", options.strict)
+        .option("--script",
+                [&](const std::string& value) -> Fault {
+                    options.script = value;
+                    return "";
+                })
+        .option("--seconds",
+                [&](const std::string& value) -> Fault {
+                    const bool good = hosts::parseNumber(value, options.seconds) && options.seconds >= 0 &&
+                                      options.seconds <= 1e6;
+                    return good ? "" : "--seconds takes a number of seconds";
+                })
+        .option("--trace",
+                [&](const std::string& value) -> Fault {
+                    options.trace = value;
+                    return "";
+                })
+        .option("--shots",
+                [&](const std::string& value) -> Fault {
+                    options.shots = value;
+                    return "";
+                })
+        .option("--shot-scale",
+                [&](const std::string& value) -> Fault {
+                    if (value != "1" && value != "2")
+                        return "--shot-scale takes 1 or 2";
+                    options.shotScale = value[0] - '0';
+                    return "";
+                })
+        .option("--frame-digests",
+                [&](const std::string& value) -> Fault {
+                    options.frames = value;
+                    return "";
+                })
+        .option("--monkey",
+                [&](const std::string& value) -> Fault {
+                    double seed = 0;
+                    if (!wholeNumber(value, 0, 1e15, seed))
+                        return "--monkey takes a whole number as its seed";
+                    options.monkey = std::uint64_t(seed);
+                    return "";
+                })
+        .option("--events", [&](const std::string& value) -> Fault {
+            double events = 0;
+            if (!wholeNumber(value, 1, 1e9, events))
+                return "--events takes a whole number of events from 1";
+            options.events = long(events);
+            return "";
+        });
+    if (const Fault fault = line.read(argc, argv); !fault.empty())
+        return usage(fault);
+    if (options.monkey.has_value() != (options.events > 0))
+        return usage("--monkey and --events go together");
+    if (options.monkey && !options.script.empty())
+        return usage("--monkey plays instead of a script");
+    if (line.help()) {
+        std::cout << kUsage;
+        return 0;
+    }
+    return std::nullopt;
 }
 
 // A script of a million lines is already absurd.
@@ -76,17 +158,221 @@ std::optional<std::string> readScript(const std::string& path, std::string& why)
     return engine::readWholeFile(path, kMaxScriptSize, why);
 }
 
-// Runs one command; returns an error text for a script error.
-std::string run(const Command& c, const Options& options, headless::Shots& shots)
+// What the options name, checked before the game starts: the asset folder, and the script read
+// and parsed whole, so that a typo on its last line fails before its first runs.
+std::optional<int> checkOptions(const Options& options, headless::ParseResult& script)
 {
-    return headless::playCommand(c, [&](const std::string& name) -> std::string {
+    if (!fs::is_directory(options.host.assets))
+        return usage("no asset folder at " + options.host.assets.string());
+    if (options.script.empty())
+        return std::nullopt;
+    std::string why;
+    const auto text = readScript(options.script, why);
+    if (!text)
+        return usage("cannot read the script " + options.script + ": " + why);
+    script = headless::parseScript(*text);
+    if (!script.ok()) {
+        say(options.script + ": " + script.error);
+        return kBadUsage;
+    }
+    return std::nullopt;
+}
+
+// One run of the game: its outputs, the game started on the virtual clock, and the play of a
+// script, of the monkey or of plain time.
+class Run {
+public:
+    explicit Run(Options& options) : options_(options), shots_(options.shotScale) {}
+
+    // The trace and the frame digests; an exit status when one cannot be written.
+    std::optional<int> openOutputs();
+    void start();
+    int playScript(const std::vector<Command>& commands);
+    int playMonkey();
+    int playSeconds();
+
+private:
+    std::string runCommand(const Command& command);
+    bool strictFailed(int line);
+    std::optional<int> gameEnded();
+    int finish(int code);
+
+    Options& options_;
+    fs::path tempData_;
+    std::ofstream traceFile_, framesFile_;
+    std::ostream* traceOut_ = nullptr;
+    std::optional<headless::FrameDigests> frameDigests_;
+    std::optional<headless::Trace> trace_;
+    std::optional<bridge::BuiltInHostLayer> host_;
+    std::optional<headless::Monkey> monkey_;
+    headless::Shots shots_;
+};
+
+std::optional<int> Run::openOutputs()
+{
+    if (options_.trace == "-") {
+        traceOut_ = &std::cout;
+    } else if (!options_.trace.empty()) {
+        traceFile_.open(options_.trace);
+        if (!traceFile_)
+            return usage("cannot write the trace " + options_.trace);
+        traceOut_ = &traceFile_;
+    }
+    if (!options_.frames.empty()) {
+        framesFile_.open(options_.frames);
+        if (!framesFile_)
+            return usage("cannot write the frame digests " + options_.frames);
+        frameDigests_.emplace(framesFile_);
+    }
+    return std::nullopt;
+}
+
+void Run::start()
+{
+    if (!options_.host.haveData) {
+        std::error_code ec;
+        tempData_ = fs::temp_directory_path() / ("dayloop-" + std::to_string(::getpid()));
+        fs::remove_all(tempData_, ec);
+        options_.host.data = tempData_;
+    }
+    // The trace is written as it happens and kept nowhere: a long run takes no more memory.
+    trace_.emplace([] { return Driver::now(); }, traceOut_, headless::Trace::Keep::Nothing);
+    trace_->setStrict(options_.strict);
+    host_.emplace(options_.host.bannerHeight);
+    host_->install();
+    if (options_.monkey) {
+        monkey_.emplace(*options_.monkey);
+        trace_->setListener([this](std::string_view event) { monkey_->noteEvent(event); });
+    }
+    Driver::setFrameHook([this] {
+        host_->pump();
+        if (monkey_)
+            monkey_->onFrame();
+        if (frameDigests_)
+            frameDigests_->frame(Driver::now());
+    });
+
+    // Opens nothing, but says what a host would open.
+    engine::setUrlOpener(
+        [this](const std::string& url) { headless::traceOpenedLink(options_.host.assets, url); });
+
+    dayloop::RuntimeConfig config;
+    config.assets = options_.host.assets;
+    config.data = options_.host.data;
+    config.seed = options_.host.seed;
+    config.audio = std::make_unique<engine::TraceAudio>();
+    dayloop::Runtime::start(std::move(config));
+}
+
+int Run::finish(int code)
+{
+    dayloop::Runtime::shutdown();
+    engine::setUrlOpener(nullptr);
+    if (traceOut_)
+        traceOut_->flush();
+    if (!tempData_.empty()) {
+        std::error_code ec;
+        fs::remove_all(tempData_, ec);
+    }
+    return code;
+}
+
+bool Run::strictFailed(int line)
+{
+    if (!options_.strict || !trace_->failed())
+        return false;
+    say("strict assets: missing " + trace_->firstMissing() +
+        (line > 0 ? " (script line " + std::to_string(line) + ")" : ""));
+    return true;
+}
+
+std::optional<int> Run::gameEnded()
+{
+    if (auto code = dayloop::Runtime::exitStatus()) {
+        trace_->event("exit " + std::to_string(*code));
+        return code;
+    }
+    return std::nullopt;
+}
+
+// Runs one command; returns an error text for a script error.
+std::string Run::runCommand(const Command& c)
+{
+    return headless::playCommand(c, [this](const std::string& name) -> std::string {
         // Without --shots nothing is drawn or written (and SDL is never loaded).
-        if (options.shots.empty())
+        if (options_.shots.empty())
             return "";
-        if (!shots.write(options.shots / (name.ends_with(".png") ? name : name + ".png")))
+        if (!shots_.write(options_.shots / (name.ends_with(".png") ? name : name + ".png")))
             return "could not write the screenshot " + name;
         return "";
     });
+}
+
+int Run::playScript(const std::vector<Command>& commands)
+{
+    if (strictFailed(0))
+        return finish(kStrictFailure);
+    for (const Command& command : commands) {
+        if (const std::string error = runCommand(command); !error.empty()) {
+            say(options_.script + ": line " + std::to_string(command.line) + ": " + error);
+            return finish(kBadUsage);
+        }
+        if (strictFailed(command.line))
+            return finish(kStrictFailure);
+        if (auto code = gameEnded())
+            return finish(*code);
+    }
+    return playSeconds();
+}
+
+int Run::playSeconds()
+{
+    Driver::wait(options_.seconds);
+    if (strictFailed(0))
+        return finish(kStrictFailure);
+    if (auto code = gameEnded())
+        return finish(*code);
+    return finish(0);
+}
+
+int Run::playMonkey()
+{
+    const std::uint64_t seed = *options_.monkey;
+    // The events go into a script as they are played, so that a crash leaves its replay.
+    const fs::path replay = fs::temp_directory_path() / ("dayloop-monkey-" + std::to_string(seed) + "-" +
+                                                         std::to_string(::getpid()) + ".script");
+    std::ofstream replayOut(replay);
+    std::cerr << "monkey seed " << seed << ": replay script " << replay.string() << '\n';
+    const fs::path settingsFile = options_.host.data / "settings.json";
+    auto fail = [&](long event, const std::string& why) {
+        replayOut.flush();
+        std::cerr << "monkey seed " << seed << ": event " << event << ": " << engine::log::oneLine(why)
+                  << "\n  replay: dayloop-headless --seed " << options_.host.seed
+                  << " --strict-assets --script " << replay.string() << '\n';
+        return finish(1);
+    };
+    if (strictFailed(0))
+        return finish(kStrictFailure);
+    for (long event = 1; event <= options_.events; ++event) {
+        for (const Command& command : monkey_->nextEvent()) {
+            replayOut << headless::toScriptLine(command) << '\n';
+            if (const std::string error = runCommand(command); !error.empty())
+                return fail(event, error);
+            if (strictFailed(0))
+                return fail(event, "missing " + trace_->firstMissing());
+            if (gameEnded())
+                return fail(event, "the game ended");
+        }
+        replayOut.flush();
+        if (const std::string broken = monkey_->check(settingsFile); !broken.empty())
+            return fail(event, broken);
+    }
+    std::cout << "monkey seed " << seed << ": " << options_.events << " events survived; "
+              << monkey_->reached() << std::endl;
+    replayOut.close();
+    std::error_code ec;
+    fs::remove(replay, ec);
+    return finish(0);
 }
 
 } // namespace
@@ -101,203 +387,15 @@ int main(int argc, char** argv)
 #endif
     Options options;
     options.host.assets = DAYLOOP_DEFAULT_ASSETS;
-    bool help = false;
-    const std::string badOption = hosts::readCommandLine(
-        argc, argv, options.host, {"--strict-assets", "--help", "-h"},
-        [&](std::string_view arg, const char* value) -> std::string {
-            if (arg == "--strict-assets") {
-                options.strict = true;
-            } else if (!value) { // --help
-                help = true;
-            } else if (arg == "--script") {
-                options.script = value;
-            } else if (arg == "--seconds") {
-                if (!hosts::parseNumber(value, options.seconds) || options.seconds < 0 || options.seconds > 1e6)
-                    return "--seconds takes a number of seconds";
-            } else if (arg == "--trace") {
-                options.trace = value;
-            } else if (arg == "--shots") {
-                options.shots = value;
-                if (options.shots.empty())
-                    return "--shots takes a folder";
-            } else if (arg == "--shot-scale") {
-                if (std::string_view(value) != "1" && std::string_view(value) != "2")
-                    return "--shot-scale takes 1 or 2";
-                options.shotScale = value[0] - '0';
-            } else if (arg == "--frame-digests") {
-                options.frames = value;
-            } else if (arg == "--monkey") {
-                double seed = 0;
-                if (!hosts::parseNumber(value, seed) || seed < 0 || seed > 1e15 || seed != double(std::uint64_t(seed)))
-                    return "--monkey takes a whole number as its seed";
-                options.monkey = std::uint64_t(seed);
-            } else if (arg == "--events") {
-                double events = 0;
-                if (!hosts::parseNumber(value, events) || events < 1 || events > 1e9 || events != double(long(events)))
-                    return "--events takes a whole number of events from 1";
-                options.events = long(events);
-            } else {
-                return "unknown option " + std::string(arg);
-            }
-            return "";
-        });
-    if (!badOption.empty())
-        return usage(badOption);
-    if (options.monkey.has_value() != (options.events > 0))
-        return usage("--monkey and --events go together");
-    if (options.monkey && !options.script.empty())
-        return usage("--monkey plays instead of a script");
-    if (help) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (!fs::is_directory(options.host.assets))
-        return usage("no asset folder at " + options.host.assets.string());
-
+    if (auto status = readOptions(argc, argv, options))
+        return *status;
     headless::ParseResult script;
-    if (!options.script.empty()) {
-        std::string why;
-        auto text = readScript(options.script, why);
-        if (!text)
-            return usage("cannot read the script " + options.script + ": " + why);
-        script = headless::parseScript(*text);
-        if (!script.ok()) {
-            std::cerr << "dayloop-headless: " << options.script << ": " << script.error << '\n';
-            return kBadUsage;
-        }
-    }
+    if (auto status = checkOptions(options, script))
+        return *status;
 
-    std::error_code ec;
-    fs::path tempData;
-    if (!options.host.haveData) {
-        tempData = fs::temp_directory_path() / ("dayloop-" + std::to_string(::getpid()));
-        fs::remove_all(tempData, ec);
-        options.host.data = tempData;
-    }
-
-    std::ofstream traceFile;
-    std::ostream* traceOut = nullptr;
-    if (options.trace == "-") {
-        traceOut = &std::cout;
-    } else if (!options.trace.empty()) {
-        traceFile.open(options.trace);
-        if (!traceFile)
-            return usage("cannot write the trace " + options.trace);
-        traceOut = &traceFile;
-    }
-
-    std::ofstream framesFile;
-    std::optional<headless::FrameDigests> frameDigests;
-    if (!options.frames.empty()) {
-        framesFile.open(options.frames);
-        if (!framesFile)
-            return usage("cannot write the frame digests " + options.frames);
-        frameDigests.emplace(framesFile);
-    }
-
-    headless::Trace trace([] { return Driver::now(); }, traceOut);
-    trace.setStrict(options.strict);
-    bridge::BuiltInHostLayer host(options.host.bannerHeight);
-    host.install();
-    std::optional<headless::Monkey> monkey;
-    if (options.monkey)
-        monkey.emplace(*options.monkey);
-    Driver::setFrameHook([&host, &monkey, &trace, &frameDigests] {
-        host.pump();
-        if (monkey)
-            monkey->onFrame(trace);
-        if (frameDigests)
-            frameDigests->frame(Driver::now());
-    });
-    headless::Shots shots(options.shotScale);
-
-    dayloop::RuntimeConfig config;
-    config.assets = options.host.assets;
-    config.data = options.host.data;
-    config.seed = options.host.seed;
-    config.audio = std::make_unique<engine::TraceAudio>();
-    dayloop::Runtime::start(std::move(config));
-
-    int status = 0;
-    auto finish = [&](int code) {
-        dayloop::Runtime::shutdown();
-        if (traceOut)
-            traceOut->flush();
-        if (!tempData.empty())
-            fs::remove_all(tempData, ec);
-        return code;
-    };
-    auto checkStrict = [&](int line) -> bool {
-        if (!options.strict || !trace.failed())
-            return false;
-        std::cerr << "dayloop-headless: strict assets: missing " << trace.firstMissing();
-        if (line > 0)
-            std::cerr << " (script line " << line << ")";
-        std::cerr << '\n';
-        return true;
-    };
-    auto checkExit = [&]() -> std::optional<int> {
-        if (auto code = dayloop::Runtime::exitStatus()) {
-            trace.event("exit " + std::to_string(*code));
-            return code;
-        }
-        return std::nullopt;
-    };
-
-    if (checkStrict(0))
-        return finish(kStrictFailure);
-    for (const Command& command : script.commands) {
-        const std::string error = run(command, options, shots);
-        if (!error.empty()) {
-            std::cerr << "dayloop-headless: " << options.script << ": line " << command.line << ": " << error
-                      << '\n';
-            return finish(kBadUsage);
-        }
-        if (checkStrict(command.line))
-            return finish(kStrictFailure);
-        if (auto code = checkExit())
-            return finish(*code);
-    }
-    if (monkey) {
-        // The events go into a script as they are played, so that a crash leaves its replay.
-        const fs::path replay =
-            fs::temp_directory_path() / ("dayloop-monkey-" + std::to_string(*options.monkey) + "-" +
-                                         std::to_string(::getpid()) + ".script");
-        std::ofstream replayOut(replay);
-        std::cerr << "monkey seed " << *options.monkey << ": replay script " << replay.string() << '\n';
-        const fs::path settingsFile = options.host.data / "settings.json";
-        auto fail = [&](long event, const std::string& why) {
-            replayOut.flush();
-            std::cerr << "monkey seed " << *options.monkey << ": event " << event << ": " << why
-                      << "\n  replay: dayloop-headless --seed " << options.host.seed
-                      << " --strict-assets --script " << replay.string() << '\n';
-            return finish(1);
-        };
-        for (long event = 1; event <= options.events; ++event) {
-            for (const Command& command : monkey->nextEvent()) {
-                replayOut << headless::toScriptLine(command) << '\n';
-                const std::string error = run(command, options, shots);
-                if (!error.empty())
-                    return fail(event, error);
-                if (checkStrict(0))
-                    return fail(event, "missing " + trace.firstMissing());
-                if (checkExit())
-                    return fail(event, "the game ended");
-            }
-            replayOut.flush();
-            if (const std::string broken = monkey->check(settingsFile); !broken.empty())
-                return fail(event, broken);
-        }
-        std::cout << "monkey seed " << *options.monkey << ": " << options.events << " events survived; "
-                  << monkey->reached() << std::endl;
-        replayOut.close();
-        fs::remove(replay, ec);
-        return finish(0);
-    }
-    Driver::wait(options.seconds);
-    if (checkStrict(0))
-        return finish(kStrictFailure);
-    if (auto code = checkExit())
-        return finish(*code);
-    return finish(status);
+    Run run(options);
+    if (auto status = run.openOutputs())
+        return *status;
+    run.start();
+    return options.monkey ? run.playMonkey() : run.playScript(script.commands);
 }

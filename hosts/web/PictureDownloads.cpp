@@ -31,17 +31,28 @@ bool PictureDownloads::readList(std::string_view json, std::string& why)
     }
     std::unordered_map<std::string, Picture> read;
     const char* name;
-    json_t* size;
-    json_object_foreach(pictures, name, size)
+    json_t* facts;
+    json_object_foreach(pictures, name, facts)
     {
-        const json_int_t width = json_integer_value(json_array_get(size, 0));
-        const json_int_t height = json_integer_value(json_array_get(size, 1));
-        if (json_array_size(size) != 2 || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
-            why = std::string("picture \"") + name + "\": its size is not two whole numbers from 1 to " +
-                  std::to_string(kMaxSide);
+        json_int_t value[5] = {};
+        bool whole = json_array_size(facts) == 5;
+        for (std::size_t i = 0; whole && i < 5; ++i) {
+            whole = json_is_integer(json_array_get(facts, i));
+            value[i] = json_integer_value(json_array_get(facts, i));
+        }
+        if (!whole || value[0] < 1 || value[1] < 1 || value[0] > kMaxSide || value[1] > kMaxSide ||
+            value[2] < 1 || value[2] > 16 || value[3] < 0 || value[3] > 6 || value[4] < 1) {
+            why = std::string("picture \"") + name +
+                  "\": not [width, height, bit depth, colour type, file bytes] of a PNG of at most " +
+                  std::to_string(kMaxSide) + " a side";
             return false;
         }
-        read[name] = Picture{.width = int(width), .height = int(height), .state = State::Listed};
+        read[name] = Picture{.header = {.width = std::uint32_t(value[0]),
+                                        .height = std::uint32_t(value[1]),
+                                        .bitDepth = int(value[2]),
+                                        .colorType = int(value[3])},
+                             .fileBytes = std::uintmax_t(value[4]),
+                             .state = State::Listed};
     }
     for (auto& [key, picture] : read)
         pictures_.insert_or_assign(key, picture);
@@ -54,13 +65,17 @@ PictureDownloads::Picture* PictureDownloads::find(const std::filesystem::path& p
     return it == pictures_.end() ? nullptr : &it->second;
 }
 
-bool PictureDownloads::size(const std::filesystem::path& path, int& width, int& height)
+bool PictureDownloads::header(const std::filesystem::path& path, engine::PngHeader& header,
+                              std::uintmax_t& fileBytes)
 {
     Picture* picture = find(path);
-    if (!picture) // not listed: a file of the page's own
-        return engine::readPngSize(path, width, height);
-    width = picture->width;
-    height = picture->height;
+    if (!picture) { // not listed: a file of the page's own, read where it lies
+        std::error_code error;
+        fileBytes = std::filesystem::file_size(path, error);
+        return !error && engine::readPngHeader(path, header);
+    }
+    header = picture->header;
+    fileBytes = picture->fileBytes;
     if (picture->state == State::Listed) {
         picture->state = State::Pending;
         ++pending_;

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures that arrive while the game runs. The page lists every picture of the game with its
-// size (assets.json), so a texture knows its size at once; its file is downloaded when the
+// header and file size (assets.json), so a texture knows its size at once; its file is downloaded when the
 // texture is first made (a screen first needs it) and put where the texture cache reads it. The
 // host holds the game and shows that it is loading while downloads are pending(), so no frame is
 // drawn before its pictures have come. A failed download is one error line, when it fails, and
@@ -24,12 +24,13 @@ public:
 
     PictureDownloads(std::filesystem::path root, Fetch fetch);
 
-    // Reads the sizes from the asset list: {"pictures": {"NAME": [WIDTH, HEIGHT], ...}, ...}.
-    // False (with `why`) when the text is not such a list; sizes read before stay.
+    // Reads the pictures from the asset list: {"pictures": {"NAME": [WIDTH, HEIGHT, BIT DEPTH,
+    // COLOUR TYPE, FILE BYTES], ...}, ...}, the first four as the file's header says them. False
+    // (with `why`) when the text is not such a list; pictures read before stay.
     bool readList(std::string_view json, std::string& why);
     std::size_t listed() const { return pictures_.size(); }
 
-    bool size(const std::filesystem::path& path, int& width, int& height) override;
+    bool header(const std::filesystem::path& path, engine::PngHeader& header, std::uintmax_t& fileBytes) override;
     bool ready(const std::filesystem::path& path) override;
 
     // A download has ended: the file is in place, or `why` it is not ("HTTP 404").
@@ -39,7 +40,8 @@ public:
 private:
     enum class State { Listed, Pending, Here, Failed };
     struct Picture {
-        int width = 0, height = 0;
+        engine::PngHeader header;
+        std::uintmax_t fileBytes = 0;
         State state = State::Listed;
     };
     Picture* find(const std::filesystem::path& path);

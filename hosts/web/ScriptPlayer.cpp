@@ -2,7 +2,7 @@
 
 #include "game/app/Runtime.h"
 #include "hosts/headless/Driver.h"
-#include "hosts/headless/PlayCommand.h"
+#include "hosts/headless/Play.h"
 
 #include <algorithm>
 

@@ -15,6 +15,7 @@
 #include "game/bridge/HostBridge.h"
 #include "hosts/common/FramePacer.h"
 #include "hosts/headless/Driver.h"
+#include "hosts/headless/OpenedLinks.h"
 #include "hosts/headless/Script.h"
 #include "hosts/headless/Trace.h"
 #include "hosts/web/PageCalls.h"
@@ -148,7 +149,15 @@ EMSCRIPTEN_KEEPALIVE const char* dayloop_start(const char* script, int seed, int
     game->host =
         std::make_unique<PageHost>(bannerHeight >= 0 ? std::optional<int>(bannerHeight) : std::nullopt);
     engine::setHostChannel(game->host.get());
-    engine::setUrlOpener(web::page::openLink);
+    // Traced as the runner traces it, then opened by the page in a new tab: an address as it is,
+    // a page that ships with the game from the site's copy of the assets.
+    engine::setUrlOpener([](const std::string& url) {
+        headless::traceOpenedLink(kAssets, url);
+        if (const auto page = engine::shippedPage(url))
+            web::page::openLink("assets/" + engine::percentEncode(*page, "/"));
+        else
+            web::page::openLink(url);
+    });
     headless::Driver::setFrameHook([] { game->host->pump(); });
 
     // A script starts from no settings, as the runner does; the game keeps them in the page's

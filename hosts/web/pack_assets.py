@@ -4,9 +4,11 @@
 OUT/core.pack    every node file, particle file and other small document, one after another, which
                  the page puts into its file system before the game starts;
 OUT/assets/      the pictures and sounds as files of their own, fetched when the game first needs
-                 each one;
+                 each one, and the pages that ship with the game (in the pack too), which the
+                 page opens in a new tab;
 OUT/assets.json  what is where: {"core": [[NAME, BYTES], ...] in core.pack's order,
-                 "pictures": {NAME: [WIDTH, HEIGHT]}, "sounds": [NAME, ...]}.
+                 "pictures": {NAME: [WIDTH, HEIGHT, BIT DEPTH, COLOUR TYPE, BYTES]} (the PNG
+                 header's first fields and the file's size), "sounds": [NAME, ...]}.
 Names are relative to the asset folder, with "/" between folders."""
 
 import json
@@ -16,16 +18,18 @@ import struct
 import sys
 
 PICTURES = (".png",)
+PAGES = (".html",)
 SOUNDS = (".mp3", ".wav")
 LEFT_OUT = (".md",)  # the formats' description is for people
 
 
-def png_size(path):
+def png_facts(path):
     with open(path, "rb") as f:
-        head = f.read(24)
-    if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        head = f.read(26)
+    if len(head) < 26 or head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
         sys.exit(f"pack_assets.py: {path} is not a PNG picture")
-    return list(struct.unpack(">II", head[16:24]))
+    width, height, depth, colour = struct.unpack(">IIBB", head[16:26])
+    return [width, height, depth, colour, os.path.getsize(path)]
 
 
 def main():
@@ -50,10 +54,14 @@ def main():
                 os.makedirs(os.path.dirname(target), exist_ok=True)
                 shutil.copyfile(source, target)
                 if lower.endswith(PICTURES):
-                    listing["pictures"][name] = png_size(source)
+                    listing["pictures"][name] = png_facts(source)
                 else:
                     listing["sounds"].append(name)
                 continue
+            if lower.endswith(PAGES):
+                target = os.path.join(out, "assets", name)
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                shutil.copyfile(source, target)
             with open(source, "rb") as f:
                 data = f.read()
             pack.write(data)

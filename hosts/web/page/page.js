@@ -217,10 +217,11 @@
     hostOut(text) {
       window.dispatchEvent(new CustomEvent('dayloop:host', { detail: text }));
     },
+    // An address, or a page of this site (the game's shipped pages, under assets/).
     openLink(url) {
       let scheme = '';
       try {
-        scheme = new URL(url).protocol;
+        scheme = new URL(url, location.href).protocol;
       } catch (error) {
         scheme = '';
       }

@@ -2,6 +2,7 @@
 
 #include "engine/files/Files.h"
 
+#include "../support/DamagedPng.h"
 #include "../support/LogCapture.h"
 #include "../support/TempDir.h"
 
@@ -83,18 +84,63 @@ TEST_F(TextureCacheTest, DecodesEveryKindOfPngToRgba8)
 {
     const PngPicture cases[] = {
         rgba2x1({10, 20, 30, 40, 50, 60, 70, 80}),
-        {"rgb", 2, 1, PNG_COLOR_TYPE_RGB, 8, false, {10, 20, 30, 40, 50, 60}, {}, {},
+        {"rgb",
+         2,
+         1,
+         PNG_COLOR_TYPE_RGB,
+         8,
+         false,
+         {10, 20, 30, 40, 50, 60},
+         {},
+         {},
          {10, 20, 30, 255, 40, 50, 60, 255}},
         {"gray", 2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {7, 200}, {}, {}, {7, 7, 7, 255, 200, 200, 200, 255}},
-        {"gray 1 bit", 2, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0x80}, {}, {}, {255, 255, 255, 255, 0, 0, 0, 255}},
-        {"gray alpha", 2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {7, 100, 200, 0}, {}, {},
+        {"gray 1 bit",
+         2,
+         1,
+         PNG_COLOR_TYPE_GRAY,
+         1,
+         false,
+         {0x80},
+         {},
+         {},
+         {255, 255, 255, 255, 0, 0, 0, 255}},
+        {"gray alpha",
+         2,
+         1,
+         PNG_COLOR_TYPE_GRAY_ALPHA,
+         8,
+         false,
+         {7, 100, 200, 0},
+         {},
+         {},
          {7, 7, 7, 100, 200, 200, 200, 0}},
-        {"palette", 2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {1, 0}, {{255, 0, 0}, {0, 0, 255}}, {128},
+        {"palette",
+         2,
+         1,
+         PNG_COLOR_TYPE_PALETTE,
+         8,
+         false,
+         {1, 0},
+         {{255, 0, 0}, {0, 0, 255}},
+         {128},
          {0, 0, 255, 255, 255, 0, 0, 128}},
-        {"16 bit", 1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, false, {0x12, 0x34, 0xab, 0xcd, 0x00, 0xff, 0xff, 0x00},
-         {}, {}, {0x12, 0xab, 0x00, 0xff}},
-        {"interlaced", 3, 2, PNG_COLOR_TYPE_GRAY, 8, true, {1, 2, 3, 4, 5, 6}, {}, {},
-         {1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255, 4, 4, 4, 255, 5, 5, 5, 255, 6, 6, 6, 255}},
+        {"16 bit",
+         1,
+         1,
+         PNG_COLOR_TYPE_RGB_ALPHA,
+         16,
+         false,
+         {0x12, 0x34, 0xab, 0xcd, 0x00, 0xff, 0xff, 0x00},
+         {},
+         {},
+         {0x12, 0xab, 0x00, 0xff}},
+        {"interlaced", 3, 2, PNG_COLOR_TYPE_GRAY, 8, true, {1, 2, 3, 4, 5, 6}, {}, {}, {1, 1, 1, 255,
+                                                                                        2, 2, 2, 255,
+                                                                                        3, 3, 3, 255,
+                                                                                        4, 4, 4, 255,
+                                                                                        5, 5, 5, 255,
+                                                                                        6, 6, 6, 255}},
     };
     for (const auto& picture : cases) {
         const std::string name = std::string(picture.what) + ".png";
@@ -198,7 +244,8 @@ TEST_F(TextureCacheTest, PixelsDecodeStraightIntoAnotherPlace)
     EXPECT_EQ(memory, Bytes({1, 2, 3, 4, 5, 6, 7, 8, 0xee, 0xee, 0xee, 0xee}));
     EXPECT_FALSE(texture->decoded());
 
-    writePng(dir / "pic.png", PngPicture{"wider", 3, 1, PNG_COLOR_TYPE_RGBA, 8, false, Bytes(12, 9), {}, {}, {}});
+    writePng(dir / "pic.png",
+             PngPicture{"wider", 3, 1, PNG_COLOR_TYPE_RGBA, 8, false, Bytes(12, 9), {}, {}, {}});
     EXPECT_FALSE(texture->decodeInto(memory.data(), 12));
     EXPECT_FALSE(texture->decodeInto(memory.data(), 12));
     ASSERT_EQ(log.errors.size(), 1u);
@@ -220,16 +267,16 @@ TEST_F(TextureCacheTest, APictureThatCannotBeDecodedGivesNoPixelsAndOneError)
     EXPECT_TRUE(log.anyContains(log.errors, "cut.png"));
 }
 
-// A host's own source of pictures (a browser's downloads): the size comes from it before the file
-// is there; a file it says cannot come gives no pixels and no line of the texture's own (the source
-// reports its failures), asked again or not; a file that has come decodes as any other.
+// A host's own source of pictures (a browser's downloads): the header comes from it before the
+// file is there; a file it says cannot come gives no pixels and no line of the texture's own (the
+// source reports its failures), asked again or not; a file that has come decodes as any other.
 class LatePictures final : public PictureSource {
 public:
-    bool size(const fs::path& path, int& width, int& height) override
+    bool header(const fs::path& path, PngHeader& header, std::uintmax_t& fileBytes) override
     {
         asked.push_back(path.filename().string());
-        width = 2;
-        height = 1;
+        header = {.width = 2, .height = 1, .bitDepth = 8, .colorType = PNG_COLOR_TYPE_RGBA};
+        fileBytes = 80;
         return path.filename() != "none.png";
     }
     bool ready(const fs::path& path) override
@@ -274,42 +321,41 @@ TEST_F(TextureCacheTest, AHostsPictureSourceGivesSizesAndSaysWhichFilesCanBeDeco
     EXPECT_EQ(cache.get("lost.png"), nullptr) << "an empty file is no PNG";
 }
 
-std::uint32_t pngCrc(const std::string& bytes)
-{
-    std::uint32_t crc = 0xffffffffu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<unsigned char>(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xffffffffu;
-}
-
-void putBigEndian(std::string& bytes, std::size_t at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
-}
-
 // Found by the picture fuzzer: a few bytes of a damaged header asked for 16384 x 16384 pixels,
-// and a gigabyte was allocated and cleared before the missing picture data was noticed.
-TEST_F(TextureCacheTest, AHeaderAskingForMorePixelsThanItsFileCanHoldIsRefusedAtOnce)
+// and a gigabyte was allocated and cleared before the missing picture data was noticed; one
+// asking for 1,000,000 x 1,000,000 passed the header reader and asked the renderer for 4 TB. The
+// header is judged once, when the texture is made: the texture keeps its size (what shows it
+// keeps its place) and is never decoded by anyone.
+TEST_F(TextureCacheTest, AHeaderAskingForTooManyPixelsIsRefusedWhenTheTextureIsMade)
 {
     writePng(dir / "pic.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
-    std::string bytes = test::readFile(dir / "pic.png");
-    putBigEndian(bytes, 16, 16384); // IHDR's width and height, then its checksum
-    putBigEndian(bytes, 20, 16384);
-    putBigEndian(bytes, 29, pngCrc(bytes.substr(12, 17)));
-    test::writeFile(dir / "huge.png", bytes);
+    const std::string original = test::readFile(dir / "pic.png");
+    struct Case {
+        std::uint32_t width, height;
+        std::string why;
+    };
+    const Case cases[] = {
+        {16384, 16384, "16384x16384 pixels cannot come from " + std::to_string(original.size()) + " bytes"},
+        {1000000, 1000000, "1000000x1000000 pixels: a picture may be at most 16384 a side"},
+        {20000, 1, "20000x1 pixels: a picture may be at most 16384 a side"},
+    };
+    for (const Case& c : cases) {
+        test::writeFile(dir / "huge.png", test::withHeaderSize(original, c.width, c.height));
+        cache.removeAllTextures();
+        log.clear();
 
-    Texture* texture = cache.get("huge.png");
-    ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->size(), Size(16384, 16384));
-    EXPECT_TRUE(texture->pixels().empty());
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_TRUE(log.anyContains(log.errors, "huge.png: 16384x16384 pixels cannot come from " +
-                                                std::to_string(bytes.size()) + " bytes"))
-        << log.errors[0];
+        Texture* texture = cache.get("huge.png");
+        ASSERT_NE(texture, nullptr) << c.why;
+        ASSERT_EQ(log.errors.size(), 1u) << c.why;
+        EXPECT_TRUE(log.anyContains(log.errors, "huge.png: " + c.why)) << log.errors[0];
+        EXPECT_EQ(texture->size(), Size(float(c.width), float(c.height)));
+        EXPECT_FALSE(texture->decodable());
+        EXPECT_TRUE(texture->pixels().empty());
+        std::uint8_t untouched[8] = {0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee, 0xee};
+        EXPECT_FALSE(texture->decodeInto(untouched, 8));
+        EXPECT_EQ(untouched[0], 0xee);
+        EXPECT_EQ(log.errors.size(), 1u) << "reported again";
+    }
 }
 
 TEST_F(TextureCacheTest, RemovingAllTexturesReleasesWhatNothingElseHolds)

@@ -11,7 +11,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/files/Files.h"
-#include "engine/nodefile/JsonReader.h"
+#include "engine/json/JsonReader.h"
 #include "engine/nodefile/NodeDocument.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/scene/DrawList.h"

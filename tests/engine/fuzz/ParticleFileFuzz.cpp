@@ -8,7 +8,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/files/Files.h"
-#include "engine/nodefile/JsonReader.h"
+#include "engine/json/JsonReader.h"
 #include "engine/particles/ParticleFile.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/DrawList.h"

@@ -2,6 +2,8 @@
 // through the texture cache as a sprite's picture is: its size read from the header, then its
 // pixels decoded for a renderer. Besides not crashing:
 //  - a file that is not a picture gives no texture and one error line naming it;
+//  - a header asking for more pixels than its file can hold gives one line when the texture is
+//    made, and the picture is never decoded;
 //  - decoded pixels are exactly width x height RGBA of the size the header gave, or none at all
 //    with one error line.
 
@@ -35,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::broken("a file that is not a picture gives one error line naming it", sink.lastError);
         return 0;
     }
-    if (texture->width() <= 0 || texture->height() <= 0 || sink.errors != 0)
-        fuzz::broken("a texture has a size and came without complaint");
+    if (texture->width() <= 0 || texture->height() <= 0 || sink.errors != (texture->decodable() ? 0 : 1))
+        fuzz::broken(
+            "a texture has a size and came without complaint, or with one line refusing its picture");
     const auto& pixels = texture->pixels();
     const std::size_t expected = std::size_t(texture->width()) * std::size_t(texture->height()) * 4;
     if (pixels.empty() ? sink.errors != 1 : pixels.size() != expected || sink.errors != 0)

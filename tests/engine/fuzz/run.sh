@@ -17,7 +17,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --target "$name" -j2
 case "$name" in
-  script_fuzz) dir="$build/tests/game/fuzz"; src="$root/tests/game/fuzz" ;;
+  script_fuzz) dir="$build/tests/hosts/headless/fuzz"; src="$root/tests/hosts/headless/fuzz" ;;
   *) dir="$build/tests/engine/fuzz"; src="$here" ;;
 esac
 dict=$(ls "$src"/*.dict 2>/dev/null | grep -F "$(echo "$name" | sed 's/_fuzz$//; s/_/-/g')" || true)

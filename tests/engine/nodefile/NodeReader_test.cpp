@@ -390,5 +390,64 @@ TEST_F(NodeReaderTest, AnIncludeTreeThatMakesTooManyNodesIsRefused)
         << log.errors[0];
 }
 
+// A chain of files, each including the next, makes a tree as deep as the chain is long: up to
+// 128 levels are made, and past that the file is refused with one line, before the next file of
+// the chain is read (3,500 of them overflowed the stack). A file read before, alone, is measured
+// where it is included too.
+TEST_F(NodeReaderTest, ATreeDeeperThanTheLimitThroughItsIncludesIsRefused)
+{
+    test::TempDir dir;
+    Files::instance().setRoot(dir.path());
+    constexpr int kFiles = 3500;
+    auto name = [](int n) { return "f" + std::to_string(n) + ".csb"; };
+    for (int n = 0; n < kFiles; ++n)
+        test::writeFile(dir / name(n), n + 1 == kFiles ? std::string(R"({"root": {"name": "last"}})")
+                                                       : R"({"root": {"children": [{"type": "file", "file": ")" +
+                                                             name(n + 1) + R"("}]}})");
+    const std::string tooDeep = "nodes nested more than 128 deep, the files around it counted; refused";
+    RefPtr<Node> deepest = NodeReader::createNode(name(kFiles - 128));
+    ASSERT_TRUE(deepest);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    Node* node = deepest.get();
+    for (int level = 1; node && level < 128; ++level)
+        node = node->getChildren().empty() ? nullptr : node->getChildren().front().get();
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->getName(), "last");
+
+    EXPECT_FALSE(NodeReader::createNode(name(kFiles - 129)));
+    EXPECT_EQ(log.errors, std::vector<std::string>{name(kFiles - 129) + ": root.children[0].file: " + tooDeep});
+
+    log.errors.clear();
+    EXPECT_FALSE(NodeReader::createNode(name(0)));
+    EXPECT_EQ(log.errors, std::vector<std::string>{name(127) + ": root.children[0]: " + tooDeep +
+                                                   " (included from " + name(126) + ": root.children[0].file)"});
+    EXPECT_FALSE(NodeReader::createNode(name(0))) << "refused again: no half-read chain was kept";
+}
+
+// The same limit within one file: 128 levels of children are made, 129 are refused.
+TEST_F(NodeReaderTest, ATreeDeeperThanTheLimitInOneFileIsRefused)
+{
+    test::TempDir dir;
+    Files::instance().setRoot(dir.path());
+    auto nested = [](int levels) {
+        std::string text = R"({"root": )";
+        for (int level = 1; level < levels; ++level)
+            text += R"({"children": [)";
+        text += "{}";
+        for (int level = 1; level < levels; ++level)
+            text += "]}";
+        return text + "}";
+    };
+    test::writeFile(dir / "fits.csb", nested(128));
+    test::writeFile(dir / "over.csb", nested(129));
+    EXPECT_TRUE(NodeReader::createNode("fits.csb"));
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_FALSE(NodeReader::createNode("over.csb"));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.errors[0].ends_with(".children[0]: nodes nested more than 128 deep, the files around it "
+                                        "counted; refused"))
+        << log.errors[0];
+}
+
 } // namespace
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/particles/ParticleFile.h"
 
 #include "engine/files/Files.h"
-#include "engine/nodefile/JsonReader.h"
+#include "engine/json/JsonReader.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/DrawList.h"
 #include "support/EngineFixture.h"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -57,6 +59,68 @@ TEST_F(DrawListBuild, ASpriteIsDrawnThroughEveryAncestorsTransform)
         for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(list.quads()[0].corners[i].x, expected[i].x, 1e-3) << "corner " << i;
             EXPECT_NEAR(list.quads()[0].corners[i].y, expected[i].y, 1e-3) << "corner " << i;
+        }
+    }
+}
+
+// A node's opacity reaches everything below it, multiplied down the tree, on every way the walk
+// takes: a childless sprite, a sprite with children of its own, a child drawn before its parent.
+// Nothing shows below an opacity of 0. (A fade on a layer must fade what it holds: the eaten
+// burger leaving her hand, the rug's items coming in.)
+TEST_F(DrawListBuild, OpacityIsInheritedDownTheTree)
+{
+    struct Case {
+        const char* name;
+        int outer, inner, sprite, child; // child: a sprite under the sprite, at z -1
+        float spriteAlpha, childAlpha;   // as drawn; < 0: not drawn
+    };
+    const Case cases[] = {
+        {"all opaque", 255, 255, 255, 255, 1, 1},
+        {"the outer half", 128, 255, 255, 255, 128 / 255.0f, 128 / 255.0f},
+        {"the inner half", 255, 128, 255, 255, 128 / 255.0f, 128 / 255.0f},
+        {"halves multiply", 128, 128, 255, 255, 128 * 128 / 65025.0f, 128 * 128 / 65025.0f},
+        {"down to the child", 255, 255, 51, 128, 51 / 255.0f, 51 * 128 / 65025.0f},
+        {"all four", 204, 153, 102, 51, 204.0f * 153 * 102 / (255.0f * 255 * 255),
+         204.0f * 153 * 102 * 51 / (255.0f * 255 * 255 * 255)},
+        {"the outer gone", 0, 255, 255, 255, -1, -1},
+        {"the sprite gone", 255, 255, 0, 255, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = Node::create();
+        auto outer = Node::create();
+        auto inner = Node::create();
+        auto sprite = Sprite::create("particles/dot.png");
+        auto child = Sprite::create("particles/dot.png");
+        auto lone = Sprite::create("particles/dot.png"); // childless, beside the sprite
+        root->addChild(outer.get());
+        outer->addChild(inner.get());
+        inner->addChild(sprite.get());
+        inner->addChild(lone.get());
+        sprite->addChild(child.get(), -1);
+        outer->setOpacity(c.outer);
+        inner->setOpacity(c.inner);
+        sprite->setOpacity(c.sprite);
+        lone->setOpacity(c.sprite);
+        child->setOpacity(c.child);
+        child->setColor({255, 0, 0}); // to tell it from the others
+        lone->setPosition(100, 0);
+
+        DrawList list;
+        list.build(root.get());
+        std::vector<float> drawn; // the alphas in draw order: child, sprite, lone
+        for (const DrawQuad& quad : list.quads())
+            drawn.push_back(quad.color.a);
+        std::vector<float> expected;
+        if (c.childAlpha >= 0)
+            expected.push_back(c.childAlpha);
+        if (c.spriteAlpha >= 0)
+            expected.insert(expected.end(), {c.spriteAlpha, c.spriteAlpha});
+        ASSERT_EQ(drawn.size(), expected.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_NEAR(drawn[i], expected[i], 1e-6) << "quad " << i;
+        if (!list.quads().empty() && c.childAlpha >= 0) {
+            EXPECT_EQ(list.quads()[0].color.g, 0) << "the child is drawn first";
         }
     }
 }

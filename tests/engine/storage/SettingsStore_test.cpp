@@ -85,6 +85,7 @@ class SettingsStoreTest : public ::testing::Test {
 protected:
     fs::path file() const { return dir / SettingsStore::kFileName; }
     fs::path damaged() const { return dir / "settings.json.damaged"; }
+    fs::path olderDamaged(int n) const { return dir / ("settings.json.damaged." + std::to_string(n)); }
 
     // The JSON type a key was written with.
     json_type writtenType(const std::string& key) const
@@ -316,6 +317,7 @@ TEST_P(DamagedSettingsTest, StartsFromDefaultsAndSetsTheFileAside)
     EXPECT_EQ(log.errors[0].find('\n'), std::string::npos);
     EXPECT_FALSE(fs::exists(file()));
     EXPECT_EQ(readFile(damaged()), c.contents);
+    EXPECT_EQ(readFile(olderDamaged(1)), "an older damaged file") << "the older copy is kept beside it";
 
     // The next write makes a good file and leaves the damaged one alone.
     store.setInt("level", 4);
@@ -410,6 +412,71 @@ TEST_F(SettingsStoreTest, NumbersTheParserCannotHoldLoseOnlyTheirOwnKey)
     restarted.open(dir.path());
     EXPECT_EQ(restarted.getInt("level"), 3);
     EXPECT_EQ(log.errors.size(), 3u) << "the file written back loads clean";
+}
+
+// However many numbers are too big (it once gave up after 64 and lost every key), each loses only
+// its own key; the lines stop at a few and count the rest.
+TEST_F(SettingsStoreTest, ManyNumbersTooBigLoseOnlyTheirOwnKeys)
+{
+    for (int tooBig : {1, 65, 5000}) {
+        std::string contents = R"({"sound": true, )";
+        for (int n = 0; n < tooBig; ++n)
+            contents += "\"far" + std::to_string(n) + "\": " + (n % 2 ? "-2E+999" : "123456789012345678901234567890") + ", ";
+        contents += R"("list": [1e400, {"deep": 1e999}], "level": 3})";
+        writeFile(file(), contents);
+        log.errors.clear();
+        store.open(dir.path());
+        EXPECT_TRUE(store.getBool("sound")) << tooBig;
+        EXPECT_EQ(store.getInt("level"), 3) << tooBig;
+        EXPECT_FALSE(store.has("far0"));
+        EXPECT_FALSE(store.has("list"));
+        const std::size_t lines = std::min<std::size_t>(std::size_t(tooBig) + 1, 8) + (tooBig + 1 > 8 ? 1 : 0);
+        ASSERT_EQ(log.errors.size(), lines) << tooBig;
+        EXPECT_TRUE(log.anyContains(log.errors, "\"far0\": number 123456789012345678901234567890 is out of range"));
+        if (tooBig > 8) {
+            EXPECT_TRUE(log.anyContains(log.errors, std::to_string(tooBig + 1 - 8) + " more keys skipped"))
+                << log.errors.back();
+        } else {
+            EXPECT_TRUE(log.anyContains(log.errors, "\"list\" is an array"));
+        }
+        ASSERT_TRUE(store.flush());
+        store.close();
+    }
+}
+
+// Some editors start a UTF-8 file with a byte-order mark: the settings after it are all kept and
+// nothing is set aside (the whole file once was).
+TEST_F(SettingsStoreTest, AByteOrderMarkIsSkipped)
+{
+    writeFile(file(), "\xEF\xBB\xBF{\"level\": 3, \"name\": \"Ann\"}");
+    store.open(dir.path());
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    EXPECT_EQ(store.getInt("level"), 3);
+    EXPECT_EQ(store.getString("name"), "Ann");
+    EXPECT_FALSE(fs::exists(damaged()));
+
+    // Only at the very start: anywhere else it is damage.
+    writeFile(file(), " \xEF\xBB\xBF{\"level\": 3}");
+    store.open(dir.path());
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_FALSE(store.has("level"));
+}
+
+// Each damaged file set aside is kept: the newest as .damaged, the earlier ones moved along to
+// .damaged.1, .2, .3, the oldest beyond them dropped.
+TEST_F(SettingsStoreTest, DamagedCopiesAreKeptNewestFirstUpToFour)
+{
+    for (int n = 1; n <= 6; ++n) {
+        writeFile(file(), "damaged " + std::to_string(n));
+        store.open(dir.path());
+    }
+    EXPECT_EQ(readFile(damaged()), "damaged 6");
+    EXPECT_EQ(readFile(olderDamaged(1)), "damaged 5");
+    EXPECT_EQ(readFile(olderDamaged(2)), "damaged 4");
+    EXPECT_EQ(readFile(olderDamaged(3)), "damaged 3");
+    EXPECT_FALSE(fs::exists(olderDamaged(4)));
+    EXPECT_EQ(log.errors.size(), 6u);
+    EXPECT_TRUE(log.anyContains(log.errors, "set aside as settings.json.damaged,"));
 }
 
 TEST_F(SettingsStoreTest, EachWriteEmitsASetEvent)

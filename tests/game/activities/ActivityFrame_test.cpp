@@ -8,8 +8,8 @@
 #include "engine/platform/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/activities/ActivityFrame.h"
-#include "game/activities/ActivityScenes.h"
-#include "game/screens/LevelUp.h"
+#include "game/factory/ScreenFactory.h"
+#include "game/screens/CompletionPopup.h"
 
 #include <set>
 #include <string>

@@ -6,8 +6,8 @@
 #include "game/support/GameHarness.h"
 
 #include "engine/director/Director.h"
-#include "game/activities/ActivityScenes.h"
-#include "game/screens/GamePlaySceneSelection.h"
+#include "game/factory/ScreenFactory.h"
+#include "game/screens/ActivitySelection.h"
 #include "game/screens/MainMenu.h"
 
 #include "AllocationCounter.h"
@@ -47,7 +47,7 @@ TEST_F(SteadyFrame, NoScreenAllocatesInAFrameWhereNothingHappens)
         std::function<engine::RefPtr<engine::Scene>()> make;
     };
     std::vector<Screen> screens{{"main menu", &MainMenu::createScene},
-                                {"selection", &GamePlaySceneSelection::createScene}};
+                                {"selection", &ActivitySelection::createScene}};
     for (int level = kFirstActivity; level <= kLastActivity; ++level)
         screens.push_back({"activity " + std::to_string(level), [level] { return activityScene(level); }});
 

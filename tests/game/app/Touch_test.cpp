@@ -3,11 +3,11 @@
 
 #include "game/support/GameHarness.h"
 
-#include "game/activities/GamePlayScene2nd.h"
+#include "game/activities/dressing/DressingActivity.h"
 
 namespace {
 
-using Step = GamePlayScene2nd::Step;
+using Step = DressingActivity::Step;
 
 class Touches : public GameHarness {
 protected:
@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         GameHarness::SetUp();
-        show<GamePlayScene2nd>();
+        show<DressingActivity>();
         wait(1.1);
         dress = node("dress");
         home = dress->getPosition();
@@ -23,7 +23,7 @@ protected:
     }
     const StepChain<Step>& steps()
     {
-        auto* screen = dynamic_cast<GamePlayScene2nd*>(
+        auto* screen = dynamic_cast<DressingActivity*>(
             engine::Director::instance().getRunningScene()->getChildren().front().get());
         return screen->steps();
     }

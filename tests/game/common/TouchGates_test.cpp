@@ -6,8 +6,8 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/activities/ActivityScenes.h"
-#include "game/screens/GamePlaySceneSelection.h"
+#include "game/factory/ScreenFactory.h"
+#include "game/screens/ActivitySelection.h"
 
 #include <ostream>
 #include <string>
@@ -56,7 +56,7 @@ class ClosedGate : public GameHarness, public ::testing::WithParamInterface<Clos
 TEST_P(ClosedGate, ATouchReachesNothing)
 {
     const ClosedCase& c = GetParam();
-    show(c.screen.level == 0 ? GamePlaySceneSelection::createScene() : activityScene(c.screen.level));
+    show(c.screen.level == 0 ? ActivitySelection::createScene() : activityScene(c.screen.level));
     wait(1 + kFrame); // an activity's first step is open by now
     engine::SettingsStore::instance().setBool(c.gate.key, c.gate.closed);
     const double closed = now();

@@ -1,13 +1,21 @@
 package com.pomovarn.dayloop;
 
+import java.awt.image.BufferedImage;
+import java.io.File;
+import java.io.IOException;
 import java.io.FileDescriptor;
 import java.io.FileOutputStream;
 import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Paths;
-import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.concurrent.ConcurrentLinkedQueue;
+import java.util.concurrent.ExecutionException;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
+import javax.imageio.ImageIO;
 import org.json.JSONException;
 import org.json.JSONObject;
 
@@ -16,11 +24,20 @@ import org.json.JSONObject;
  * virtual time: loads the library, starts the game, pumps frames, passes touches and keys on,
  * goes to the background and back, and plays the banner advertising host. Every message from the
  * library is printed; a banner request is answered with "returnFromBanner" between frames, as an
- * advertising service answers later and never inside the request.
+ * advertising service answers later and never inside the request. Every sound the game plays is
+ * printed as well, in the runner's trace words ("java: T sound effect PATH loop=0 gain=1"), and
+ * a sound whose file is not there is reported.
+ *
+ * <p>With {@code --view} it plays as a phone's game view does: a thread of its own (the view's GL
+ * thread) calls surface created and changed, then draws a frame at once and one at every interval
+ * of the virtual clock, passed as nanoseconds; touches, keys and host text come from the main
+ * thread (the UI thread) and reach the game at its next frame. With {@code --surface LIB} (the
+ * driver's libdayloop_offscreen.so) the view draws into an offscreen OpenGL ES 2.0 surface of the
+ * window's size, and {@code shot FILE} writes what it shows.
  *
  * <pre>
  * DayLoopActivity --lib PATH [--assets DIR] [--data DIR] [--size WxH] [--seed N]
- *                 [--banner-height N|none] [COMMAND ...]
+ *                 [--banner-height N|none] [--view [--surface LIB]] [COMMAND ...]
  * COMMAND, one argument each:
  *   wait S                 advance the virtual clock by S seconds, in whole frames
  *   tap X Y                touch down and up at window pixels X Y (origin top left)
@@ -31,6 +48,10 @@ import org.json.JSONObject;
  *   host-null              a null string handed to the library's message entry
  *   host-padded N JSON     the text with N spaces after its first character (a huge message)
  *   banner N|none          the banner height answered from now on
+ *   shot FILE              the view's last frame as a PNG file (--surface only)
+ *   lose-context           the view's context goes and a new one comes, as on a phone whose app
+ *                          was long away: surface created and changed again, a frame at once
+ *                          (--surface only)
  * </pre>
  *
  * Exit status: 0, 2 on a bad command line, or the status the game ended the process with.
@@ -41,6 +62,7 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
     private static final int TOUCH_BEGAN = 0, TOUCH_MOVED = 1, TOUCH_ENDED = 2;
     private static final int DRAG_MOVES = 12;
     private static final long MAX_PADDING = 1L << 26;
+    private static final String VIEW_THREAD = "GLThread";
 
     // Autoflush, so that these lines keep their place among the library's own.
     private static final PrintStream out =
@@ -55,6 +77,10 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
     private static native void nativePause();
     private static native void nativeResume();
     private static native int nativeExitStatus();
+    // The game view's entries, on its GL thread.
+    private static native void nativeSurfaceCreated();
+    private static native void nativeSurfaceChanged(int width, int height);
+    private static native void nativeDrawFrame(long frameTimeNanos);
 
     private static final class UsageException extends Exception {
         private static final long serialVersionUID = 1L;
@@ -72,10 +98,14 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
     private Integer bannerHeight; // null: no banner to offer, no answer
     private final List<String> commands = new ArrayList<>();
 
-    private double now; // virtual seconds
-    private boolean paused;
+    private boolean viewMode;
+    private String surfaceLibrary; // --surface
+    private ExecutorService viewThread; // the view's GL thread, with --view
+
+    private volatile double now; // virtual seconds
+    private volatile boolean paused;
     private boolean bannerShown;
-    private final ArrayDeque<String> answers = new ArrayDeque<>();
+    private final ConcurrentLinkedQueue<String> answers = new ConcurrentLinkedQueue<>();
 
     public static void main(String[] args) {
         DayLoopActivity activity = new DayLoopActivity();
@@ -94,6 +124,11 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
     private void readOptions(String[] args) throws UsageException {
         int i = 0;
         for (; i < args.length && args[i].startsWith("--"); i += 2) {
+            if (args[i].equals("--view")) {
+                viewMode = true;
+                i--;
+                continue;
+            }
             if (i + 1 >= args.length) {
                 throw new UsageException(args[i] + " needs a value");
             }
@@ -102,6 +137,7 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
                 case "--lib": library = value; break;
                 case "--assets": assets = value; break;
                 case "--data": data = value; break;
+                case "--surface": surfaceLibrary = value; break;
                 case "--seed": seed = parseLong("--seed", value); break;
                 case "--banner-height": bannerHeight = parseBanner(value); break;
                 case "--size": {
@@ -118,6 +154,9 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
         }
         if (library == null) {
             throw new UsageException("--lib PATH (libdayloop.so) is required");
+        }
+        if (surfaceLibrary != null && !viewMode) {
+            throw new UsageException("--surface draws the game view: it needs --view");
         }
         for (; i < args.length; i++) {
             commands.add(args[i]);
@@ -146,12 +185,37 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
     private void onCreate() {
         // System.load takes only absolute paths; a relative --lib is taken from the working folder.
         System.load(Paths.get(library).toAbsolutePath().toString());
+        if (surfaceLibrary != null) {
+            System.load(Paths.get(surfaceLibrary).toAbsolutePath().toString());
+        }
         AndroidNDKHelper.SetNDKReceiver(this);
-        nativeStart(assets, data, width, height, seed);
+        GameSound.setPlayer(new PrintedSound());
+        if (!viewMode) {
+            nativeStart(assets, data, width, height, seed);
+        } else {
+            // Started where it will run: on the view's thread, before its first surface.
+            viewThread = Executors.newSingleThreadExecutor(r -> new Thread(r, VIEW_THREAD));
+            onView(() -> {
+                nativeStart(assets, data, width, height, seed);
+                if (surfaceLibrary != null && !OffscreenSurface.make(width, height)) {
+                    throw new IllegalStateException("no offscreen GL surface");
+                }
+                nativeSurfaceCreated();
+                nativeSurfaceChanged(width, height);
+                drawFrame(); // a view draws as soon as its surface is there
+            });
+        }
     }
 
     private void onDestroy() {
+        if (viewThread != null) {
+            if (surfaceLibrary != null) {
+                onView(OffscreenSurface::release);
+            }
+            viewThread.shutdown();
+        }
         nativeShutdown();
+        GameSound.setPlayer(null);
         AndroidNDKHelper.SetNDKReceiver(null);
     }
 
@@ -209,10 +273,12 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
             case "background":
                 paused = true;
                 nativePause();
+                GameSound.pause();
                 break;
             case "foreground":
                 paused = false;
                 nativeResume();
+                GameSound.resume();
                 break;
             case "host":
                 out.println("java: send " + rest);
@@ -234,6 +300,25 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
                 AndroidNDKHelper.CPPNativeCallHandler(null);
                 break;
             case "banner": bannerHeight = parseBanner(rest); break;
+            case "lose-context":
+                if (surfaceLibrary == null) {
+                    throw new UsageException("lose-context needs --view --surface LIB");
+                }
+                return onView(() -> {
+                    OffscreenSurface.release();
+                    if (!OffscreenSurface.make(width, height)) {
+                        throw new IllegalStateException("no new offscreen GL surface");
+                    }
+                    nativeSurfaceCreated();
+                    nativeSurfaceChanged(width, height);
+                    drawFrame();
+                });
+            case "shot":
+                if (surfaceLibrary == null || rest.isEmpty()) {
+                    throw new UsageException("shot FILE needs --view --surface LIB");
+                }
+                onView(() -> writeShot(rest));
+                break;
             default: throw new UsageException("unknown command");
         }
         int status = nativeExitStatus();
@@ -274,8 +359,19 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
     /** Whole frames of the game's interval; a paused activity draws no frames, time still passes. */
     private Integer waitFor(double seconds) {
         double dt = nativeAnimationInterval();
-        long frames = Math.round(seconds / dt);
-        for (long f = 0; f < frames; f++) {
+        long count = Math.round(seconds / dt);
+        if (viewMode) {
+            // The main thread waits while the view draws, as a UI thread idles between events.
+            return onView(() -> {
+                for (long f = 0; f < count; f++) {
+                    now += dt;
+                    if (!paused && drawFrame() >= 0) {
+                        return;
+                    }
+                }
+            });
+        }
+        for (long f = 0; f < count; f++) {
             now += dt;
             if (paused) {
                 continue;
@@ -290,6 +386,51 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
         return null;
     }
 
+    /** One frame of the view, on its thread, at the virtual clock's moment; the game's exit status or -1. */
+    private int drawFrame() {
+        deliverAnswers();
+        nativeDrawFrame(Math.round(now * 1e9));
+        return nativeExitStatus();
+    }
+
+    /** The surface's frame as a PNG file; on the view's thread. */
+    private void writeShot(String file) {
+        byte[] rgba = OffscreenSurface.readFrame();
+        if (rgba == null) {
+            throw new IllegalStateException("no frame to read");
+        }
+        BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB);
+        for (int y = 0, at = 0; y < height; y++) {
+            for (int x = 0; x < width; x++, at += 4) {
+                int r = rgba[at] & 0xff, g = rgba[at + 1] & 0xff, b = rgba[at + 2] & 0xff, a = rgba[at + 3] & 0xff;
+                image.setRGB(x, y, a << 24 | r << 16 | g << 8 | b);
+            }
+        }
+        try {
+            if (!ImageIO.write(image, "png", new File(file))) {
+                throw new IllegalStateException("no PNG writer");
+            }
+        } catch (IOException e) {
+            throw new IllegalStateException("cannot write " + file + ": " + e.getMessage(), e);
+        }
+        out.println("java: shot " + file);
+    }
+
+    /** Runs work on the view's thread and waits for it; the game's exit status if it ended. */
+    private Integer onView(Runnable work) {
+        Future<?> done = viewThread.submit(work);
+        try {
+            done.get();
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            throw new IllegalStateException("interrupted while the view drew", e);
+        } catch (ExecutionException e) {
+            throw new IllegalStateException("the view's thread failed", e.getCause());
+        }
+        int status = nativeExitStatus();
+        return status >= 0 ? status : null;
+    }
+
     private void deliverAnswers() {
         // Answers to messages sent while delivering wait for the next frame.
         for (int n = answers.size(); n > 0; n--) {
@@ -297,6 +438,80 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
             out.println("java: send " + answer);
             AndroidNDKHelper.CPPNativeCallHandler(answer);
         }
+    }
+
+    // What the browser is given for an "openUrl" message: an address as it is, a page of the
+    // assets as the file of its copy.
+    private String linkTarget(Object params) {
+        String url = params instanceof JSONObject ? ((JSONObject) params).optString("url", "") : "";
+        boolean address = url.matches("[A-Za-z][A-Za-z0-9+.-]*:.*");
+        if (address || url.isEmpty()) {
+            return url;
+        }
+        return new java.io.File(assets, url).toURI().toString();
+    }
+
+    /** Prints what a phone's player would play, in the runner's trace words. */
+    private final class PrintedSound implements GameSound.Player {
+        @Override
+        public void playEffect(String name, String file, boolean loop, float pitch, float pan, float gain) {
+            played(file, "effect " + name + " loop=" + (loop ? 1 : 0) + " gain=" + shortest(gain));
+        }
+
+        @Override
+        public void stopAllEffects() {
+            fromGame("effects-stop");
+        }
+
+        @Override
+        public void playMusic(String name, String file, boolean loop) {
+            played(file, "music " + name);
+        }
+
+        @Override
+        public void stopMusic(boolean release) {
+            fromGame("music-stop");
+        }
+
+        @Override
+        public void setMusicVolume(float volume) {
+            fromGame("music-volume " + shortest(volume));
+        }
+
+        @Override
+        public void pause() {
+            sound("paused");
+        }
+
+        @Override
+        public void resume() {
+            sound("resumed");
+        }
+
+        private void played(String file, String what) {
+            fromGame(what);
+            if (!new File(file).isFile()) {
+                out.println("java: sound file missing: " + file);
+            }
+        }
+
+        private void sound(String what) {
+            out.printf("java: %.3f sound %s%n", now, what);
+        }
+
+        /** The game's calls come on the thread that runs its frames: with --view, the view's. */
+        private void fromGame(String what) {
+            sound(what);
+            if (viewMode && !Thread.currentThread().getName().equals(VIEW_THREAD)) {
+                out.println("java: sound call on the thread " + Thread.currentThread().getName() + ", not the view's");
+            }
+        }
+    }
+
+    /** 1 and 0.5 as the trace writes them, not 1.0. */
+    private static String shortest(float value) {
+        String text = Float.toString(value);
+        return text.endsWith(".0") ? text.substring(0, text.length() - 2) : text;
     }
 
     @Override
@@ -320,6 +535,11 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
                     out.println("java: banner hidden");
                 }
                 bannerShown = false;
+                break;
+            case "openUrl":
+                // The app starts the browser here (an Intent to view it); a page that ships with the
+                // game is opened from the app's copy of the assets.
+                out.println("java: open " + linkTarget(params));
                 break;
             default:
                 out.println("java: no handler for " + name);

@@ -1,0 +1,155 @@
+#pragma once
+// Tweens as flat records: what a move, scale, turn, fade or wait does to its node and how far it
+// has got, by value. A tween run on its own, or a spawn of tweens, keeps all its tracks in one
+// `Tweens` record. Whoever steps one, the action holding it or the action manager stepping a copy
+// of it frame after frame, goes through tweens::advance(): a switch on each track's kind, no
+// virtual call and no object of its own per track. Running tweens are the most common thing a
+// frame steps.
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+// Tolerance for comparing accumulated frame times with durations (30 steps of 1/30 make 1 s).
+inline constexpr double kTimeEpsilon = 1e-6;
+
+enum class TweenKind : std::uint8_t { Wait, MoveTo, MoveBy, ScaleTo, RotateBy, FadeTo };
+enum class TweenEase : std::uint8_t { Linear, CubicInOut };
+
+// One track: what it was asked for, and what it took from the node when it started.
+struct TweenTrack {
+    double duration = 0; // seconds, never negative
+    // Asked for: MoveTo's point, MoveBy's offset, ScaleTo's x and y, RotateBy's degrees in x.
+    Vec2 to;
+    // Taken at the start: the node's position, scale or rotation (x); FadeTo's opacity (x) and
+    // change (y).
+    Vec2 from;
+    // MoveBy: where it last put the node (a move that others give the node meanwhile is kept).
+    // FadeTo: 0.5 or -0.5, which rounds toward the target.
+    Vec2 last;
+    int toOpacity = 0; // FadeTo's target
+    TweenKind kind = TweenKind::Wait;
+    TweenEase ease = TweenEase::Linear;
+    bool done = false;
+};
+
+struct Tweens {
+    static constexpr std::size_t kMostTracks = 4;
+    // Every track starts together and takes the same frames: one clock for all.
+    double elapsed = 0;
+    double duration = 0; // the longest track's
+    std::uint8_t count = 0;
+    // A spawn hands on what is left of the frame after its longest part; a tween alone, what is
+    // left after itself. (The two round differently.)
+    bool spawned = false;
+    TweenTrack tracks[kMostTracks];
+};
+
+namespace tweens {
+
+inline float easeCubicInOut(float t)
+{
+    t *= 2;
+    if (t < 1)
+        return 0.5f * t * t * t;
+    t -= 2;
+    return 0.5f * (t * t * t + 2);
+}
+
+inline void start(TweenTrack& track, const Node& node)
+{
+    track.done = false;
+    switch (track.kind) {
+    case TweenKind::Wait:
+        break;
+    case TweenKind::MoveTo:
+        track.from = node.getPosition();
+        break;
+    case TweenKind::MoveBy:
+        track.from = track.last = node.getPosition();
+        break;
+    case TweenKind::ScaleTo:
+        track.from = {node.getScaleX(), node.getScaleY()};
+        break;
+    case TweenKind::RotateBy:
+        track.from.x = node.getRotation();
+        break;
+    case TweenKind::FadeTo: {
+        const int from = node.getOpacity();
+        track.from = {static_cast<float>(from), static_cast<float>(track.toOpacity - from)};
+        track.last.x = track.toOpacity >= from ? 0.5f : -0.5f;
+        break;
+    }
+    }
+}
+
+inline void start(Tweens& set, const Node& node)
+{
+    set.elapsed = 0;
+    for (std::size_t i = 0; i < set.count; ++i)
+        start(set.tracks[i], node);
+}
+
+// The track's effect at progress `t` (0..1, before its ease).
+[[gnu::always_inline]] inline void apply(TweenTrack& track, Node& node, float t)
+{
+    if (track.ease == TweenEase::CubicInOut)
+        t = easeCubicInOut(t);
+    switch (track.kind) {
+    case TweenKind::Wait:
+        break;
+    case TweenKind::MoveTo:
+        node.setPosition(track.from + (track.to - track.from) * t);
+        break;
+    case TweenKind::MoveBy:
+        track.from = track.from + (node.getPosition() - track.last);
+        track.last = track.from + track.to * t;
+        node.setPosition(track.last);
+        break;
+    case TweenKind::ScaleTo:
+        node.setScale(track.from.x + (track.to.x - track.from.x) * t,
+                      track.from.y + (track.to.y - track.from.y) * t);
+        break;
+    case TweenKind::RotateBy:
+        node.setRotation(track.from.x + track.to.x * t);
+        break;
+    case TweenKind::FadeTo:
+        node.setOpacity(static_cast<int>(track.from.x + track.from.y * t + track.last.x));
+        break;
+    }
+}
+
+// Advances every track that has not finished by `dt` seconds. Returns whether all have finished
+// now, with the time left over in `left`.
+[[gnu::always_inline]] inline bool advance(Tweens& set, Node& node, double dt, double& left)
+{
+    const double before = set.elapsed;
+    const double elapsed = set.elapsed = before + dt;
+    bool allDone = true;
+    const std::size_t count = set.count;
+    for (std::size_t i = 0; i < count; ++i) {
+        TweenTrack& track = set.tracks[i];
+        if (track.done)
+            continue;
+        if (elapsed >= track.duration - kTimeEpsilon) {
+            apply(track, node, 1.0f);
+            track.done = true;
+        } else {
+            apply(track, node, static_cast<float>(elapsed / track.duration));
+            allDone = false;
+        }
+    }
+    if (!allDone)
+        return false;
+    left = set.spawned ? std::max(0.0, dt - std::max(0.0, set.duration - before))
+                       : std::max(0.0, elapsed - set.duration);
+    return true;
+}
+
+} // namespace tweens
+} // namespace engine

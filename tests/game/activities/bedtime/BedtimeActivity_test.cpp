@@ -1,0 +1,617 @@
+// Bath and bedtime played the way a child plays it: the swimsuit dragged on, the soap and the towel
+// rubbed on her face, the shampoo and the shower tapped, the girl and the bed tapped, and the
+// end-of-game popup; then the touches and releases that must not move the chain on or lose what
+// the rubbing reached.
+
+#include "game/support/GameHarness.h"
+
+#include "game/activities/bedtime/BedtimeActivity.h"
+#include "hosts/headless/Driver.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using headless::Driver;
+using Step = BedtimeActivity::Step;
+
+
+const std::string kPopUpOpen = effect("sounds/pop_up_open.mp3");
+const std::string kPopUpClose = effect("sounds/pop_up_close.mp3");
+const std::string kCompletion = effect("sounds/completion.mp3");
+const std::string kRubbingSoap = effect("sounds/scene7/rubbing_soap.mp3");
+const std::string kRubbingTowel = effect("sounds/scene7/towel.mp3");
+const std::string kAwesome = effect("sounds/expression/awesome.mp3");
+const std::string kImpressive = effect("sounds/expression/impressive.mp3");
+
+// Under the bath girl.
+const std::string kShampoo = "girl2/mainBone/faceBone/rightHairBone/shampoo";
+const std::string kFaceFoam = "girl2/mainBone/faceBone/faceShoap";
+const std::string kBodyFoam = "girl2/mainBone/waterBone/bodySoap";
+const std::string kWaterDrops = "girl2/mainBone/waterBone/waterDrop";
+
+class Bedtime : public GameHarness {
+protected:
+    void SetUp() override
+    {
+        GameHarness::SetUp();
+        clearTrace();
+        show<BedtimeActivity>(); // no fade: entered at once
+        entered_ = timeOf("entered GamePlayScene7th");
+        ASSERT_GE(entered_, 0);
+    }
+
+    // Plays one step as a child would, and waits until the next one is open.
+    void play(Step step)
+    {
+        switch (step) {
+        case Step::UpperClothes:
+            drag("tool0", "dessRect1");
+            wait(0.75 + kFrame);
+            break;
+        case Step::LowerClothes:
+            drag("tool1", "dessRect2");
+            wait(3 + kFrame);
+            break;
+        case Step::Soap:
+            rub("part2/tool0", "faceRect", 260);
+            wait(0.5 + kFrame);
+            break;
+        case Step::Shampoo:
+            tap("part2/tool1");
+            wait(6.92 + kFrame);
+            break;
+        case Step::Shower:
+            tap("part2/tool2");
+            wait(6.92 + kFrame);
+            break;
+        case Step::Towel:
+            rub("part2/tool3", "faceRect", 250);
+            wait(2.25 + kFrame);
+            break;
+        case Step::Girl:
+            tap("girlRect");
+            wait(1.17 + kFrame);
+            break;
+        case Step::Bed:
+            tap("bedRect");
+            wait(4.25 + kFrame);
+            break;
+        case Step::Count:
+            break;
+        }
+    }
+    // From entry to the moment `step` is open (Count: the popup is up).
+    void playUntil(Step step)
+    {
+        wait(2 + kFrame);
+        for (int s = 0; s < static_cast<int>(step); ++s)
+            play(static_cast<Step>(s));
+    }
+
+    void moves(engine::Vec2 p, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Driver::move(p);
+    }
+    int opacity(const std::string& path) { return node(path)->getOpacity(); }
+    bool visible(const std::string& path) { return node(path)->isVisible(); }
+    static void expectNear(engine::Vec2 a, engine::Vec2 b)
+    {
+        EXPECT_NEAR(a.x, b.x, 0.01);
+        EXPECT_NEAR(a.y, b.y, 0.01);
+    }
+    BedtimeActivity* screen()
+    {
+        auto* found = dynamic_cast<BedtimeActivity*>(node("root")->getParent());
+        EXPECT_NE(found, nullptr);
+        return found;
+    }
+
+    double entered_ = 0;
+};
+
+TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
+{
+    // Entry: the girl comes in, then the swimsuit shelf, then the first hint.
+    expectAt(anim("root", "girlCome"), entered_, 0);
+    expectAt(kPopUpOpen, entered_, 0);
+    EXPECT_FALSE(visible("part2"));
+    EXPECT_FALSE(visible("part3"));
+    wait(2 + kFrame);
+    expectAt(anim("root", "girdCome"), entered_, 1);
+    EXPECT_EQ(count(kPopUpOpen), 2);
+    expectAt(anim("Indication", "ani1", true), entered_, 2);
+    expectAt(anim("root", "tool0Ani", true), entered_, 2);
+    expectNear(node("tool0")->getPosition(), {54.12f, 688.77f});
+    expectNear(node("tool1")->getPosition(), {57.44f, 548.12f});
+
+    // The swimsuit top, then the bottoms.
+    double t = now();
+    Driver::down(centre("tool0"));
+    EXPECT_FALSE(visible("tool0"));
+    EXPECT_TRUE(visible("tool0W"));
+    EXPECT_EQ(count(kPopUpOpen), 3) << "the pick-up sound";
+    Driver::up(centre("tool0")); // let go at once: it goes home, and the child tries again
+    wait(0.5 + kFrame);
+    EXPECT_TRUE(visible("tool0"));
+    t = now();
+    drag("tool0", "dessRect1");
+    EXPECT_EQ(count("effect sounds/dressing/*"), 1) << "a praise word at the drop";
+    wait(0.75 + kFrame);
+    expectAt(kCompletion, t, 0.25);
+    EXPECT_FALSE(visible("tool0W"));
+    EXPECT_FALSE(visible("girl/mainBone/upperDress"));
+    EXPECT_TRUE(visible("girl/mainBone/uperDressBone/uperDress1"));
+    EXPECT_TRUE(visible("girl/mainBone/lowerDress")) << "one half at a time";
+    expectAt(anim("root", "tool1Ani", true), t, 0.75);
+    expectAt(anim("Indication", "ani2", true), t, 0.75);
+
+    t = now();
+    drag("tool1", "dessRect2");
+    EXPECT_EQ(count("effect sounds/dressing/*"), 2);
+    wait(3 + kFrame);
+    expectAt(kCompletion, t, 0.25);
+    EXPECT_FALSE(visible("girl/mainBone/lowerDress"));
+    EXPECT_TRUE(visible("girl/mainBone/lowerDressBone/lowerDress1"));
+    expectAt(anim("root", "girlOut"), t, 0.75);
+    expectAt(kPopUpClose, t, 0.75);
+    expectAt(anim("part2", "gridCome"), t, 2);
+    expectAt(kPopUpOpen, t + 1, 1);
+    expectAt(anim("part2", "tool0Ani", true), t, 3);
+    expectAt(anim("Indication", "ani3", true), t, 3);
+    // The bath has come, over the whole screen, in the screen's own space.
+    EXPECT_TRUE(visible("part2"));
+    EXPECT_EQ(node("part2")->getPosition(), (engine::Vec2{0, 0}));
+    EXPECT_FLOAT_EQ(node("part2")->getScaleX(), 1);
+    EXPECT_FLOAT_EQ(node("part2")->getScaleY(), 1);
+
+    // Soap: 250 strokes make the foam, the 251st ends the step; the sound on every 30th.
+    for (const std::string& foam : {kFaceFoam, kBodyFoam, kShampoo, kWaterDrops})
+        EXPECT_EQ(opacity(foam), 0) << foam;
+    t = now();
+    rub("part2/tool0", "faceRect", 260);
+    EXPECT_EQ(opacity(kFaceFoam), 250);
+    EXPECT_EQ(opacity(kBodyFoam), 250);
+    EXPECT_EQ(count(kRubbingSoap), 8) << "strokes 30 to 240";
+    EXPECT_EQ(eventsSince(t, "effect").back(), kCompletion);
+    expectAt(kAwesome, t, 0);
+    EXPECT_EQ(eventsSince(t, kPopUpClose), std::vector<std::string>{}) << "no release once the step is done";
+    wait(0.5 + kFrame);
+    EXPECT_FALSE(visible("part2/tool0W"));
+    EXPECT_TRUE(visible("part2/tool0"));
+    expectAt(anim("part2", "tool1Ani", true), t, 0.5);
+
+    // Shampoo, then the shower, 6.67 s each.
+    t = now();
+    tap("part2/tool1");
+    expectAt(kPopUpOpen, t, 0);
+    EXPECT_FALSE(visible("part2/tool1"));
+    wait(6.92 + kFrame);
+    expectAt(anim("part2", "tool1W"), t, 0.25);
+    expectAt(effect("sounds/scene7/shampoo drop.mp3", true), t, 0.25);
+    expectAt("effects-stop", t, 6.92);
+    expectAt(anim("part2", "tool2Ani", true), t, 6.92);
+    EXPECT_EQ(opacity(kShampoo), 255);
+    EXPECT_TRUE(visible("part2/tool1"));
+
+    t = now();
+    tap("part2/tool2");
+    EXPECT_EQ(eventsSince(t, "effect"), std::vector<std::string>{}) << "the shower makes no sound of its own";
+    EXPECT_FALSE(visible("part2/tool2"));
+    wait(6.92 + kFrame);
+    expectAt(anim("part2", "tool2W"), t, 0.25);
+    expectAt(effect("sounds/scene7/shower.mp3", true), t, 0.25);
+    expectAt("effects-stop", t, 6.92);
+    expectAt(anim("part2", "tool3Ani", true), t, 6.92);
+    expectAt(anim("Indication", "ani4", true), t, 6.92);
+    for (const std::string& washed : {kShampoo, kFaceFoam, kBodyFoam})
+        EXPECT_EQ(opacity(washed), 0) << washed;
+    EXPECT_EQ(opacity(kWaterDrops), 255);
+    EXPECT_TRUE(visible("part2/tool2"));
+
+    // Towel: 245 strokes dry her to 10, the 246th ends the step; the sound on every 10th.
+    t = now();
+    rub("part2/tool3", "faceRect", 250);
+    EXPECT_EQ(opacity(kWaterDrops), 10);
+    EXPECT_EQ(count(kRubbingTowel), 24) << "strokes 10 to 240";
+    expectAt(kImpressive, t, 0);
+    EXPECT_EQ(eventsSince(t, "effect").back(), kCompletion);
+    wait(2.25 + kFrame);
+    EXPECT_FALSE(visible("part2/tool4W"));
+    EXPECT_TRUE(visible("part2/tool3"));
+    expectAt(anim("cottonW1", "ctmove", true), t, 1);
+    expectAt(anim("cottonW2", "ctMove2", true), t, 1);
+    expectAt(anim("part3", "girlCome"), t, 1.25);
+    expectAt(kPopUpOpen, t + 1, 0.25);
+    expectAt(anim("Indication", "ani5", true), t, 2.25);
+    EXPECT_TRUE(visible("part3"));
+    EXPECT_EQ(node("part3")->getPosition(), (engine::Vec2{0, 0}));
+
+    // Into bed.
+    t = now();
+    tap("girlRect");
+    expectAt(kPopUpOpen, t, 0);
+    wait(1.17 + kFrame);
+    expectAt(anim("part3", "girlMove"), t, 0.25);
+    EXPECT_TRUE(visible("sho"));
+    expectAt(anim("girl4", "breathing", true), t, 0.92);
+    EXPECT_FALSE(visible("girl3"));
+    EXPECT_TRUE(visible("girl4"));
+    expectAt(anim("Indication", "ani6", true), t, 1.17);
+
+    // Tucked in, lights out, and the popup of the end of the game 4.25 s after the tap.
+    t = now();
+    tap("bedRect");
+    expectAt(kPopUpOpen, t, 0);
+    wait(0.25 + kFrame);
+    expectAt(anim("girl4", "close", true), t, 0.25);
+    expectAt(effect("scene7/sleeping.mp3", true), t, 0.25);
+    for (const char* shown : {"lamp2", "lamp3", "bedSheet"})
+        EXPECT_TRUE(visible(shown)) << shown;
+    EXPECT_FALSE(visible("bedSheet0"));
+    EXPECT_FALSE(visible("dark"));
+    wait(2);
+    EXPECT_TRUE(visible("dark"));
+    wait(2 + kFrame);
+    expectAt("popup 7 game", t, 4.25);
+    const double popup = timeOf("popup 7 game");
+    EXPECT_EQ(eventsSince(popup - 1e-6, "effect"),
+              (std::vector<std::string>{effect("when-finalized.mp3"), effect("congratulation2.mp3"),
+                                        effect("completion.mp3")}));
+    EXPECT_FLOAT_EQ(node("home")->getScaleX(), 0);
+    wait(5);
+    EXPECT_EQ(count("popup *"), 1) << "once";
+    EXPECT_EQ(count("popup 7 game"), 1);
+
+    // Each step was offered by its own hint, in the chain's order, once.
+    std::vector<std::string> hints = eventsSince(entered_, "anim Indication ");
+    EXPECT_EQ(hints,
+              (std::vector<std::string>{anim("Indication", "ani1", true), anim("Indication", "ani1", true),
+                                        anim("Indication", "ani2", true), anim("Indication", "ani3", true),
+                                        anim("Indication", "ani4", true), anim("Indication", "ani5", true),
+                                        anim("Indication", "ani6", true)}))
+        << "ani1 twice: once at entry, once after the first release";
+}
+
+TEST_F(Bedtime, TargetsSitWhereTheyShouldAndAreBigEnoughForAFinger)
+{
+    struct Home {
+        const char* held;
+        engine::Vec2 home;
+        const char* rest;
+    };
+    auto expectHome = [this](const Home& h) {
+        expectNear(node(h.held)->getPosition(), h.home);
+        EXPECT_TRUE(node(h.held)->getBoundingBox().intersectsRect(node(h.rest)->getBoundingBox()))
+            << h.held << " rests over " << h.rest;
+    };
+    playUntil(Step::UpperClothes);
+    expectHome({"tool0W", {54.12f, 688.77f}, "tool0"});
+    expectHome({"tool1W", {57.44f, 548.12f}, "tool1"});
+    // What the clothes go onto is the girl, away from the shelf.
+    for (const char* area : {"dessRect1", "dessRect2"})
+        for (const char* tool : {"tool0W", "tool1W"})
+            EXPECT_FALSE(node(tool)->getBoundingBox().intersectsRect(node(area)->getBoundingBox())) << tool;
+    play(Step::UpperClothes);
+    play(Step::LowerClothes);
+    expectHome({"part2/tool0W", {53.95f, 776.96f}, "part2/tool0"});
+    expectHome({"part2/tool4W", {73.24f, 462.11f}, "part2/tool3"});
+    EXPECT_FALSE(Driver::worldBox(node("part2/tool0W")).intersectsRect(Driver::worldBox(node("faceRect"))));
+    EXPECT_FALSE(Driver::worldBox(node("part2/tool4W")).intersectsRect(Driver::worldBox(node("faceRect"))));
+    for (const char* target : {"tool0", "tool1", "dessRect1", "dessRect2", "part2/tool0", "part2/tool1",
+                               "part2/tool2", "part2/tool3", "faceRect", "girlRect", "bedRect"}) {
+        const engine::Rect box = Driver::worldBox(node(target));
+        EXPECT_GE(box.size.width, 70) << target;
+        EXPECT_GE(box.size.height, 70) << target;
+    }
+    EXPECT_FALSE(Driver::worldBox(node("girlRect")).intersectsRect(Driver::worldBox(node("bedRect"))));
+}
+
+// Touches on the bath's taps before their turn, and on anything else off the chain, do nothing
+// but the click particle.
+struct EarlyTap {
+    Step open;
+    const char* target;
+};
+void PrintTo(const EarlyTap& c, std::ostream* os)
+{
+    *os << c.target << " while step " << static_cast<int>(c.open) << " is open";
+}
+class EarlyTaps : public Bedtime, public ::testing::WithParamInterface<EarlyTap> {};
+
+TEST_P(EarlyTaps, DoNothing)
+{
+    const EarlyTap c = GetParam();
+    playUntil(c.open);
+    clearTrace();
+    tap(c.target);
+    wait(0.5);
+    EXPECT_EQ(eventsSince(0, "effect"), std::vector<std::string>{}) << c.target;
+    EXPECT_EQ(eventsSince(0, "anim"), std::vector<std::string>{}) << c.target;
+    EXPECT_TRUE(visible(c.target));
+    expectNear(node("clickParticle")->getPosition(), centre(c.target));
+    EXPECT_TRUE(screen()->stepFlags().isOpen(static_cast<int>(c.open))) << "the chain is where it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bedtime, EarlyTaps,
+    ::testing::Values(EarlyTap{Step::UpperClothes, "part2/tool1"}, EarlyTap{Step::UpperClothes, "tool1"},
+                      EarlyTap{Step::Soap, "part2/tool1"}, EarlyTap{Step::Soap, "part2/tool2"},
+                      EarlyTap{Step::Soap, "part2/tool3"}, EarlyTap{Step::Shampoo, "part2/tool2"},
+                      EarlyTap{Step::Shower, "part2/tool1"}, EarlyTap{Step::Towel, "part2/tool2"},
+                      EarlyTap{Step::Girl, "bedRect"}),
+    [](const auto& p) {
+        std::string name = p.param.target;
+        name.erase(0, name.find('/') + 1);
+        return name + "_" + std::to_string(p.index);
+    });
+
+// A tap while its step's sequence runs, and the next tap before its step opens, do nothing.
+TEST_F(Bedtime, TheShowerDoesNothingWhileTheShampooRuns)
+{
+    playUntil(Step::Shampoo);
+    const double t = now();
+    tap("part2/tool1");
+    wait(1);
+    tap("part2/tool1");
+    tap("part2/tool2");
+    wait(6);
+    EXPECT_EQ(count(anim("part2", "tool1W")), 1);
+    EXPECT_FALSE(saw(anim("part2", "tool2W")));
+    EXPECT_EQ(count(effect("sounds/scene7/shampoo drop.mp3", true)), 1);
+    EXPECT_EQ(eventsSince(t, kPopUpOpen).size(), 1u);
+    EXPECT_TRUE(screen()->stepFlags().isOpen(static_cast<int>(Step::Shower)));
+}
+
+// The two rubbing steps, each against its own numbers.
+struct RubCase {
+    Step step;
+    const char* tool;
+    std::string progress;
+    int start;  // what the bath leaves on her when the step opens
+    int change; // per stroke
+    int limit;  // the step ends on the first stroke at which the progress is there
+    std::string sound;
+    int every;
+    std::string done;
+};
+void PrintTo(const RubCase& c, std::ostream* os)
+{
+    *os << c.tool;
+}
+class Rubbing : public Bedtime, public ::testing::WithParamInterface<RubCase> {
+protected:
+    // Strokes that bring the progress from `from` to the limit.
+    int strokesToLimit(const RubCase& c, int from) const { return (c.limit - from) / c.change; }
+};
+
+TEST_P(Rubbing, OutsideTheFaceNothingChangesAndNothingIsCounted)
+{
+    const RubCase c = GetParam();
+    playUntil(c.step);
+    clearTrace();
+    ASSERT_EQ(opacity(c.progress), c.start);
+    Driver::down(centre(c.tool));
+    for (const engine::Vec2 away : {engine::Vec2{560, 150}, engine::Vec2{320, 60}, engine::Vec2{200, 800}})
+        moves(away, 40);
+    EXPECT_EQ(opacity(c.progress), c.start);
+    EXPECT_FALSE(saw(c.sound));
+    expectNear(node(std::string("part2/") + (c.step == Step::Soap ? "tool0W" : "tool4W"))->getPosition(),
+               {200, 800});
+    // Had those 120 moves been counted, the sound would come early.
+    moves(centre("faceRect"), c.every - 1);
+    EXPECT_FALSE(saw(c.sound));
+    moves(centre("faceRect"), 1);
+    EXPECT_EQ(count(c.sound), 1);
+    EXPECT_EQ(opacity(c.progress), c.start + c.change * c.every);
+    Driver::up(centre("faceRect"));
+}
+
+TEST_P(Rubbing, LiftingTheFingerStartsTheCountAgainButKeepsWhatWasReached)
+{
+    const RubCase c = GetParam();
+    playUntil(c.step);
+    clearTrace();
+    const int first = c.every + c.every / 2; // one sound, and half way to the next
+    Driver::down(centre(c.tool));
+    moves(centre("faceRect"), first);
+    EXPECT_EQ(count(c.sound), 1);
+    const int reached = c.start + c.change * first;
+    EXPECT_EQ(opacity(c.progress), reached);
+
+    const double t = now();
+    Driver::up(centre("faceRect"));
+    expectAt("effects-stop", t, 0);
+    expectAt(kPopUpClose, t, 0);
+    const std::string held = std::string("part2/") + (c.step == Step::Soap ? "tool0W" : "tool4W");
+    EXPECT_TRUE(visible(held)) << "easing home";
+    wait(0.5 + kFrame);
+    EXPECT_FALSE(visible(held));
+    EXPECT_TRUE(visible(c.tool));
+    expectAt(anim("part2", c.step == Step::Soap ? "tool0Ani" : "tool3Ani", true), t, 0.5);
+    expectAt(anim("Indication", c.step == Step::Soap ? "ani3" : "ani4", true), t, 0.5);
+    EXPECT_EQ(opacity(c.progress), reached) << "nothing undone";
+    EXPECT_TRUE(screen()->stepFlags().isOpen(static_cast<int>(c.step))) << "the child may try again";
+
+    // The count starts from nothing: the next sound comes a whole period into the new rub.
+    Driver::down(centre(c.tool));
+    moves(centre("faceRect"), c.every - 1);
+    EXPECT_EQ(count(c.sound), 1);
+    moves(centre("faceRect"), 1);
+    EXPECT_EQ(count(c.sound), 2);
+    EXPECT_EQ(opacity(c.progress), reached + c.change * c.every) << "and the rubbing goes on from there";
+    Driver::up(centre("faceRect"));
+}
+
+TEST_P(Rubbing, EndsOnTheFirstStrokePastItsLimitEvenAcrossARelease)
+{
+    const RubCase c = GetParam();
+    playUntil(c.step);
+    clearTrace();
+    const int all = strokesToLimit(c, c.start);
+    Driver::down(centre(c.tool));
+    moves(centre("faceRect"), all / 3);
+    Driver::up(centre("faceRect"));
+    wait(0.5 + kFrame);
+    Driver::down(centre(c.tool));
+    moves(centre("faceRect"), all - all / 3);
+    EXPECT_EQ(opacity(c.progress), c.limit);
+    EXPECT_FALSE(saw(c.done)) << "at the limit, not yet past it";
+    clearTrace();
+    moves(centre("faceRect"), 1);
+    EXPECT_EQ(opacity(c.progress), c.limit) << "the last stroke changes nothing";
+    EXPECT_EQ(eventsSince(0), (std::vector<std::string>{"effects-stop", c.done, kCompletion}));
+    EXPECT_FALSE(screen()->stepFlags().isOpen(static_cast<int>(c.step)));
+    moves(centre("faceRect"), 30);
+    Driver::up(centre("faceRect"));
+    EXPECT_EQ(count(c.done), 1);
+    EXPECT_FALSE(saw(kPopUpClose)) << "lifting the finger after the end is no release";
+}
+
+TEST_P(Rubbing, AProgressAlreadyPastItsLimitEndsTheStepOnTheFirstStroke)
+{
+    const RubCase c = GetParam();
+    playUntil(c.step);
+    node(c.progress)->setOpacity(c.limit + 3 * c.change); // as a node file might author it
+    clearTrace();
+    Driver::down(centre(c.tool));
+    Driver::move(centre("faceRect"));
+    EXPECT_EQ(count(c.done), 1);
+    Driver::up(centre("faceRect"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bedtime, Rubbing,
+                         ::testing::Values(RubCase{Step::Soap, "part2/tool0", kFaceFoam, 0, +1, 250,
+                                                   kRubbingSoap, 30, kAwesome},
+                                           RubCase{Step::Towel, "part2/tool3", kWaterDrops, 255, -1, 10,
+                                                   kRubbingTowel, 10, kImpressive}),
+                         [](const auto& p) { return p.param.step == Step::Soap ? "soap" : "towel"; });
+
+// Taken up again while it eases home after a release: the finger keeps it; and when the child
+// finishes with it before that release's return to the shelf is due, the return does not bring
+// back the step's hint (or the clothes to the shelf).
+struct Retake {
+    Step step;
+    const char* rest;
+    const char* held;
+    const char* onto; // where the child drops or rubs it
+    std::string hint; // the release's hint
+    bool staysOff;    // put on the girl for good: the shelf stays empty
+};
+void PrintTo(const Retake& c, std::ostream* os)
+{
+    *os << c.held;
+}
+class Retakes : public Bedtime, public ::testing::WithParamInterface<Retake> {
+protected:
+    void letGoAwayFromHer()
+    {
+        Driver::move({330, 880});
+        Driver::up({330, 880});
+    }
+};
+
+TEST_P(Retakes, StayInTheHandAndDoNotComeBackOnceDone)
+{
+    const Retake c = GetParam();
+    playUntil(c.step);
+    Driver::down(centre(c.rest));
+    letGoAwayFromHer();
+    wait(0.2);
+    clearTrace();
+    Driver::down(centre(c.rest)); // caught on its way home
+    Driver::move({330, 880});
+    wait(0.5);
+    EXPECT_TRUE(visible(c.held));
+    EXPECT_FALSE(visible(c.rest));
+    expectNear(node(c.held)->getPosition(), {330, 880});
+    EXPECT_FALSE(saw(c.hint));
+
+    Driver::up({330, 880});
+    wait(0.2);
+    clearTrace();
+    Driver::down(centre(c.rest));
+    if (c.step == Step::UpperClothes) {
+        Driver::move(centre(c.onto));
+    } else {
+        moves(centre(c.onto), 260);
+    }
+    Driver::up(centre(c.onto));
+    EXPECT_FALSE(screen()->stepFlags().isOpen(static_cast<int>(c.step))) << "done";
+    wait(1);
+    EXPECT_FALSE(saw(c.hint));
+    if (c.staysOff) {
+        EXPECT_FALSE(visible(c.rest));
+        EXPECT_FALSE(visible(c.held));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bedtime, Retakes,
+                         ::testing::Values(Retake{Step::UpperClothes, "tool0", "tool0W", "dessRect1",
+                                                  anim("Indication", "ani1", true), true},
+                                           Retake{Step::Soap, "part2/tool0", "part2/tool0W", "faceRect",
+                                                  anim("Indication", "ani3", true), false}),
+                         [](const auto& p) { return p.param.step == Step::Soap ? "soap" : "clothes"; });
+
+// The end-of-game popup: its buttons wait for the celebration, then lead home or to the bath and
+// bedtime again.
+struct PopupButton {
+    const char* button;
+    const char* leadsTo;
+};
+void PrintTo(const PopupButton& c, std::ostream* os)
+{
+    *os << c.button;
+}
+class EndOfGame : public Bedtime, public ::testing::WithParamInterface<PopupButton> {};
+
+TEST_P(EndOfGame, ButtonsLeadHomeOrToThisActivityAgain)
+{
+    const PopupButton c = GetParam();
+    playUntil(Step::Count);
+    const double shown = timeOf("popup 7 game");
+    ASSERT_GE(shown, 0);
+    wait(1.0 - (now() - shown)); // in the middle of the celebration
+    const int selections = count(effect("sounds/selection.mp3"));
+    tap(c.button);
+    wait(0.6);
+    EXPECT_EQ(runningClass(), "GamePlayScene7th") << "nothing during the celebration";
+    EXPECT_EQ(count(effect("sounds/selection.mp3")), selections);
+
+    wait(1.67 - (now() - shown) + kFrame);
+    const double t = now();
+    tap(c.button);
+    expectAt(effect("sounds/selection.mp3"), t, 0);
+    expectAt("effects-stop", t, 0);
+    expectAt(std::string("scene ") + c.leadsTo, t, 0);
+    waitForEntered(c.leadsTo, 1.0);
+    if (std::string(c.leadsTo) == "GamePlayScene7th") {
+        wait(2 + kFrame);
+        EXPECT_TRUE(saw(anim("Indication", "ani1", true))) << "from the start again";
+        EXPECT_TRUE(visible("girl/mainBone/upperDress"));
+        EXPECT_FALSE(visible("part2"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bedtime, EndOfGame,
+                         ::testing::Values(PopupButton{"black/bg/home", "GamePlaySceneSelection"},
+                                           PopupButton{"black/bg/replay", "GamePlayScene7th"}),
+                         [](const auto& p) { return std::string(p.param.button).substr(9); });
+
+TEST_F(Bedtime, HomeInTheBathStopsTheWashing)
+{
+    playUntil(Step::Shampoo);
+    tap("part2/tool1");
+    wait(1);
+    clearTrace();
+    tap("home");
+    wait(7);
+    EXPECT_FALSE(saw(anim("part2", "tool2Ani", true)));
+    EXPECT_TRUE(saw("effects-stop"));
+    EXPECT_EQ(runningClass(), "GamePlaySceneSelection");
+}
+
+} // namespace
