@@ -12,6 +12,8 @@
 # The browser build and its tests (scripts/web.sh) take Debian's emscripten and chromium, large
 # both, and playwright-core from the npm registry (the version and checksum in
 # tests/hosts/web/browser/package-lock.json) to drive chromium; DAYLOOP_NO_WEB=1 leaves them out.
+# DAYLOOP_BENCH_PEERS=1 adds what the peer benchmark (scripts/bench-peers.sh) runs beside the
+# engine: Godot 3's headless server build (godot3-server, some 30 MB; no test needs it).
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -40,6 +42,7 @@ if [ "${DAYLOOP_NO_WEB:-0}" != 1 ]; then
   command -v npm >/dev/null 2>&1 || web="$web npm"
   packages="$packages $web"
 fi
+[ "${DAYLOOP_BENCH_PEERS:-0}" = 1 ] && packages="$packages godot3-server"
 
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"

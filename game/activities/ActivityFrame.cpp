@@ -166,7 +166,13 @@ void ActivityFrame::handOverToPopup()
 
 void ActivityFrame::runSequence(const std::vector<act::Step>& steps)
 {
-    runAction(act::chain(steps));
+    runOnScreen(act::chain(steps));
+}
+
+void ActivityFrame::runOnScreen(const RefPtr<Action>& action)
+{
+    ++screenRuns_;
+    runAction(action);
 }
 
 void ActivityFrame::reward()

@@ -122,12 +122,19 @@ protected:
     virtual void afterLetGo(int /*row*/) {}
     virtual void afterTouch() {}
     Indicator& indicator() { return indicator_; }
+    // The row whose item the finger holds, or -1.
+    int heldRow() const { return held_; }
+    void easeItemHome(int row) { rowNodes_[static_cast<std::size_t>(row)].item.easeHome(kHomeSeconds); }
     engine::Timeline* timeline(int index) const { return timelines_[static_cast<std::size_t>(index)]; }
     // A node a row or a beat names, as it was resolved when the screen was made.
     engine::Node* nodeNamed(NodeName name) const;
 
     // "wait; [work]; wait; [work]" run on the screen, so that a home tap stops what is still due.
     void runSequence(const std::vector<engine::act::Step>& steps);
+    // Any action run on the screen goes through here; how many have, so that an activity can tell
+    // whether its own was the last.
+    void runOnScreen(const engine::RefPtr<engine::Action>& action);
+    unsigned long screenRuns() const { return screenRuns_; }
     // A step done: the completion sound and the step burst.
     void reward();
     // A dragged item let go: the screen's pending work (an earlier release's among it) and its
@@ -182,6 +189,7 @@ private:
     std::vector<Group> groups_;
     std::vector<std::pair<NodeName, engine::Node*>> named_; // every node the beats name
     int held_ = -1;                                         // the row whose item is held
+    unsigned long screenRuns_ = 0;
 
     const std::string rootFile_;
     const int levelNumber_;

@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <memory>
 
 using namespace engine;
 
@@ -16,6 +17,16 @@ bool sameName(NodeName a, NodeName b)
     return a.part == b.part && (a.name == b.name || std::strcmp(a.name, b.name) == 0);
 }
 } // namespace
+
+NodeName lastingName(std::uint8_t part, const std::string& name)
+{
+    static std::vector<std::unique_ptr<std::string>> names;
+    for (const auto& known : names)
+        if (*known == name)
+            return {part, known->c_str()};
+    names.push_back(std::make_unique<std::string>(name));
+    return {part, names.back()->c_str()};
+}
 
 // --- the rows -------------------------------------------------------------------------------------
 
@@ -317,12 +328,15 @@ void ActivityFrame::backHome(int row)
     // the item up again (or finished with it) meanwhile.
     const StepRow& step = rows_[row];
     RowNodes& nodes = rowNodes_[row];
-    if (!stepOpen(row) || nodes.item.held())
+    const bool open = stepOpen(row);
+    if (nodes.item.held() || (!open && !step.restsWhenDone))
         return;
     if (nodes.rest) {
         setShown(nodes.item.node(), false);
         setShown(nodes.rest, true);
     }
+    if (!open)
+        return;
     if (step.backSound)
         playEffect(step.backSound);
     if (nodes.hintPointer)
