@@ -13,11 +13,13 @@
 #if DAYLOOP_HAVE_JNI
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Url.h"
 #include "game/app/FrameClock.h"
 #include "game/app/Runtime.h"
 #include "game/bridge/HostInbox.h"
 #include "game/bridge/HostText.h"
 #include "game/bridge/JavaAudio.h"
+#include "game/bridge/NDKHelper.h"
 
 #include <jni.h>
 
@@ -145,6 +147,11 @@ JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeStart(JNI
         }
         config.seed = static_cast<std::uint64_t>(seed);
         config.audio = bridge::makeJavaAudio(); // silent when the app has no player class
+        // Links go to the Java host, which opens an address in the browser and a shipped page
+        // from its copy of the assets.
+        engine::setUrlOpener([](const std::string& url) {
+            SendMessageWithParams("openUrl", engine::ValueMap{{"url", engine::Value(url)}});
+        });
         dayloop::Runtime::start(std::move(config));
         view.clock.restart();
     });
@@ -152,7 +159,10 @@ JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeStart(JNI
 
 JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeShutdown(JNIEnv*, jclass)
 {
-    onGame("shutdown", [] { dayloop::Runtime::shutdown(); });
+    onGame("shutdown", [] {
+        dayloop::Runtime::shutdown();
+        engine::setUrlOpener(nullptr);
+    });
     engine::log::setSink(nullptr);
 }
 

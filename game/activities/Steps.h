@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 enum class Gesture : std::uint8_t { Tap, Drag, Rub };
@@ -30,11 +31,14 @@ struct NodeName {
     const char* name = nullptr;
     explicit operator bool() const { return name != nullptr; }
 };
+// A name made at run time ("item" + number) kept for the program's life, as rows' names must be.
+NodeName lastingName(std::uint8_t part, const std::string& name);
 
 // One thing a beat does.
 struct Do {
     enum class Op : std::uint8_t {
         Wait,       // what follows comes `seconds` later
+        Anew,       // what follows is a sequence of its own from this moment (waits counted afresh)
         Sound,      // effect `text`, looped if `amount` is not 0
         StopSounds, // every effect
         Reward,     // the completion sound and the step burst
@@ -70,6 +74,8 @@ using Beats = std::vector<Do>;
 namespace beat {
 using Op = Do::Op;
 inline Do wait(double seconds) { return {.op = Op::Wait, .seconds = seconds}; }
+// Waits then count from the frame this comes in, not from where the waits before it ended.
+inline Do anew() { return {.op = Op::Anew}; }
 inline Do sound(const char* path) { return {.op = Op::Sound, .text = path}; }
 inline Do loopSound(const char* path) { return {.op = Op::Sound, .text = path, .amount = 1}; }
 inline Do stopSounds() { return {.op = Op::StopSounds}; }
@@ -150,6 +156,9 @@ struct StepRow {
     // sounds and its pending beats), as one of many things at once may.
     bool quietRelease = false;
     const char* backSound = nullptr; // when the item is home and its hint comes back
+    // Home again, the item goes back to its resting copy even if the step was finished meanwhile
+    // (taken up again on its way and rubbed to the end).
+    bool restsWhenDone = false;
     Hint hint{};
     Rub rub{};
     Beats beats{}; // when the step is taken: tapped, dropped, rubbed to the end

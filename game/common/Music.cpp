@@ -23,6 +23,9 @@ Music::Music() : settings_(engine::SettingsStore::instance())
 
 void Music::playEffect(const std::string& path, bool loop)
 {
+    // Read each time: the parents' panel may have switched effects off since this was made.
+    if (!settings_.getBool(keys::effectState, true))
+        return;
     engine::Audio::backend().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
 }
 
@@ -75,6 +78,16 @@ void Music::toggleSound()
     settings_.setBool(keys::soundState, musicOn_);
     setbackGroundMusicVolume(musicOn_ ? 1.0f : 0.0f);
     showSoundPicture(musicOn_ ? kSoundOn : kSoundOff);
+}
+
+void Music::switchAllSound(bool on)
+{
+    musicOn_ = on;
+    effectsOn_ = on;
+    settings_.setBool(keys::soundState, on);
+    settings_.setBool(keys::effectState, on);
+    setbackGroundMusicVolume(on ? 1.0f : 0.0f);
+    showSoundPicture(on ? kSoundOn : kSoundOff);
 }
 
 void Music::showSoundPicture(const char* picture)

@@ -1,6 +1,7 @@
 #pragma once
 // The sound manager mixed into every screen: effects, background music and the music button.
-// Music on/off is a copy of "soundState" taken at construction; effects always play.
+// Music on/off is a copy of "soundState" taken at construction; effects play unless the parents'
+// panel switched all sound off ("effectState" false).
 
 #include "engine/base/Geometry.h"
 #include "engine/ui/Menu.h"
@@ -23,6 +24,9 @@ public:
     void addSoundButton(float x, float y, engine::Node* layer);
     void menuSoundCallback(engine::Node* sender);
     void toggleSound();
+    // All the game's sound, music and effects, on or off (the parents' panel); the music button
+    // shows it.
+    void switchAllSound(bool on);
 
     bool isMusicOn() const { return musicOn_; }
     engine::MenuItemImage* soundItem() const { return soundItem_; }

@@ -17,6 +17,7 @@ constexpr SpokenSound kSpoken[] = {
     {"welcome .wav", SoundRole::Voice},
     {"letsPlay.mp3", SoundRole::Voice},
     {"congratulation2.mp3", SoundRole::Voice},
+    {"gate/", SoundRole::Voice}, // the parent gate's question and what to do
     // the girl
     {"scene1/mood on_Bath_Touch.mp3", SoundRole::Voice},
     {"scene1/mood on smell.mp3", SoundRole::Voice},

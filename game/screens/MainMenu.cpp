@@ -4,15 +4,14 @@
 #include "engine/files/TextureCache.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Url.h"
 #include "game/bridge/NDKHelper.h"
 #include "game/common/ScreenSetup.h"
 #include "game/common/Sounds.h"
 #include "game/factory/ScreenFactory.h"
 #include "game/screens/ActivitySelection.h"
+#include "game/screens/GateRestBadge.h"
 #include "game/screens/MainMenuOverlay.h"
-#include "game/screens/ParentGate.h"
-#include "game/screens/StoreLink.h"
+#include "game/screens/ParentsPanel.h"
 #include "game/settings/SettingsKeys.h"
 
 #include <string>
@@ -24,6 +23,7 @@ constexpr const char* kChildNames[MainMenu::kChildren] = {
     "clouds", "bird1", "bird2", "bird3", "butterFly1", "butterFly2", "title", "more", "play", "girl", "kitty",
 };
 constexpr const char* kBannerTimer = "collectDataKey1";
+constexpr Vec2 kRestBadgeAt{100, 100}; // the "more" button's top right corner
 } // namespace
 
 RefPtr<Scene> MainMenu::createScene()
@@ -69,6 +69,8 @@ void MainMenu::onEnter()
             if (children_[i])
                 children_[i]->runAction(childTimelines_[i]);
         }
+        if (Node* more = children_[More])
+            moreRest_ = GateRestBadge::attach(more, kRestBadgeAt, more->getChildByName("btn"));
 
         addBannerBand(this);
     }
@@ -205,12 +207,10 @@ void MainMenu::pressMore()
     stopAllEffect();
     playEffect(sounds::selection);
     stopTouchParticles();
-    // Leaving the game is for grown-ups: the gate asks first.
-    ParentGate::ask(this, [] {
-        const std::string url = StoreLink::current().url();
-        log::event("store-link " + url);
-        openUrl(url);
-    });
+    if (moreRest_)
+        moreRest_->nod();
+    // Leaving the game, and what a parent may change, are for grown-ups: the gate asks first.
+    ParentsPanel::openBehindGate(this, this, ParentsPanel::Asked::Panel);
 }
 
 void MainMenu::stopTouchParticles()

@@ -11,6 +11,7 @@
 
 #include <array>
 
+class GateRestBadge;
 class MainMenuOverlay;
 
 class MainMenu : public GameScreen {
@@ -69,6 +70,7 @@ private:
     // Owned here too: a child missing from the file runs no timeline, yet the intro plays them all.
     std::array<engine::RefPtr<engine::Timeline>, kChildren> childTimelines_{};
     MainMenuOverlay* overlay_ = nullptr; // a child of the screen
+    GateRestBadge* moreRest_ = nullptr;  // on the "more" button
     bool noticeShowing_ = false;
     int bannerChecks_ = 0;
 };

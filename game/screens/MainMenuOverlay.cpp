@@ -4,12 +4,11 @@
 #include "engine/director/Director.h"
 #include "engine/nodefile/NodeReader.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Url.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/bridge/NDKHelper.h"
 #include "game/common/Sounds.h"
-#include "game/screens/ParentGate.h"
-#include "game/screens/PrivacyLink.h"
+#include "game/screens/GateRestBadge.h"
+#include "game/screens/ParentsPanel.h"
 #include "game/settings/SettingsKeys.h"
 
 using namespace engine;
@@ -89,6 +88,8 @@ bool MainMenuOverlay::init(Menu* menu, Layer* layer)
     link_ = childOrStandIn(modal_, "link", standIns);
     btnOk_ = childOrStandIn(modal_, "btnOk", standIns);
     link_->setPositionX(link_->getPosition().x + 6);
+    linkRest_ =
+        GateRestBadge::attach(link_, {link_->getContentSize().width, link_->getContentSize().height}, link_);
 
     for (Node* hidden : {ad, newImg}) {
         hidden->setVisible(false);
@@ -155,8 +156,8 @@ void MainMenuOverlay::onKeyReleased(KeyCode key)
 {
     if (key != KeyCode::Back && key != KeyCode::Backspace)
         return;
-    if (ParentGate::up())
-        return; // the gate over the menu takes the back key
+    if (GrownUpsLayer::up())
+        return; // the gate or the parents' panel over the menu takes the back key
 
     // Looks at the button, not at the notice: bringing the dialog in hides the button too, so the
     // first back key after it is taken as a close of the notice.
@@ -185,11 +186,9 @@ void MainMenuOverlay::openNotice()
 void MainMenuOverlay::openPrivacyPage()
 {
     playEffect(sounds::selection);
-    ParentGate::ask(this, [] {
-        const std::string url = PrivacyLink::current().url();
-        log::event("privacy-link " + url);
-        openUrl(url);
-    });
+    if (linkRest_)
+        linkRest_->nod();
+    ParentsPanel::openBehindGate(this, dynamic_cast<Music*>(layer_), ParentsPanel::Asked::PrivacyPage);
 }
 
 void MainMenuOverlay::closeNoticeByTouch()

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+class GateRestBadge;
+
 class MainMenuOverlay : public GameScreen {
 public:
     static engine::RefPtr<MainMenuOverlay> create(engine::Menu* menu, engine::Layer* layer);
@@ -36,7 +38,7 @@ private:
 
     void loadDefault2();
     void openNotice();
-    // The notice's link: the privacy page, behind the parent gate.
+    // The notice's link: the privacy page, behind the parent gate, with the parents' panel under it.
     void openPrivacyPage();
     void closeNoticeByTouch();
     void closeNoticeByBack();
@@ -61,6 +63,7 @@ private:
     engine::Node* modal_ = nullptr;
     engine::Node* modalCross_ = nullptr;
     engine::Node* link_ = nullptr;
+    GateRestBadge* linkRest_ = nullptr; // on the link
     engine::Node* btnOk_ = nullptr;
     engine::Node* dialogRoot_ = nullptr;
     engine::Timeline* dialogTimeline_ = nullptr;

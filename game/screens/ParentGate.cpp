@@ -3,286 +3,225 @@
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Random.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/common/Sounds.h"
 #include "game/settings/SettingsKeys.h"
 
-#include <iterator>
 #include <string>
 #include <utility>
-#include <vector>
 
 using namespace engine;
+using panelparts::addRow;
+using panelparts::addSprite;
+using panelparts::hits;
 
 namespace {
 
-// The numbers of the question, written as words: a grown-up reads them, a small child cannot.
-struct NumberWord {
-    int value;
-    const char* word;
-    const char* picture;
-};
-constexpr NumberWord kNumberWords[] = {
-    {2, "two", "gate/two.png"},     {3, "three", "gate/three.png"}, {4, "four", "gate/four.png"},
-    {5, "five", "gate/five.png"},   {6, "six", "gate/six.png"},     {7, "seven", "gate/seven.png"},
-    {8, "eight", "gate/eight.png"}, {9, "nine", "gate/nine.png"},
-};
-constexpr int kLowest = kNumberWords[0].value;
-constexpr int kNumbers = static_cast<int>(std::size(kNumberWords));
-
-constexpr const char* kDigits[] = {
-    "gate/digit0.png", "gate/digit1.png", "gate/digit2.png", "gate/digit3.png", "gate/digit4.png",
-    "gate/digit5.png", "gate/digit6.png", "gate/digit7.png", "gate/digit8.png", "gate/digit9.png",
-};
-constexpr const char* kButtons[ParentGate::kAnswers] = {"gate/answerBlue.png", "gate/answerGreen.png",
-                                                        "gate/answerOrange.png", "gate/answerPink.png"};
-
-// Wrong answers lie this close to the sum, so its size gives nothing away.
-constexpr int kWrongSpread = 4;
-
-constexpr Vec2 kPanelCentre{320, 480}; // the middle of the screen
-// Layout inside the panel, in its own points (560 by 600, origin bottom left).
-constexpr float kFirstLineY = 420;  // "What is"
-constexpr float kSecondLineY = 342; // "seven plus five?"
+// Layout inside the panel, in its own points (560 by 860, origin bottom left).
+constexpr float kMiddle = 280;
+constexpr float kFirstLineY = 706;  // "What is"
+constexpr float kSecondLineY = 636; // "seven times thirty?"
+constexpr float kLineWidth = 520;   // the second line is scaled down to this if wider
 constexpr float kWordGap = 8;       // the pictures carry 6 points of margin each side
 constexpr float kMarkGap = -10;     // "?" sits close to its number
-constexpr float kButtonsY = 175;
-constexpr float kButtonPitch = 128; // 104-point buttons, 24 points apart
-constexpr Vec2 kCloseAt{540, 580};  // over the panel's top right corner
-constexpr float kDigitGap = -4;     // 40-point digit pictures, 36 apart
-constexpr float kDigitY = 60;       // the face of the button, above its shadow
-constexpr int kShadeOpacity = 150;
-constexpr double kPopInSeconds = 0.15;
+constexpr float kSlotsY = 540;
+constexpr float kSlotPitch = 100; // 84-point slots, 16 apart
+constexpr float kKeysTopY = 390;
+constexpr float kKeyPitchX = 148;  // 128-point keys, 20 apart
+constexpr float kKeyPitchY = 100;  // 88-point keys, 12 apart
+constexpr float kDigitOnKeyY = 48; // the key's face, above its shadow
+constexpr float kDigitInSlotY = 50;
+constexpr Vec2 kCloseAt{540, 840}; // over the panel's top right corner
 
-const NumberWord& wordFor(int value)
+// The keypad as a telephone's: 1 2 3 / 4 5 6 / 7 8 9 / delete 0 tick. -1 and -2 are delete and tick.
+constexpr int kDelete = -1;
+constexpr int kTick = -2;
+constexpr int kKeypad[4][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {kDelete, 0, kTick}};
+
+std::string digitPicture(int digit)
 {
-    for (const NumberWord& number : kNumberWords)
-        if (number.value == value)
-            return number;
-    return kNumberWords[0]; // never: questions are drawn from the table
+    return "gate/digit" + std::to_string(digit) + ".png";
 }
 
-ParentGate*& current()
+// The question's words are spoken in two parts, each made to last its slot, then the instruction.
+constexpr double kSpeechStart = 0.3; // after the panel's pop
+constexpr double kFactorPart = 1.8;  // "What is seven times"
+constexpr double kTensPart = 1.0;    // "thirty?"
+constexpr const char* kInstruction = "sounds/gate/typeTheAnswer.mp3";
+
+double& restUntil()
 {
-    static ParentGate* gate = nullptr;
-    return gate;
+    static double until = -1;
+    return until;
 }
 
-ParentGate::Question& lastQuestion()
+GateQuestion& lastQuestion()
 {
-    static ParentGate::Question last;
+    static GateQuestion last;
     return last;
-}
-
-int below(int n)
-{
-    return random::next() % n;
-}
-
-// Sprites in a row, centred on `centreX` at height `y`, each after the one before.
-void addRow(Node* parent, std::vector<std::pair<const char*, float>> pictures, float centreX, float y)
-{
-    std::vector<RefPtr<Sprite>> sprites;
-    float width = 0;
-    for (const auto& [picture, gap] : pictures) {
-        sprites.push_back(Sprite::create(picture));
-        width += (sprites.size() > 1 ? gap : 0) + sprites.back()->getContentSize().width;
-    }
-    float x = centreX - width / 2;
-    for (std::size_t i = 0; i < sprites.size(); ++i) {
-        if (i > 0)
-            x += pictures[i].second;
-        const float w = sprites[i]->getContentSize().width;
-        sprites[i]->setPosition(x + w / 2, y);
-        parent->addChild(sprites[i].get());
-        x += w;
-    }
-}
-
-bool hits(const Node* node, Vec2 world)
-{
-    return node && node->getParent() &&
-           node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(world));
 }
 
 } // namespace
 
 void ParentGate::ask(Node* screen, std::function<void()> pass)
 {
-    if (current() || !screen)
+    if (GrownUpsLayer::up() || !screen)
         return;
     if (!SettingsStore::instance().getBool(keys::parentGate, true)) {
         if (pass)
             pass();
         return;
     }
-    auto gate = createWithInit<ParentGate>(std::move(pass));
-    if (!gate)
+    if (restLeft() > 0) {
+        log::event("gate resting");
         return;
-    screen->addChild(gate.get(), 1000);
+    }
+    if (auto gate = createWithInit<ParentGate>(std::move(pass)))
+        showOver(screen, gate.get());
 }
 
 ParentGate* ParentGate::up()
 {
-    return current();
+    return dynamic_cast<ParentGate*>(GrownUpsLayer::up());
 }
 
-ParentGate::~ParentGate()
+double ParentGate::restLeft()
 {
-    // A fixed-priority listener is not tied to a node: it must not outlive the gate.
-    if (keyListener_)
-        Director::instance().eventDispatcher().removeEventListener(keyListener_.get());
-    if (current() == this)
-        current() = nullptr;
+    const double left = restUntil() - Director::instance().time();
+    return left > 0 ? left : 0;
+}
+
+void ParentGate::newRun()
+{
+    lastQuestion() = {};
+    restUntil() = -1;
 }
 
 bool ParentGate::init(std::function<void()> pass)
 {
-    if (!Layer::init())
+    if (!initOver("parentGate", "gate/panel.png"))
         return false;
     pass_ = std::move(pass);
-    setName("parentGate");
-    setGlobalZOrder(kGlobalZ);
-    current() = this;
-
-    // In front of everything, claiming every touch: nothing under the gate sees one.
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
-    EventDispatcher& events = Director::instance().eventDispatcher();
-    events.addEventListenerWithSceneGraphPriority(touches, this);
-    keyListener_ = EventListenerKeyboard::create();
-    keyListener_->onKeyReleased = [this](KeyCode key) { onKeyReleased(key); };
-    events.addEventListenerWithFixedPriority(keyListener_, kKeyPriority);
-
-    question_ = nextQuestion();
-    drawAnswers();
+    question_ = GateQuestion::draw(lastQuestion());
+    lastQuestion() = question_;
+    entry_ = AnswerEntry(question_.answer());
     build();
-    log::event(std::string("gate ask ") + wordFor(question_.a).word + " plus " + wordFor(question_.b).word);
+    log::event("gate ask " + question_.words());
     playEffect(sounds::popUpOpen);
+    speak();
     runAction(act::chain({{kTimeoutSeconds, [this] { close("timeout"); }}}));
     return true;
 }
 
-void ParentGate::forgetLastQuestion()
-{
-    lastQuestion() = {};
-}
-
-ParentGate::Question ParentGate::nextQuestion()
-{
-    Question& last = lastQuestion();
-    Question q;
-    q.a = kLowest + below(kNumbers);
-    q.b = kLowest + below(kNumbers);
-    if (q.a == last.a && q.b == last.b) // never the same twice running
-        q.b = kLowest + (q.b - kLowest + 1 + below(kNumbers - 1)) % kNumbers;
-    last = q;
-    return q;
-}
-
-void ParentGate::drawAnswers()
-{
-    const int sum = question_.sum();
-    std::vector<int> wrong;
-    for (int n = sum - kWrongSpread; n <= sum + kWrongSpread; ++n)
-        if (n != sum && n > 0)
-            wrong.push_back(n);
-    answers_[0] = sum;
-    for (int i = 1; i < kAnswers; ++i) {
-        const int pick = below(static_cast<int>(wrong.size()));
-        answers_[i] = wrong[pick];
-        wrong.erase(wrong.begin() + pick);
-    }
-    for (int i = kAnswers - 1; i > 0; --i)
-        std::swap(answers_[i], answers_[below(i + 1)]);
-}
-
 void ParentGate::build()
 {
-    // The menu dims behind the panel.
-    auto shade = Sprite::create("misc/black.png");
-    shade->setName("gateShade");
-    shade->setAnchorPoint({0, 0});
-    shade->setPosition(0, 0);
-    const Size band = shade->getContentSize();
-    if (band.width > 0 && band.height > 0)
-        shade->setScale(640 / band.width, 960 / band.height);
-    shade->setOpacity(kShadeOpacity);
-    addChild(shade.get(), 0);
-
-    auto panel = Sprite::create("gate/panel.png");
-    panel->setName("gatePanel");
-    panel->setPosition(kPanelCentre);
-    addChild(panel.get(), 1);
-    panel_ = panel.get();
-    const float middle = panel->getContentSize().width / 2;
-
+    Node* panel = this->panel();
     auto words = Node::create();
     words->setName("gateQuestion");
     panel->addChild(words.get());
-    addRow(words.get(), {{"gate/whatIs.png", 0}}, middle, kFirstLineY);
+    addRow(words.get(), {{"gate/whatIs.png", 0}}, kMiddle, kFirstLineY);
     addRow(words.get(),
-           {{wordFor(question_.a).picture, 0},
-            {"gate/plus.png", kWordGap},
-            {wordFor(question_.b).picture, kWordGap},
+           {{std::string("gate/") + question_.factorWord() + ".png", 0},
+            {"gate/times.png", kWordGap},
+            {std::string("gate/") + question_.tensWord() + ".png", kWordGap},
             {"gate/mark.png", kMarkGap}},
-           middle, kSecondLineY);
+           kMiddle, kSecondLineY, kLineWidth);
 
-    for (int i = 0; i < kAnswers; ++i) {
-        auto button = Sprite::create(kButtons[i]);
-        button->setName("answer" + std::to_string(answers_[i]));
-        button->setPosition(middle + (i - (kAnswers - 1) / 2.0f) * kButtonPitch, kButtonsY);
-        const std::string digits = std::to_string(answers_[i]);
-        const float face = button->getContentSize().width / 2;
-        std::vector<std::pair<const char*, float>> row;
-        for (char d : digits)
-            row.push_back({kDigits[d - '0'], kDigitGap});
-        addRow(button.get(), row, face, kDigitY);
-        panel->addChild(button.get());
-        buttons_[i] = button.get();
-    }
+    for (int i = 0; i < AnswerEntry::kDigits; ++i)
+        slots_[i] = addSprite(panel, "gate/slot.png", "gateSlot" + std::to_string(i),
+                              {kMiddle + (i - 1) * kSlotPitch, kSlotsY});
 
-    auto cross = Sprite::create("overlay/cross.png");
-    cross->setName("gateClose");
-    cross->setPosition(kCloseAt);
-    panel->addChild(cross.get());
-    close_ = cross.get();
-
-    panel->setScale(0.85f);
-    panel->runAction(act::scaleTo(kPopInSeconds, 1.0f));
-}
-
-bool ParentGate::onTouchBegan(Touch* touch)
-{
-    if (done_)
-        return true;
-    const Vec2 world = touch->getLocation();
-    for (int i = 0; i < kAnswers; ++i)
-        if (hits(buttons_[i], world)) {
-            answer(answers_[i]);
-            return true;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const int key = kKeypad[row][column];
+            const Vec2 at{kMiddle + (column - 1) * kKeyPitchX, kKeysTopY - row * kKeyPitchY};
+            if (key == kDelete) {
+                deleteKey_ = addSprite(panel, "gate/keyDelete.png", "keyDelete", at);
+            } else if (key == kTick) {
+                tickKey_ = addSprite(panel, "gate/keyTick.png", "keyTick", at);
+            } else {
+                Node* button = addSprite(panel, "gate/key.png", "key" + std::to_string(key), at);
+                addSprite(button, digitPicture(key), "", {button->getContentSize().width / 2, kDigitOnKeyY});
+                digitKeys_[key] = button;
+            }
         }
-    if (hits(close_, world))
+
+    close_ = addSprite(panel, "overlay/cross.png", "gateClose", kCloseAt);
+}
+
+void ParentGate::speak()
+{
+    const std::string factor = "sounds/gate/whatIs" + std::to_string(question_.factor) + ".mp3";
+    const std::string tens = "sounds/gate/tens" + std::to_string(question_.tens) + ".mp3";
+    runAction(act::chain({
+        {kSpeechStart, [this, factor] { playEffect(factor); }},
+        {kFactorPart, [this, tens] { playEffect(tens); }},
+        {kTensPart, [this] { playEffect(kInstruction); }},
+    }));
+}
+
+void ParentGate::touched(Vec2 world)
+{
+    for (int digit = 0; digit < 10; ++digit)
+        if (hits(digitKeys_[digit], world)) {
+            type(digit);
+            return;
+        }
+    if (hits(deleteKey_, world))
+        erase();
+    else if (hits(tickKey_, world))
+        answer(entry_.confirm());
+    else if (hits(close_, world))
         close("cross");
-    return true;
 }
 
-void ParentGate::onKeyReleased(KeyCode key)
+void ParentGate::backKey()
 {
-    if (!done_ && (key == KeyCode::Back || key == KeyCode::Backspace))
-        close("back");
+    close("back");
 }
 
-void ParentGate::answer(int number)
+void ParentGate::type(int digit)
 {
-    const bool right = number == question_.sum();
-    log::event("gate answer " + std::to_string(number) + (right ? " right" : " wrong"));
+    const AnswerEntry::Result result = entry_.type(digit);
+    if (result != AnswerEntry::Result::Typing) {
+        answer(result);
+        return;
+    }
+    playEffect(sounds::selection);
+    showTyped();
+}
+
+void ParentGate::erase()
+{
+    entry_.erase();
+    playEffect(sounds::selection);
+    showTyped();
+}
+
+void ParentGate::showTyped()
+{
+    const std::string& typed = entry_.typed();
+    for (int i = 0; i < AnswerEntry::kDigits; ++i) {
+        const bool filled = i < static_cast<int>(typed.size());
+        slots_[i]->removeAllChildren();
+        slots_[i]->setPicture(filled ? "gate/slotTyped.png" : "gate/slot.png");
+        if (filled)
+            addSprite(slots_[i], digitPicture(typed[i] - '0'), "",
+                      {slots_[i]->getContentSize().width / 2, kDigitInSlotY});
+    }
+}
+
+void ParentGate::answer(AnswerEntry::Result result)
+{
+    const bool right = result == AnswerEntry::Result::Right;
+    const std::string& typed = entry_.typed();
+    log::event("gate answer " + (typed.empty() ? std::string("-") : typed) + (right ? " right" : " wrong"));
     std::function<void()> pass;
     if (right)
         pass = std::move(pass_);
+    else
+        restUntil() = Director::instance().time() + kRestSeconds;
     playEffect(right ? sounds::selection : sounds::popUpClose);
     leave();
     if (pass)
@@ -294,21 +233,4 @@ void ParentGate::close(const char* why)
     log::event(std::string("gate closed ") + why);
     playEffect(sounds::popUpClose);
     leave();
-}
-
-void ParentGate::leave()
-{
-    done_ = true;
-    if (current() == this)
-        current() = nullptr;
-    if (keyListener_) {
-        Director::instance().eventDispatcher().removeEventListener(keyListener_.get());
-        keyListener_ = nullptr;
-    }
-    // Gone from sight at once, but taken away only in the next frame: a listener removed inside
-    // its own touch-down no longer swallows that touch, and the button under the finger (the
-    // play button lies under the answers) would get it too.
-    setVisible(false);
-    stopAllActions();
-    runAction(act::call([this] { removeFromParent(); }));
 }

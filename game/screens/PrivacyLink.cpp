@@ -1,6 +1,7 @@
 #include "game/screens/PrivacyLink.h"
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Url.h"
 
 #include <cctype>
 #include <string_view>
@@ -79,12 +80,21 @@ std::string printable(const std::string& text)
 
 std::string PrivacyLink::url() const
 {
+    if (address.empty())
+        return kShippedPage;
     if (const char* reason = whyNotHttps(address)) {
         engine::log::error("privacy link: \"" + printable(address) + "\" is not used, " + reason +
-                           "; using \"" + kDefaultAddress + "\"");
-        return kDefaultAddress;
+                           "; using the shipped page \"" + kShippedPage + "\"");
+        return kShippedPage;
     }
     return address;
+}
+
+void PrivacyLink::open()
+{
+    const std::string link = current().url();
+    engine::log::event("privacy-link " + link);
+    engine::openUrl(link);
 }
 
 PrivacyLink& PrivacyLink::current()

@@ -15,8 +15,7 @@ struct StoreLink {
 
     // The setting the main menu uses; hosts may change it before the menu opens.
     static StoreLink& current();
+    // Opens current()'s link through the host's URL opener ("store-link URL" in the trace).
+    static void open();
 };
 
-// Percent-encodes every byte except the unreserved characters (letters, digits, "-._~") and
-// those in `keep`.
-std::string percentEncode(const std::string& text, const std::string& keep = "");

@@ -14,7 +14,8 @@
 #include "hosts/common/HostOptions.h"
 #include "hosts/desktop/DataFolder.h"
 #include "hosts/desktop/DesktopInput.h"
-#include "hosts/desktop/FramePacer.h"
+#include "hosts/common/FramePacer.h"
+#include "hosts/desktop/LinkOpener.h"
 
 #include <SDL.h>
 
@@ -153,10 +154,9 @@ bool Window::open(const Options& options)
 
 void startGame(const Options& options, int width, int height)
 {
-    // The store link goes to the desktop's own opener; SDL starts it directly, without a shell.
-    engine::setUrlOpener([](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0)
-            engine::log::error("cannot open " + url + ": " + SDL_GetError());
+    // Links go to the desktop's own opener, the shipped pages as files of the asset folder.
+    engine::setUrlOpener([links = desktop::LinkOpener(options.host.assets)](const std::string& url) {
+        links.open(url);
     });
     dayloop::RuntimeConfig config;
     config.assets = options.host.assets;
@@ -175,7 +175,7 @@ int playFrames(const Options& options, engine::Renderer& renderer, bridge::Built
 {
     RuntimeInput sink;
     desktop::DesktopInput input(sink, width, height);
-    desktop::FramePacer pacer(dayloop::Runtime::animationInterval());
+    hosts::FramePacer pacer(dayloop::Runtime::animationInterval());
     engine::DrawList frame;
     const double startedAt = clockSeconds();
     while (!sink.quitting) {
@@ -228,6 +228,7 @@ int main(int argc, char** argv)
     const int status = playFrames(options, *window.renderer, host, width, height);
     // Saves the settings; the mixer goes before SDL does.
     dayloop::Runtime::shutdown();
+    engine::setUrlOpener(nullptr);
     engine::Audio::setBackend(nullptr);
     return status;
 }

@@ -4,7 +4,10 @@
 #include "engine/director/Director.h"
 #include "engine/events/Events.h"
 #include "engine/files/TextureCache.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/activities/ActivityFrame.h"
+#include "game/screens/ParentGate.h"
+#include "game/settings/SettingsKeys.h"
 #include "hosts/headless/Driver.h"
 
 #include <jansson.h>
@@ -23,8 +26,21 @@ constexpr long kSettingsEvery = 500;
 // happen to be mid-way); a leak grows past it within a few visits.
 constexpr double kGrowthFactor = 1.1;
 constexpr std::size_t kGrowthSlack = 16;
+// How often a visit of an activity is played through to its popup, the open step's gesture
+// nearly every time, rather than played at random (where a stray tap on the home button or the
+// back key ends most visits long before the popup).
+constexpr double kPlayThroughChance = 0.5;
+constexpr double kMischiefChance = 0.05;
+// The activities, by the level their popup shows.
+constexpr int kActivities = 7;
+// How often the one at the parent gate is a grown-up who reads the question and types its
+// answer, so that the parents' panel and the links behind it are played too (a child's random
+// presses pass it about once in 30,000 openings).
+constexpr double kGrownUpChance = 0.3;
+
 // The events the checks look at.
-constexpr std::string_view kWatchedEvents[] = {"entered ", "popup ", "gate answer ", "store-link ", "privacy-link "};
+constexpr std::string_view kWatchedEvents[] = {"entered ",        "popup ",      "gate ask ",    "gate answer ",
+                                                "parents open",    "parents closed ", "store-link ", "privacy-link "};
 
 Command command(Command::Verb verb)
 {
@@ -135,10 +151,25 @@ std::vector<Command> Monkey::nextEvent()
     ++events_;
     std::vector<Command> out;
     ActivityFrame* activity = runningActivity();
-    if (activity && !activity->openStepGestures().empty() && chance(0.6))
+    if (newVisit_) {
+        newVisit_ = false;
+        playingThrough_ = activity && chance(kPlayThroughChance);
+    }
+    if (playingThrough_ && (!activity || popupsThisVisit_ > 0))
+        playingThrough_ = false; // done: the popup's buttons are random play's
+    if (newGate_) {
+        newGate_ = false;
+        grownUp_ = chance(kGrownUpChance);
+    }
+    if (grownUp_ && typeTheAnswer(out)) {
+        grownUp_ = false; // one answer an opening
+    } else if (playingThrough_ && playThrough(out)) {
+        // the gesture or pause is given
+    } else if (activity && !activity->openStepGestures().empty() && chance(0.6)) {
         stepGesture(out);
-    else
+    } else {
         anyGesture(out);
+    }
     // Mostly quick, now and then long enough for a step's sequence to play out.
     out.push_back(waitFor(chance(0.1) ? between(1.0f, 4.0f) : between(0.0f, 0.3f)));
     // Gestures whose finger would go down on "yes" are dropped (drags and rubs go down too).
@@ -148,6 +179,37 @@ std::vector<Command> Monkey::nextEvent()
         return goesDown && onExitButton({c.first.x, c.first.y});
     });
     return out;
+}
+
+bool Monkey::typeTheAnswer(std::vector<Command>& out)
+{
+    const ParentGate* gate = ParentGate::up();
+    if (!gate || !gate->isVisible())
+        return false;
+    std::vector<std::string> keys;
+    for (const char digit : std::to_string(gate->question().answer()))
+        keys.push_back(std::string("key") + digit);
+    keys.emplace_back("keyTick");
+    for (const std::string& key : keys) {
+        const Node* node = Driver::find(key);
+        if (!node)
+            return false;
+        out.push_back(at(Command::Verb::Tap, Driver::centreOf(node)));
+        out.push_back(waitFor(0.4)); // a grown-up's pace
+    }
+    return true;
+}
+
+bool Monkey::playThrough(std::vector<Command>& out)
+{
+    if (chance(kMischiefChance))
+        return false;
+    if (runningActivity()->openStepGestures().empty()) {
+        out.push_back(waitFor(between(0.3f, 1.5f))); // the step's beats play out
+        return true;
+    }
+    stepGesture(out);
+    return true;
 }
 
 void Monkey::stepGesture(std::vector<Command>& out)
@@ -250,6 +312,7 @@ void Monkey::onFrame()
         if (event.starts_with("entered ")) {
             visiting_ = event.substr(8);
             popupsThisVisit_ = 0;
+            newVisit_ = true;
             const Counts now = countsNow();
             ++visits_[visiting_];
             auto [first, isFirst] = firstVisit_.emplace(visiting_, now);
@@ -265,15 +328,27 @@ void Monkey::onFrame()
                 grew("textures", first->second.textures, now.textures);
             }
         } else if (event.starts_with("popup ")) {
+            ++popups_[event.substr(6, event.find(' ', 6) - 6)];
             if (++popupsThisVisit_ > 1 && failure_.empty())
                 failure_ = "a second popup on one visit of " + visiting_;
+        } else if (event.starts_with("gate ask ")) {
+            newGate_ = true;
         } else if (event.starts_with("gate answer ")) {
             gatePassed_ = event.ends_with(" right");
-        } else if (event.starts_with("store-link ") || event.starts_with("privacy-link ")) {
-            // Out of the game only through the parent gate, one right answer a link.
-            if (!gatePassed_ && failure_.empty())
-                failure_ = "a link out of the game without a right answer at the gate: " + event;
+        } else if (event == "parents open") {
+            // The links are in the parents' panel, which opens only through a right answer (or
+            // with the gate switched off, which only the panel can do).
+            const bool gateOff = !engine::SettingsStore::instance().getBool(keys::parentGate, true);
+            if (!gatePassed_ && !gateOff && failure_.empty())
+                failure_ = "the parents' panel without a right answer at the gate";
+            panelOpen_ = true;
             gatePassed_ = false;
+        } else if (event.starts_with("parents closed ")) {
+            panelOpen_ = false;
+        } else if (event.starts_with("store-link ") || event.starts_with("privacy-link ")) {
+            // Out of the game only from the panel behind the gate.
+            if (!panelOpen_ && failure_.empty())
+                failure_ = "a link out of the game without a right answer at the gate: " + event;
         }
     }
     frameEvents_.clear();
@@ -308,9 +383,18 @@ std::string Monkey::reached() const
     out << "screens:";
     for (const auto& [screen, visits] : visits_)
         out << ' ' << screen << " x" << visits;
+    out << "; popups:";
+    for (const auto& [level, shown] : popups_)
+        out << ' ' << level << " x" << shown;
     out << "; steps seen open:";
     for (const auto& [activity, steps] : stepsSeen_)
         out << ' ' << activity << ' ' << steps.size();
+    std::string never;
+    for (int level = 1; level <= kActivities; ++level)
+        if (!popups_.contains(std::to_string(level)))
+            never += ' ' + std::to_string(level);
+    if (!never.empty())
+        out << "; no popup of levels" << never;
     return out.str();
 }
 

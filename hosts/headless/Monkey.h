@@ -35,7 +35,8 @@ public:
     // time to time: it must load.
     std::string check(const std::filesystem::path& settingsFile);
 
-    // The screens entered and, per activity, the steps seen open.
+    // The screens entered, the popups shown and, per activity, the steps seen open; the
+    // popups never shown, if any, named at the end ("no popup of levels 3 5").
     std::string reached() const;
 
 private:
@@ -50,6 +51,11 @@ private:
 
     void stepGesture(std::vector<Command>& out);
     void anyGesture(std::vector<Command>& out);
+    // On a visit played through: the open step's gesture, a pause while its beats play, now
+    // and then a random gesture; true when it gave one.
+    bool playThrough(std::vector<Command>& out);
+    // At the parent gate: the taps of its answer, as a grown-up types it; true when given.
+    bool typeTheAnswer(std::vector<Command>& out);
 
     std::mt19937_64 random_;
     std::uint64_t seed_;
@@ -59,7 +65,13 @@ private:
     std::string failure_;
     std::string visiting_;      // the screen entered last
     int popupsThisVisit_ = 0;
-    bool gatePassed_ = false; // the last answer at the parent gate was right, and no link used it
+    bool newVisit_ = false;     // a screen was entered since the last event
+    bool playingThrough_ = false; // this visit of an activity is played to its popup
+    bool newGate_ = false;        // the parent gate asked since the last event
+    bool grownUp_ = false;        // and a grown-up answers it
+    std::map<std::string, int> popups_; // by the popup's level ("1" ... "7")
+    bool gatePassed_ = false; // the last answer at the parent gate was right, and no panel used it
+    bool panelOpen_ = false;  // the parents' panel, which holds the links, is up
     std::map<std::string, int> visits_;
     std::map<std::string, Counts> firstVisit_;
     std::map<std::string, std::set<int>> stepsSeen_;

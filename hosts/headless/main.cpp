@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/files/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Url.h"
 #include "game/app/Runtime.h"
 #include "game/bridge/HostBridge.h"
 #include "hosts/common/HostOptions.h"
@@ -12,6 +13,7 @@
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/FrameDigest.h"
 #include "hosts/headless/Monkey.h"
+#include "hosts/headless/OpenedLinks.h"
 #include "hosts/headless/Play.h"
 #include "hosts/headless/Script.h"
 #include "hosts/headless/Shots.h"
@@ -275,6 +277,10 @@ void Run::start()
             drawForStats();
     });
 
+    // Opens nothing, but says what a host would open.
+    engine::setUrlOpener(
+        [this](const std::string& url) { headless::traceOpenedLink(options_.host.assets, url); });
+
     dayloop::RuntimeConfig config;
     config.assets = options_.host.assets;
     config.data = options_.host.data;
@@ -300,6 +306,7 @@ int Run::finish(int code)
     if (busiest_)
         busiest_->write(std::cerr);
     dayloop::Runtime::shutdown();
+    engine::setUrlOpener(nullptr);
     if (traceOut_)
         traceOut_->flush();
     if (!tempData_.empty()) {

@@ -1,13 +1,17 @@
 #include "game/activities/laundry/LaundryActivity.h"
 
 #include "game/activities/ActivityNodes.h"
-#include "game/activities/Praise.h"
 #include "game/activities/TimelinePlay.h"
 #include "game/common/Sounds.h"
 #include "game/factory/ScreenFactory.h"
 
+#include <string>
+
 using namespace engine;
+using namespace beat;
 using Step = LaundryActivity::Step;
+using Part = LaundryActivity::Part;
+using Tl = LaundryActivity::Timelines;
 
 namespace {
 
@@ -22,295 +26,285 @@ const char* const kHangInstruction = "sounds/scene50/Tap on the clothes and hang
 const char* const kFoldInstruction = "sounds/scene50/Tap on the clothes to fold it.mp3";
 const char* const kWaterRunning = "sounds/scene7/shower.mp3";
 
-constexpr double kHomeTime = 0.5; // a cloth let go off target eases home in this
-
 Step nth(Step first, int k)
 {
     return static_cast<Step>(static_cast<int>(first) + k);
 }
+NodeName at(Part part, const std::string& name)
+{
+    return lastingName(part, name);
+}
 
-// The dirty clothes, in step order; nodes are children of the root.
+const NodeName kDoorOpen{Part::Machine, "doorOpen"};
+const NodeName kDoorClose{Part::Machine, "doorClose"};
+Beats doorShut()
+{
+    return {hide(kDoorOpen), show(kDoorClose)};
+}
+
+// A cloth dragged to where its stage wants it: the hint of the stage comes back when it is let go
+// off target and home again.
+StepRow cloth(NodeName item, Vec2 home, const char* pickUp, NodeName target, const char* hint, Beats beats)
+{
+    beats.insert(beats.begin(), praise(PraiseSet::Dressing));
+    return {.gesture = Gesture::Drag,
+            .target = target,
+            .item = item,
+            .home = home,
+            .pickUpSound = pickUp,
+            .releaseSound = sounds::popUpClose,
+            .hint = {.indicator = hint},
+            .beats = std::move(beats)};
+}
+
+// --- washing --------------------------------------------------------------------------------------
+
 struct DirtyCloth {
-    const char* node;
     const char* picture; // shown by "changeDress" as it goes in
-    const char* inDrum;  // child of the machine
     const char* reaction;
     Vec2 home;
 };
 const DirtyCloth kDirty[LaundryActivity::kDirtyCount] = {
-    {.node = "cloth0",
-     .picture = "scene5/dress0.png",
-     .inDrum = "mCloth0",
-     .reaction = "ani0",
-     .home = {476.67f, 162.39f}},
-    {.node = "cloth1",
-     .picture = "scene5/dress1.png",
-     .inDrum = "mCloth1",
-     .reaction = "ani1",
-     .home = {411.76f, 166.21f}},
-    {.node = "cloth2",
-     .picture = "scene5/dress2.png",
-     .inDrum = "mCloth2",
-     .reaction = "ani0",
-     .home = {280.02f, 149.02f}},
-    {.node = "cloth3",
-     .picture = "scene5/dress3.png",
-     .inDrum = "mCloth3",
-     .reaction = "ani1",
-     .home = {383.12f, 114.66f}},
-    {.node = "cloth4",
-     .picture = "scene5/dress4.png",
-     .inDrum = "mCloth4",
-     .reaction = "ani0",
-     .home = {387.58f, 124.32f}},
-    {.node = "cloth5",
-     .picture = "scene5/dress5.png",
-     .inDrum = "mCloth5",
-     .reaction = "ani1",
-     .home = {410.55f, 143.17f}},
+    {"scene5/dress0.png", "ani0", {476.67f, 162.39f}}, {"scene5/dress1.png", "ani1", {411.76f, 166.21f}},
+    {"scene5/dress2.png", "ani0", {280.02f, 149.02f}}, {"scene5/dress3.png", "ani1", {383.12f, 114.66f}},
+    {"scene5/dress4.png", "ani0", {387.58f, 124.32f}}, {"scene5/dress5.png", "ani1", {410.55f, 143.17f}},
+};
+// The washed pictures, the drum's clothes turn to once the wash is over.
+const char* const kWashedPictures[LaundryActivity::kWashedCount] = {
+    "scene5/dress6.png", "scene5/dress7.png", "scene5/dress8.png",
+    "scene5/dress9.png", "scene5/dress10.png", "scene5/dress11.png",
 };
 
-// The washed clothes, in step order; homes are in the machine's space.
+StepRow dirty(int k)
+{
+    const std::string n = std::to_string(k);
+    const NodeName item = at(Part::Root, "cloth" + n);
+    Beats beats = {wait(0.25), hide(item), picture({Part::Root, "changeDress"}, kDirty[k].picture),
+                   play(Tl::Main, "dressAni"), reward(), wait(1.16), show(at(Part::Machine, "mCloth" + n))};
+    if (k == LaundryActivity::kDirtyCount - 1) {
+        const Beats shut = doorShut(); // all in
+        beats.insert(beats.end(), shut.begin(), shut.end());
+    }
+    beats.insert(beats.end(), {play(Tl::Girl, kDirty[k].reaction), wait(2.0),
+                               k + 1 < LaundryActivity::kDirtyCount ? offer(nth(Step::Dirty0, k + 1))
+                                                                    : offer(Step::WashButton)});
+    return cloth(item, kDirty[k].home, sounds::popUpOpen, {Part::Root, "dressRect"}, "ani2", std::move(beats));
+}
+
+Beats washing()
+{
+    Beats beats = {wait(0.25), play(Tl::MachineTimeline, "btnMove"), sound(kMachineOn), wait(0.67),
+                   loop(Tl::MachineTimeline, "wash"), sound(kMachineRun), wait(4.0), stopSounds(),
+                   play(Tl::MachineTimeline, "btnMove2"), sound(kMachineOn), wait(0.67)};
+    for (int k = 0; k < LaundryActivity::kWashedCount; ++k)
+        beats.push_back(picture(at(Part::Machine, "mCloth" + std::to_string(k)), kWashedPictures[k]));
+    beats.insert(beats.end(), {wait(0.67), show(kDoorOpen), hide(kDoorClose), sound(kMachineOpen),
+                               offer(Step::Unload0)});
+    return beats;
+}
+
+// --- unloading and the rack -----------------------------------------------------------------------
+
+// The washed clothes: homes in the machine's space; the basket's copy turns as it lands.
 struct WashedCloth {
-    const char* inDrum;
-    const char* washed;   // its picture once washed
-    const char* inBasket; // child of the root
-    float turn;           // the basket cloth turns by this as it lands
+    float turn;
     Vec2 home;
 };
 const WashedCloth kWashed[LaundryActivity::kWashedCount] = {
-    {.inDrum = "mCloth0",
-     .washed = "scene5/dress6.png",
-     .inBasket = "dress6",
-     .turn = 30,
-     .home = {210.23f, 168.94f}},
-    {.inDrum = "mCloth1",
-     .washed = "scene5/dress7.png",
-     .inBasket = "dress7",
-     .turn = 30,
-     .home = {233.58f, 156.88f}},
-    {.inDrum = "mCloth2",
-     .washed = "scene5/dress8.png",
-     .inBasket = "dress8",
-     .turn = 30,
-     .home = {190.03f, 175.51f}},
-    {.inDrum = "mCloth3",
-     .washed = "scene5/dress9.png",
-     .inBasket = "dress9",
-     .turn = 30,
-     .home = {204.28f, 169.09f}},
-    {.inDrum = "mCloth4",
-     .washed = "scene5/dress10.png",
-     .inBasket = "dress10",
-     .turn = 30,
-     .home = {233.77f, 194.25f}},
-    {.inDrum = "mCloth5",
-     .washed = "scene5/dress11.png",
-     .inBasket = "dress11",
-     .turn = 10,
-     .home = {250.3f, 208.03f}},
+    {30, {210.23f, 168.94f}}, {30, {233.58f, 156.88f}}, {30, {190.03f, 175.51f}},
+    {30, {204.28f, 169.09f}}, {30, {233.77f, 194.25f}}, {10, {250.3f, 208.03f}},
 };
 
-// The clothes for the rack, in step order; children of the rack group, homes in its space.
+// The rack comes in once the basket is full.
+Beats rackComes()
+{
+    Beats beats = {show({Part::Root, "3rdpart"}), wait(0.25)};
+    for (int tree = 0; tree < 4; ++tree)
+        beats.push_back(loop(Tl::Tree1 + tree, tree == 0 ? "ani1" : tree == 1 ? "ani2" : tree == 2 ? "ani3" : "ani4"));
+    beats.insert(beats.end(), {wait(0.25), play(Tl::RackTimeline, "girl2Come"), wait(1.0), offer(Step::Hang0),
+                               sound(kHangInstruction)});
+    return beats;
+}
+
+StepRow washed(int k)
+{
+    const std::string n = std::to_string(k);
+    const NodeName item = at(Part::Machine, "mCloth" + n);
+    const NodeName inBasket = at(Part::Root, "dress" + std::to_string(k + 6));
+    Beats beats = {wait(0.25), reward(), show(inBasket), hide(item), rotateBy(inBasket, 0.5, kWashed[k].turn),
+                   wait(0.25)};
+    if (k == LaundryActivity::kWashedCount - 1) {
+        const Beats shut = doorShut();
+        beats.insert(beats.end(), shut.begin(), shut.end());
+        beats.insert(beats.end(), {wait(0.5), anew()});
+        const Beats rack = rackComes();
+        beats.insert(beats.end(), rack.begin(), rack.end());
+    } else if (k == 0) {
+        beats.push_back(open(Step::Unload1)); // the second cloth gets no hint of its own
+    } else {
+        beats.push_back(offer(nth(Step::Unload0, k + 1)));
+    }
+    return cloth(item, kWashed[k].home, kObjectPick, {Part::Root, "baskitRect"}, "ani4", std::move(beats));
+}
+
+// The clothes for the rack: children of the rack group, homes in its space.
 struct RackCloth {
-    const char* node;
-    const char* marker;
-    const char* place;
-    const char* hanging;
-    const char* reaction = nullptr; // none
+    const char* reaction; // the girl at the rack; none for the last
     Vec2 home;
 };
 const RackCloth kRack[LaundryActivity::kRackCount] = {
-    {.node = "dress0",
-     .marker = "pointer0",
-     .place = "DRect0",
-     .hanging = "hangdress0",
-     .reaction = "ani0",
-     .home = {438.48f, 239.76f}},
-    {.node = "dress1",
-     .marker = "pointer1",
-     .place = "DRect1",
-     .hanging = "hangdress1",
-     .reaction = "ani1",
-     .home = {444.55f, 195.8f}},
-    {.node = "dress2",
-     .marker = "pointer2",
-     .place = "DRect2",
-     .hanging = "hangdress2",
-     .reaction = "ani0",
-     .home = {509.73f, 215.5f}},
-    {.node = "dress3",
-     .marker = "pointer3",
-     .place = "DRect3",
-     .hanging = "hangdress3",
-     .reaction = "ani1",
-     .home = {490.73f, 188.89f}},
-    {.node = "dress4",
-     .marker = "pointer4",
-     .place = "DRect4",
-     .hanging = "hangdress4",
-     .reaction = "ani0",
-     .home = {418.54f, 173.89f}},
-    {.node = "dress5",
-     .marker = "pointer5",
-     .place = "DRect5",
-     .hanging = "hangdress5",
-     .reaction = "ani1",
-     .home = {522.98f, 141.18f}},
-    {.node = "dress6",
-     .marker = "pointer6",
-     .place = "DRect6",
-     .hanging = "hangdress6",
-     .reaction = nullptr,
-     .home = {415.9f, 106.46f}},
+    {"ani0", {438.48f, 239.76f}}, {"ani1", {444.55f, 195.8f}}, {"ani0", {509.73f, 215.5f}},
+    {"ani1", {490.73f, 188.89f}}, {"ani0", {418.54f, 173.89f}}, {"ani1", {522.98f, 141.18f}},
+    {nullptr, {415.9f, 106.46f}},
 };
 
-// The dry clothes, in step order; children of the fold group, homes in its space.
-struct DryCloth {
-    Step table; // open while it may be taken to the table
-    const char* node;
-    const char* laidOut;   // the cloth spread on the table
-    const char* firstMark; // the fold mark shown once it lies there
-    Step firstFold;
-    Vec2 home;
-};
-const DryCloth kDry[LaundryActivity::kDryCount] = {
-    {.table = Step::Table0,
-     .node = "dressB0",
-     .laidOut = "FDress0",
-     .firstMark = "FDress0Dr1",
-     .firstFold = Step::Fold0First,
-     .home = {227.09f, 279.28f}},
-    {.table = Step::Table1,
-     .node = "dressB1",
-     .laidOut = "FDress1",
-     .firstMark = "FDress1Dr1",
-     .firstFold = Step::Fold1First,
-     .home = {161.54f, 300.35f}},
-    {.table = Step::Table2,
-     .node = "dressB2",
-     .laidOut = "FDress2",
-     .firstMark = "FDress2Dr1",
-     .firstFold = Step::Fold2,
-     .home = {285.62f, 223.67f}},
-    {.table = Step::Table3,
-     .node = "dressB3",
-     .laidOut = "FDress3",
-     .firstMark = "FDress3Dr1",
-     .firstFold = Step::Fold3First,
-     .home = {176.85f, 218.04f}},
-};
+// The fold group comes in once the rack is full.
+Beats foldingComes()
+{
+    return {show({Part::Root, "part4"}),
+            wait(0.25),
+            loop(Tl::Tree5, "move3"),
+            loop(Tl::Cotton1, "move1"),
+            loop(Tl::Cotton2, "move2"),
+            wait(0.25),
+            play(Tl::FoldingTimeline, "girl3Come"),
+            wait(1.0),
+            offer(Step::Table0),
+            sound(kFoldInstruction)};
+}
 
-// What a fold or put-away tap leads to, one second after it.
-enum class Then {
-    NextFold, // the cloth's next fold mark is open
-    Folded,   // "Fold it perfectly!", and the folded cloth may be put away
-    PutAway,  // praise, the door closes, and the next dry cloth is offered (or the finish)
-};
+StepRow hang(int k)
+{
+    const std::string n = std::to_string(k);
+    const NodeName item = at(Part::Rack, "dress" + n);
+    Beats beats = {wait(0.25), show(at(Part::Rack, "hangdress" + n)), hide(item), reward()};
+    if (kRack[k].reaction)
+        beats.push_back(play(Tl::Girl2, kRack[k].reaction));
+    if (k == LaundryActivity::kRackCount - 1) {
+        beats.insert(beats.end(), {wait(0.5), anew()});
+        const Beats folding = foldingComes();
+        beats.insert(beats.end(), folding.begin(), folding.end());
+    } else {
+        beats.insert(beats.end(), {wait(2.0), wait(0.25), offer(nth(Step::Hang0, k + 1)), sound(kHangInstruction)});
+    }
+    StepRow row = cloth(item, kRack[k].home, kObjectPick, at(Part::Rack, "DRect" + n), "ani5", std::move(beats));
+    row.marker = at(Part::Rack, "pointer" + n);
+    return row;
+}
 
-// The fold and cupboard taps in chain order; every node is a child of the fold group.
-struct FoldTap {
-    Step step;
-    const char* target;
-    std::array<const char*, 2> shown{};  // nullptr: none
-    std::array<const char*, 2> hidden{}; // nullptr: none
-    const char* sound = nullptr;         // nullptr: silent
-    Then then;
-    Step next;                          // opened after the second; Step::Count: the finish
-    const char* hint = nullptr;         // Folded: the put-away hint
-    const char* door = nullptr;         // PutAway: the open cupboard door, shown at the tap
-    const char* intoCupboard = nullptr; // PutAway: the fold group's animation
-};
-const FoldTap kFoldTaps[LaundryActivity::kFoldTapCount] = {
-    {.step = Step::Fold0First,
-     .target = "FDress0Dr1",
-     .shown = {"FDress0_1", "FDress0Dr2"},
-     .hidden = {"FDress0", "FDress0Dr1"},
-     .sound = kFolding,
-     .then = Then::NextFold,
-     .next = Step::Fold0Second},
-    {.step = Step::Fold0Second,
-     .target = "FDress0Dr2",
-     .shown = {"FDress0_2"},
-     .hidden = {"FDress0_1", "FDress0Dr2"},
-     .sound = kFolding,
-     .then = Then::Folded,
-     .next = Step::PutAway0,
-     .hint = "ani7"},
-    {.step = Step::PutAway0,
-     .target = "FDress0_2",
-     .hidden = {"FDress0_2"},
-     .sound = kObjectPick,
-     .then = Then::PutAway,
-     .next = Step::Table1,
-     .door = "openCub4",
-     .intoCupboard = "dress1"},
+// --- folding and the cupboard ---------------------------------------------------------------------
 
-    {.step = Step::Fold1First,
-     .target = "FDress1Dr1",
-     .shown = {"FDress1_1", "FDress1Dr2"},
-     .hidden = {"FDress1", "FDress1Dr1"},
-     .sound = kFolding,
-     .then = Then::NextFold,
-     .next = Step::Fold1Second},
-    {.step = Step::Fold1Second,
-     .target = "FDress1Dr2",
-     .shown = {"FDress1_2"},
-     .hidden = {"FDress1_1", "FDress1Dr2"},
-     .sound = nullptr,
-     .then = Then::Folded,
-     .next = Step::PutAway1,
-     .hint = "ani7"},
-    {.step = Step::PutAway1,
-     .target = "FDress1_2",
-     .hidden = {"FDress1_2"},
-     .sound = kObjectPick,
-     .then = Then::PutAway,
-     .next = Step::Table2,
-     .door = "openCub3",
-     .intoCupboard = "dress2"},
+const Vec2 kDryHomes[LaundryActivity::kDryCount] = {
+    {227.09f, 279.28f}, {161.54f, 300.35f}, {285.62f, 223.67f}, {176.85f, 218.04f}};
+const Step kFirstFolds[LaundryActivity::kDryCount] = {Step::Fold0First, Step::Fold1First, Step::Fold2,
+                                                       Step::Fold3First};
 
-    {.step = Step::Fold2,
-     .target = "FDress2Dr1",
-     .shown = {"FDress2_1"},
-     .hidden = {"FDress2", "FDress2Dr1"},
-     .sound = kFolding,
-     .then = Then::Folded,
-     .next = Step::PutAway2,
-     .hint = "ani8"},
-    {.step = Step::PutAway2,
-     .target = "FDress2_1",
-     .hidden = {"FDress2_1"},
-     .sound = nullptr,
-     .then = Then::PutAway,
-     .next = Step::Table3,
-     .door = "openCub1",
-     .intoCupboard = "dress3"},
+StepRow dry(int k)
+{
+    const std::string n = std::to_string(k);
+    const NodeName item = at(Part::Folding, "dressB" + n);
+    return cloth(item, kDryHomes[k], kObjectPick, {Part::Folding, "DressRect"}, "ani6",
+                 {wait(0.25), hide(item), show(at(Part::Folding, "FDress" + n)), play(Tl::Girl3, "ani1"), reward(),
+                  wait(2.0), wait(0.25), show(at(Part::Folding, "FDress" + n + "Dr1")),
+                  open(kFirstFolds[k])}); // the hint stays away while the cloth is folded
+}
 
-    {.step = Step::Fold3First,
-     .target = "FDress3Dr1",
-     .shown = {"FDress3_1", "FDress3Dr2"},
-     .hidden = {"FDress3", "FDress3Dr1"},
-     .sound = kFolding,
-     .then = Then::NextFold,
-     .next = Step::Fold3Second},
-    {.step = Step::Fold3Second,
-     .target = "FDress3Dr2",
-     .shown = {"FDress3_2"},
-     .hidden = {"FDress3_1", "FDress3Dr2"},
-     .sound = kObjectPick,
-     .then = Then::Folded,
-     .next = Step::PutAway3,
-     .hint = "ani9"},
-    {.step = Step::PutAway3,
-     .target = "FDress3_2",
-     .hidden = {"FDress3_2"},
-     .sound = nullptr,
-     .then = Then::PutAway,
-     .next = Step::Count,
-     .door = "openCub2",
-     .intoCupboard = "dress4"},
-};
+NodeName fold(const char* name)
+{
+    return {Part::Folding, name};
+}
+
+// A fold tap: what shows and hides at once, and a second later the next fold, or the folded cloth
+// offered to the cupboard.
+StepRow foldTap(const char* target, const char* folding, std::vector<const char*> shown,
+                std::vector<const char*> hidden, Beats then)
+{
+    Beats beats;
+    if (folding)
+        beats.push_back(sound(folding));
+    for (const char* name : shown)
+        beats.push_back(show(fold(name)));
+    for (const char* name : hidden)
+        beats.push_back(hide(fold(name)));
+    beats.push_back(wait(1.0));
+    beats.insert(beats.end(), then.begin(), then.end());
+    return {.target = fold(target), .beats = std::move(beats)};
+}
+Beats folded(Step putAway)
+{
+    return {sound(kFoldPerfectly), offer(putAway)};
+}
+
+// The folded cloth into the cupboard through its open door; then the next dry cloth is offered.
+StepRow putAway(const char* target, const char* hint, const char* pick, const char* door, const char* into,
+                Step next)
+{
+    Beats beats;
+    if (pick)
+        beats.push_back(sound(pick));
+    beats.insert(beats.end(), {show(fold(door)), play(Tl::FoldingTimeline, into), hide(fold(target)), wait(1.0),
+                               praise(PraiseSet::Dressing), hide(fold(door))});
+    if (next == Step::Count)
+        beats.push_back(finish());
+    else
+        beats.insert(beats.end(), {offer(next), sound(kFoldInstruction)});
+    return {.target = fold(target), .hint = {.indicator = hint}, .beats = std::move(beats)};
+}
+
+std::vector<StepRow> steps()
+{
+    std::vector<StepRow> rows = {
+        {.target = {Part::Root, "pipe"},
+         .hint = {.indicator = "ani0"},
+         .beats = {show(kDoorOpen), sound(kMachineOpen), hide(kDoorClose), show({Part::Root, "pipe/water"}),
+                   loopSound(kWaterRunning), wait(3.0), stopSounds(), play(Tl::Main, "pipOut"),
+                   sound(sounds::popUpClose), hide({Part::Root, "pipe/water"}), wait(0.67), show(kDoorClose),
+                   sound(kMachineClose), hide(kDoorOpen), offer(Step::Powder)}},
+        {.target = {Part::Root, "surf"},
+         .hint = {.indicator = "ani1"},
+         .beats = {sound(kObjectPick), wait(0.25), play(Tl::Main, "surf"), wait(3.16), offer(Step::Dirty0)}},
+    };
+    for (int k = 0; k < LaundryActivity::kDirtyCount; ++k)
+        rows.push_back(dirty(k));
+    rows.push_back({.target = {Part::Root, "btnRect"}, .hint = {.indicator = "ani3"}, .beats = washing()});
+    for (int k = 0; k < LaundryActivity::kWashedCount; ++k)
+        rows.push_back(washed(k));
+    for (int k = 0; k < LaundryActivity::kRackCount; ++k)
+        rows.push_back(hang(k));
+    const auto table = [&rows](int k) { rows.push_back(dry(k)); };
+    table(0);
+    rows.push_back(foldTap("FDress0Dr1", kFolding, {"FDress0_1", "FDress0Dr2"}, {"FDress0", "FDress0Dr1"},
+                           {open(Step::Fold0Second)}));
+    rows.push_back(foldTap("FDress0Dr2", kFolding, {"FDress0_2"}, {"FDress0_1", "FDress0Dr2"}, folded(Step::PutAway0)));
+    rows.push_back(putAway("FDress0_2", "ani7", kObjectPick, "openCub4", "dress1", Step::Table1));
+    table(1);
+    rows.push_back(foldTap("FDress1Dr1", kFolding, {"FDress1_1", "FDress1Dr2"}, {"FDress1", "FDress1Dr1"},
+                           {open(Step::Fold1Second)}));
+    rows.push_back(foldTap("FDress1Dr2", nullptr, {"FDress1_2"}, {"FDress1_1", "FDress1Dr2"}, folded(Step::PutAway1)));
+    rows.push_back(putAway("FDress1_2", "ani7", kObjectPick, "openCub3", "dress2", Step::Table2));
+    table(2);
+    rows.push_back(foldTap("FDress2Dr1", kFolding, {"FDress2_1"}, {"FDress2", "FDress2Dr1"}, folded(Step::PutAway2)));
+    rows.push_back(putAway("FDress2_1", "ani8", nullptr, "openCub1", "dress3", Step::Table3));
+    table(3);
+    rows.push_back(foldTap("FDress3Dr1", kFolding, {"FDress3_1", "FDress3Dr2"}, {"FDress3", "FDress3Dr1"},
+                           {open(Step::Fold3Second)}));
+    rows.push_back(foldTap("FDress3Dr2", kObjectPick, {"FDress3_2"}, {"FDress3_1", "FDress3Dr2"}, folded(Step::PutAway3)));
+    rows.push_back(putAway("FDress3_2", "ani9", nullptr, "openCub2", "dress4", Step::Count));
+    return rows;
+}
+const std::vector<StepRow> kSteps = steps();
+
+const Beats kEntry = {wait(1.0), play(Tl::Main, "pipCome"), sound(sounds::popUpOpen), wait(0.67), offer(Step::Pipe)};
+
+bool inMachine(int row)
+{
+    return row >= static_cast<int>(Step::Dirty0) && row < static_cast<int>(Step::Hang0) &&
+           row != static_cast<int>(Step::WashButton);
+}
+bool washedCloth(int row)
+{
+    return row >= static_cast<int>(Step::Unload0) && row < static_cast<int>(Step::Hang0);
+}
 
 } // namespace
 
@@ -325,93 +319,29 @@ void LaundryActivity::initActivity()
 {
     Node* root = rootNode();
     girl_.setUp(root, "girl", "scene5girl.csb");
-
-    machine_ = childOrStandIn(root, "washMachin");
-    machineTimeline_ = runTimeline(machine_, "washingMachine.csb");
-
-    rack_ = childOrStandIn(root, "3rdpart");
-    rackTimeline_ = runTimeline(rack_, "scene5th3rdPart.csb");
-    folding_ = childOrStandIn(root, "part4");
-    foldingTimeline_ = runTimeline(folding_, "scene5th4part.csb");
-
+    Node* machine = childOrStandIn(root, "washMachin");
+    Timeline* machineTimeline = runTimeline(machine, "washingMachine.csb");
+    Node* rack = childOrStandIn(root, "3rdpart");
+    Timeline* rackTimeline = runTimeline(rack, "scene5th3rdPart.csb");
+    Node* folding = childOrStandIn(root, "part4");
+    Timeline* foldingTimeline = runTimeline(folding, "scene5th4part.csb");
+    std::vector<Timeline*> timelines = {mainTimeline(), machineTimeline, rackTimeline, foldingTimeline};
     for (int i = 0; i < 4; ++i) {
         const std::string tree = "tree" + std::to_string(i + 1);
-        treeTimelines_[i] = runTimeline(childOrStandIn(rack_, tree), tree + ".csb");
+        timelines.push_back(runTimeline(childOrStandIn(rack, tree), tree + ".csb"));
     }
-    tree5Timeline_ = runTimeline(childOrStandIn(folding_, "tree5"), "tree5.csb");
-    cotton1Timeline_ = runTimeline(childOrStandIn(folding_, "cotton1"), "cutton1.csb");
-    cotton2Timeline_ = runTimeline(childOrStandIn(folding_, "cotton2"), "cutton2.csb");
-
-    girl2_.setUp(rack_, "girl2", "scene5girl2.csb");
-    girl3_.setUp(folding_, "girl3", "scene5girl3.csb");
-
-    indicator_.setUp(root, "Indication", "scene5thIndication.csb");
-
-    // Washing stage.
-    pipe_ = childOrStandIn(root, "pipe");
-    water_ = childOrStandIn(pipe_, "water");
-    powder_ = childOrStandIn(root, "surf");
-    washButton_ = childOrStandIn(root, "btnRect");
-    changeDress_ = dynamic_cast<Sprite*>(childOrStandIn(root, "changeDress"));
-    doorOpen_ = childOrStandIn(machine_, "doorOpen");
-    doorClose_ = childOrStandIn(machine_, "doorClose");
-    Node* dressRect = childOrStandIn(root, "dressRect");
-    Node* basket = childOrStandIn(root, "baskitRect");
-    Node* table = childOrStandIn(folding_, "DressRect");
-
-    // The drags in chain order: each carries its step, its cloth and its drop target.
-    int d = 0;
-    for (int i = 0; i < kDirtyCount; ++i) {
-        inDrum_[i] = childOrStandIn(machine_, kDirty[i].inDrum);
-        drags_[d++] = {.kind = Kind::Dirty,
-                       .row = i,
-                       .step = nth(Step::Dirty0, i),
-                       .item =
-                           DragItem(childOrStandIn(root, kDirty[i].node), kDirty[i].home, sounds::popUpOpen),
-                       .target = dressRect,
-                       .hint = "ani2"};
-    }
-    for (int i = 0; i < kWashedCount; ++i) {
-        inBasket_[i] = childOrStandIn(root, kWashed[i].inBasket);
-        drags_[d++] = {
-            .kind = Kind::Washed,
-            .row = i,
-            .step = nth(Step::Unload0, i),
-            .item = DragItem(childOrStandIn(machine_, kWashed[i].inDrum), kWashed[i].home, kObjectPick),
-            .target = basket,
-            .hint = "ani4"};
-    }
-    for (int i = 0; i < kRackCount; ++i) {
-        hanging_[i] = childOrStandIn(rack_, kRack[i].hanging);
-        drags_[d++] = {.kind = Kind::Rack,
-                       .row = i,
-                       .step = nth(Step::Hang0, i),
-                       .item = DragItem(childOrStandIn(rack_, kRack[i].node), kRack[i].home, kObjectPick),
-                       .target = childOrStandIn(rack_, kRack[i].place),
-                       .hint = "ani5",
-                       .marker = childOrStandIn(rack_, kRack[i].marker)};
-    }
-    for (int i = 0; i < kDryCount; ++i) {
-        laid_[i] = childOrStandIn(folding_, kDry[i].laidOut);
-        firstMark_[i] = childOrStandIn(folding_, kDry[i].firstMark);
-        drags_[d++] = {.kind = Kind::Dry,
-                       .row = i,
-                       .step = kDry[i].table,
-                       .item = DragItem(childOrStandIn(folding_, kDry[i].node), kDry[i].home, kObjectPick),
-                       .target = table,
-                       .hint = "ani6"};
-    }
-
-    for (int t = 0; t < kFoldTapCount; ++t) {
-        const FoldTap& tap = kFoldTaps[t];
-        FoldNodes& nodes = foldNodes_[t];
-        nodes.target = childOrStandIn(folding_, tap.target);
-        for (int k = 0; k < 2; ++k) {
-            nodes.shown[k] = tap.shown[k] ? childOrStandIn(folding_, tap.shown[k]) : nullptr;
-            nodes.hidden[k] = tap.hidden[k] ? childOrStandIn(folding_, tap.hidden[k]) : nullptr;
-        }
-        nodes.door = tap.door ? childOrStandIn(folding_, tap.door) : nullptr;
-    }
+    timelines.push_back(runTimeline(childOrStandIn(folding, "tree5"), "tree5.csb"));
+    timelines.push_back(runTimeline(childOrStandIn(folding, "cotton1"), "cutton1.csb"));
+    timelines.push_back(runTimeline(childOrStandIn(folding, "cotton2"), "cutton2.csb"));
+    girl2_.setUp(rack, "girl2", "scene5girl2.csb");
+    girl3_.setUp(folding, "girl3", "scene5girl3.csb");
+    timelines.insert(timelines.end(), {girl_.timeline(), girl2_.timeline(), girl3_.timeline()});
+    useTimelines(std::move(timelines));
+    useParts({root, machine, rack, folding});
+    useIndicator(root, "Indication", "scene5thIndication.csb");
+    addSteps(kSteps, steps_);
+    doorOpen_ = childOrStandIn(machine, "doorOpen");
+    doorClose_ = childOrStandIn(machine, "doorClose");
 }
 
 void LaundryActivity::onEnterTransitionDidFinish()
@@ -419,422 +349,27 @@ void LaundryActivity::onEnterTransitionDidFinish()
     ActivityFrame::onEnterTransitionDidFinish();
     once(mainTimeline(), "girlCome");
     playEffect(sounds::popUpOpen);
-    runSequence({
-        {1.0,
-         [this] {
-             once(mainTimeline(), "pipCome");
-             playEffect(sounds::popUpOpen);
-         }},
-        {0.67, [this] { offer(Step::Pipe, "ani0"); }},
-    });
+    runBeats(kEntry);
 }
 
-// --- touches ---------------------------------------------------------------------------------
-
-std::vector<ActivityFrame::StepGesture> LaundryActivity::openStepGestures() const
+void LaundryActivity::afterPickUp(int row)
 {
-    using GestureKind = StepGesture::Kind;
-    std::vector<StepGesture> gestures;
-    const struct {
-        Step step;
-        Node* target;
-    } taps[] = {{Step::Pipe, pipe_}, {Step::Powder, powder_}, {Step::WashButton, washButton_}};
-    for (const auto& tap : taps)
-        if (steps_.isOpen(tap.step))
-            gestures.push_back({GestureKind::Tap, tap.target, nullptr});
-    for (const Drag& drag : drags_)
-        if (steps_.isOpen(drag.step))
-            gestures.push_back({GestureKind::Drag, drag.item.node(), drag.target});
-    for (int t = 0; t < kFoldTapCount; ++t)
-        if (steps_.isOpen(kFoldTaps[t].step))
-            gestures.push_back({GestureKind::Tap, foldNodes_[t].target, nullptr});
-    return gestures;
+    if (washedCloth(row))
+        stepItem(row)->setLocalZOrder(1);
 }
 
-void LaundryActivity::stepsTouchBegan(Touch*, Vec2 point)
+void LaundryActivity::afterMove(int row)
 {
-    // At most one step is open, so at most one of these reacts.
-    if (steps_.isOpen(Step::Pipe) && touches(pipe_, point))
-        tapPipe();
-    if (steps_.isOpen(Step::Powder) && touches(powder_, point))
-        tapPowder();
-    if (steps_.isOpen(Step::WashButton) && touches(washButton_, point))
-        tapWashButton();
-    for (Drag& drag : drags_) {
-        if (steps_.isOpen(drag.step) && !drag.item.held() &&
-            drag.item.hit(drag.item.followPoint(this, point)))
-            pickUp(drag);
-    }
-    for (int t = 0; t < kFoldTapCount; ++t) {
-        if (steps_.isOpen(kFoldTaps[t].step) && touches(foldNodes_[t].target, point))
-            foldTap(t);
-    }
-}
-
-void LaundryActivity::stepsTouchMoved(Touch*, Vec2 point)
-{
-    for (Drag& drag : drags_) {
-        if (!drag.item.held())
-            continue;
-        drag.item.follow(drag.item.followPoint(this, point));
-        if (drag.kind == Kind::Dirty || drag.kind == Kind::Washed)
-            showDoor(true); // the door stands open while a cloth goes in or comes out
-        if (lands(drag))
-            land(drag);
-    }
-}
-
-void LaundryActivity::stepsTouchEnded(Touch*, Vec2)
-{
-    for (Drag& drag : drags_) {
-        if (drag.item.held())
-            letGo(drag);
-    }
-}
-
-void LaundryActivity::pickUp(Drag& drag)
-{
-    drag.item.takeUp(*this);
-    indicator_.freeze();
-    if (drag.kind == Kind::Washed)
-        drag.item.node()->setLocalZOrder(1); // in front of the drum's other clothes
-    setShown(drag.marker, true);
-}
-
-bool LaundryActivity::lands(const Drag& drag)
-{
-    if (drag.kind == Kind::Washed) // held in the machine's space; the basket is the root's
-        return overlaps(getChildRect(machine_, drag.item.node()), drag.target);
-    return drag.item.over(drag.target);
-}
-
-void LaundryActivity::land(Drag& drag)
-{
-    steps_.close(drag.step);
-    drag.item.drop();
-    setShown(drag.marker, false);
-    praise();
-    switch (drag.kind) {
-    case Kind::Dirty:
-        dirtyIn(drag.row);
-        break;
-    case Kind::Washed:
-        washedOut(drag.row);
-        break;
-    case Kind::Rack:
-        hung(drag.row);
-        break;
-    case Kind::Dry:
-        laidOut(drag.row);
-        break;
-    }
-}
-
-void LaundryActivity::letGo(Drag& drag)
-{
-    const Step step = drag.step;
-    DragItem* item = &drag.item;
-    // The cloth stays the current step; its hint comes back once it is home, unless the child has
-    // taken it up again (or dropped it) in the meantime.
-    sendHome(drag.item, kHomeTime, [this, step, item, hint = drag.hint] {
-        if (steps_.isOpen(step) && !item->held())
-            indicator_.hint(hint);
-    });
-    playEffect(sounds::popUpClose);
-    setShown(drag.marker, false);
-    if (drag.kind == Kind::Washed) {
-        // Back into the drum behind the open door.
-        drag.item.node()->setLocalZOrder(0);
-        doorOpen_->setLocalZOrder(2);
-    }
-}
-
-// --- washing ---------------------------------------------------------------------------------
-
-void LaundryActivity::tapPipe()
-{
-    indicator_.freeze();
-    steps_.close(Step::Pipe);
+    if (!inMachine(row))
+        return;
     setShown(doorOpen_, true);
-    playEffect(kMachineOpen);
     setShown(doorClose_, false);
-    setShown(water_, true);
-    playEffect(kWaterRunning, true);
-    runSequence({
-        {3.0,
-         [this] {
-             stopAllEffect();
-             once(mainTimeline(), "pipOut");
-             playEffect(sounds::popUpClose);
-             setShown(water_, false);
-         }},
-        {0.67,
-         [this] {
-             setShown(doorClose_, true);
-             playEffect(kMachineClose);
-             setShown(doorOpen_, false);
-             offer(Step::Powder, "ani1");
-         }},
-    });
 }
 
-void LaundryActivity::tapPowder()
+void LaundryActivity::afterLetGo(int row)
 {
-    indicator_.freeze();
-    steps_.close(Step::Powder);
-    playEffect(kObjectPick);
-    runSequence({
-        {0.25, [this] { once(mainTimeline(), "surf"); }},
-        {3.16, [this] { offer(Step::Dirty0, "ani2"); }},
-    });
-}
-
-void LaundryActivity::dirtyIn(int row)
-{
-    const DirtyCloth& cloth = kDirty[row];
-    Node* node = drags_[row].item.node();
-    runSequence({
-        {0.25,
-         [this, node, &cloth] {
-             setShown(node, false);
-             if (changeDress_)
-                 changeDress_->setPicture(cloth.picture);
-             once(mainTimeline(), "dressAni");
-             reward();
-         }},
-        {1.16,
-         [this, row, &cloth] {
-             setShown(inDrum_[row], true);
-             if (row == kDirtyCount - 1)
-                 showDoor(false); // all in: the door shuts
-             girl_.play(cloth.reaction);
-         }},
-        {2.0,
-         [this, row] {
-             if (row + 1 < kDirtyCount)
-                 offer(nth(Step::Dirty0, row + 1), "ani2");
-             else
-                 offer(Step::WashButton, "ani3");
-         }},
-    });
-}
-
-void LaundryActivity::tapWashButton()
-{
-    steps_.close(Step::WashButton);
-    indicator_.freeze();
-    runSequence({
-        {0.25,
-         [this] {
-             once(machineTimeline_, "btnMove");
-             playEffect(kMachineOn);
-         }},
-        {0.67,
-         [this] {
-             looped(machineTimeline_, "wash");
-             playEffect(kMachineRun);
-         }},
-        {4.0,
-         [this] {
-             stopAllEffect();
-             once(machineTimeline_, "btnMove2");
-             playEffect(kMachineOn);
-         }},
-        {0.67,
-         [this] {
-             for (int i = 0; i < kWashedCount; ++i) {
-                 if (auto* sprite = dynamic_cast<Sprite*>(inDrum_[i]))
-                     sprite->setPicture(kWashed[i].washed);
-             }
-         }},
-        {0.67,
-         [this] {
-             showDoor(true);
-             playEffect(kMachineOpen);
-             offer(Step::Unload0, "ani4");
-         }},
-    });
-}
-
-// --- unloading and the rack ------------------------------------------------------------------
-
-void LaundryActivity::washedOut(int row)
-{
-    Node* inDrum = inDrum_[row];
-    Node* inBasket = inBasket_[row];
-    const float turn = kWashed[row].turn;
-    auto intoBasket = [this, inDrum, inBasket, turn] {
-        reward();
-        setShown(inBasket, true);
-        setShown(inDrum, false);
-        inBasket->runAction(act::rotateBy(0.5, turn));
-    };
-    if (row == kWashedCount - 1) {
-        runSequence({
-            {0.25, intoBasket},
-            {0.25, [this] { showDoor(false); }},
-            {0.5, [this] { showRack(); }},
-        });
+    if (!washedCloth(row))
         return;
-    }
-    runSequence({
-        {0.25, intoBasket},
-        {0.25,
-         [this, row] {
-             const Step next = nth(Step::Unload0, row + 1);
-             if (row == 0)
-                 steps_.open(next); // the second cloth gets no hint of its own
-             else
-                 offer(next, "ani4");
-         }},
-    });
-}
-
-void LaundryActivity::showRack()
-{
-    setShown(rack_, true);
-    runSequence({
-        {0.25,
-         [this] {
-             for (int i = 0; i < 4; ++i)
-                 looped(treeTimelines_[i], ("ani" + std::to_string(i + 1)).c_str());
-         }},
-        {0.25, [this] { once(rackTimeline_, "girl2Come"); }},
-        {1.0,
-         [this] {
-             offer(Step::Hang0, "ani5");
-             playEffect(kHangInstruction);
-         }},
-    });
-}
-
-void LaundryActivity::hung(int row)
-{
-    const RackCloth& cloth = kRack[row];
-    Node* node = drags_[kDirtyCount + kWashedCount + row].item.node();
-    auto onTheRack = [this, row, node, &cloth] {
-        setShown(hanging_[row], true);
-        setShown(node, false);
-        reward();
-        if (cloth.reaction)
-            girl2_.play(cloth.reaction);
-    };
-    if (row == kRackCount - 1) {
-        runSequence({
-            {0.25, onTheRack},
-            {0.5, [this] { showFolding(); }},
-        });
-        return;
-    }
-    runSequence({
-        {0.25, onTheRack},
-        {2.0, nullptr},
-        {0.25,
-         [this, row] {
-             offer(nth(Step::Hang0, row + 1), "ani5");
-             playEffect(kHangInstruction);
-         }},
-    });
-}
-
-void LaundryActivity::showFolding()
-{
-    setShown(folding_, true);
-    runSequence({
-        {0.25,
-         [this] {
-             looped(tree5Timeline_, "move3");
-             looped(cotton1Timeline_, "move1");
-             looped(cotton2Timeline_, "move2");
-         }},
-        {0.25, [this] { once(foldingTimeline_, "girl3Come"); }},
-        {1.0,
-         [this] {
-             offer(Step::Table0, "ani6");
-             playEffect(kFoldInstruction);
-         }},
-    });
-}
-
-// --- folding and the cupboard ----------------------------------------------------------------
-
-void LaundryActivity::laidOut(int row)
-{
-    Node* node = drags_[kDragCount - kDryCount + row].item.node();
-    runSequence({
-        {0.25,
-         [this, row, node] {
-             setShown(node, false);
-             setShown(laid_[row], true);
-             react(girl3_, "ani1");
-         }},
-        {2.0, nullptr},
-        {0.25,
-         [this, row] {
-             setShown(firstMark_[row], true);
-             steps_.open(kDry[row].firstFold); // the hint stays away while the cloth is folded
-         }},
-    });
-}
-
-void LaundryActivity::foldTap(int index)
-{
-    const FoldTap& tap = kFoldTaps[index];
-    const FoldNodes& nodes = foldNodes_[index];
-    steps_.close(tap.step);
-    if (tap.sound)
-        playEffect(tap.sound);
-    if (tap.then == Then::PutAway) {
-        indicator_.freeze();
-        setShown(nodes.door, true);
-        once(foldingTimeline_, tap.intoCupboard);
-    }
-    for (Node* node : nodes.shown)
-        setShown(node, true);
-    for (Node* node : nodes.hidden)
-        setShown(node, false);
-    runSequence({{1.0, [this, index] { afterFoldTap(index); }}});
-}
-
-void LaundryActivity::afterFoldTap(int index)
-{
-    const FoldTap& tap = kFoldTaps[index];
-    switch (tap.then) {
-    case Then::NextFold:
-        steps_.open(tap.next);
-        break;
-    case Then::Folded:
-        playEffect(kFoldPerfectly);
-        offer(tap.next, tap.hint);
-        break;
-    case Then::PutAway:
-        praise();
-        setShown(foldNodes_[index].door, false);
-        if (tap.next == Step::Count) {
-            handOverToPopup(); // level 5
-            break;
-        }
-        offer(tap.next, "ani6");
-        playEffect(kFoldInstruction);
-        break;
-    }
-}
-
-// --- small helpers ---------------------------------------------------------------------------
-
-void LaundryActivity::showDoor(bool open) const
-{
-    setShown(doorOpen_, open);
-    setShown(doorClose_, !open);
-}
-
-void LaundryActivity::praise()
-{
-    playEffect(praiseVoice(PraiseSet::Dressing));
-}
-
-void LaundryActivity::offer(Step step, const char* hint)
-{
-    indicator_.hint(hint);
-    steps_.open(step);
+    stepItem(row)->setLocalZOrder(0);
+    doorOpen_->setLocalZOrder(2);
 }

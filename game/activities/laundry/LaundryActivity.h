@@ -4,14 +4,12 @@
 //   Unloading: the six washed clothes out of the drum into the basket.
 //   Drying rack ("3rdpart"): seven clothes hung on the rack.
 //   Folding ("part4"): four dry clothes laid on the table, folded by taps, put into the cupboard.
-// One strict chain: every step is opened only by the last callback of the step before, so at most
+// One strict chain: every step is opened only by the last beat of the step before, so at most
 // one is open at any moment and nothing can be skipped.
 
 #include "game/activities/ActivityFrame.h"
-#include "game/activities/Indicator.h"
-
-#include <array>
-#include <vector>
+#include "game/activities/GirlRig.h"
+#include "game/activities/StepChain.h"
 
 class LaundryActivity : public ActivityFrame {
 public:
@@ -62,8 +60,6 @@ public:
     const char* className() const override { return "GamePlayScene5th"; }
 
     void onEnterTransitionDidFinish() override;
-    const StepFlags& stepFlags() const override { return steps_; }
-    std::vector<StepGesture> openStepGestures() const override;
     const StepChain<Step>& steps() const { return steps_; }
 
     static constexpr int kDirtyCount = 6;
@@ -72,92 +68,25 @@ public:
     static constexpr int kDryCount = 4;
     static constexpr int kFoldTapCount = 11;
 
+    // Where rows name nodes; the root's, the machine's, the rack's and the fold group's timelines
+    // come first among those beats play on.
+    enum Part { Root, Machine, Rack, Folding };
+    enum Timelines { Main, MachineTimeline, RackTimeline, FoldingTimeline, Tree1, Tree2, Tree3, Tree4, Tree5,
+                    Cotton1, Cotton2, Girl, Girl2, Girl3 };
+
 protected:
     void initActivity() override;
-    void stepsTouchBegan(engine::Touch* touch, engine::Vec2 point) override;
-    void stepsTouchMoved(engine::Touch* touch, engine::Vec2 point) override;
-    void stepsTouchEnded(engine::Touch* touch, engine::Vec2 point) override;
+    // The door of the machine stands open while a cloth goes in or comes out, and a washed cloth
+    // is held in front of the drum's other clothes and goes back behind the open door.
+    void afterPickUp(int row) override;
+    void afterMove(int row) override;
+    void afterLetGo(int row) override;
 
 private:
-    // Which stage a dragged cloth belongs to: how it is held, where it lands, what follows.
-    enum class Kind { Dirty, Washed, Rack, Dry };
-
-    // One cloth to drag, the step that lets it be picked up and where it must go.
-    struct Drag {
-        Kind kind = Kind::Dirty;
-        int row = 0; // in its stage's table
-        Step step = Step::Count;
-        DragItem item;
-        engine::Node* target = nullptr;
-        const char* hint = nullptr;     // the stage's hint, back after a release off target
-        engine::Node* marker = nullptr; // the rack's place marker, shown while held
-    };
-    static constexpr int kDragCount = kDirtyCount + kWashedCount + kRackCount + kDryCount;
-
-    // The nodes of one fold or put-away tap, taken once by name.
-    struct FoldNodes {
-        engine::Node* target = nullptr;
-        std::array<engine::Node*, 2> shown{};
-        std::array<engine::Node*, 2> hidden{};
-        engine::Node* door = nullptr;
-    };
-
-    // Washing.
-    void tapPipe();
-    void tapPowder();
-    void tapWashButton();
-    void dirtyIn(int row);
-    // Unloading and the rack.
-    void washedOut(int row);
-    void showRack();
-    void hung(int row);
-    void showFolding();
-    // Folding and the cupboard.
-    void laidOut(int row);
-    void foldTap(int index);
-    void afterFoldTap(int index);
-
-    void pickUp(Drag& drag);
-    bool lands(const Drag& drag);
-    void land(Drag& drag);
-    void letGo(Drag& drag);
-    // The door of the machine, one picture of the two shown.
-    void showDoor(bool open) const;
-    void praise();
-    // A step opened with its hint, as the last callback of the step before.
-    void offer(Step step, const char* hint);
-
     StepChain<Step> steps_;
-    std::array<Drag, kDragCount> drags_{};
-    std::array<FoldNodes, kFoldTapCount> foldNodes_{};
-
     GirlRig girl_;
     GirlRig girl2_;
     GirlRig girl3_;
-    Indicator indicator_;
-
-    // Handles taken once, by name, from the node files.
-    engine::Node* machine_ = nullptr; // "washMachin"
-    engine::Timeline* machineTimeline_ = nullptr;
-    engine::Node* rack_ = nullptr; // "3rdpart"
-    engine::Timeline* rackTimeline_ = nullptr;
-    std::array<engine::Timeline*, 4> treeTimelines_{};
-    engine::Node* folding_ = nullptr; // "part4"
-    engine::Timeline* foldingTimeline_ = nullptr;
-    engine::Timeline* tree5Timeline_ = nullptr;
-    engine::Timeline* cotton1Timeline_ = nullptr;
-    engine::Timeline* cotton2Timeline_ = nullptr;
-
-    engine::Node* pipe_ = nullptr;
-    engine::Node* water_ = nullptr;
-    engine::Node* powder_ = nullptr;     // "surf"
-    engine::Node* washButton_ = nullptr; // "btnRect"
-    engine::Sprite* changeDress_ = nullptr;
     engine::Node* doorOpen_ = nullptr;
     engine::Node* doorClose_ = nullptr;
-    std::array<engine::Node*, kWashedCount> inDrum_{};
-    std::array<engine::Node*, kWashedCount> inBasket_{};
-    std::array<engine::Node*, kRackCount> hanging_{};
-    std::array<engine::Node*, kDryCount> laid_{};
-    std::array<engine::Node*, kDryCount> firstMark_{};
 };

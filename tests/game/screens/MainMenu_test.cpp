@@ -188,7 +188,7 @@ TEST_F(MainMenuTest, PlayShutsEveryListenerAndTheGateAndReachesTheSelectionAfter
     EXPECT_EQ(count("scene GamePlaySceneSelection"), 1);
 }
 
-TEST_F(MainMenuTest, MoreAsksTheParentGateAndItsRightAnswerOpensTheStoreLinkWhileTheMenuRunsOn)
+TEST_F(MainMenuTest, MoreAsksTheParentGateAndBehindItThePanelOpensTheStoreLinkWhileTheMenuRunsOn)
 {
     std::vector<std::string> opened;
     engine::setUrlOpener([&](const std::string& url) { opened.push_back(url); });
@@ -202,7 +202,9 @@ TEST_F(MainMenuTest, MoreAsksTheParentGateAndItsRightAnswerOpensTheStoreLinkWhil
     EXPECT_TRUE(opened.empty()) << "a grown-up answers first";
     const auto asked = gate::lastAsked(lines());
     ASSERT_TRUE(asked.has_value());
-    tap("answer" + std::to_string(asked->sum));
+    gate::typeAndConfirm(std::to_string(asked->answer));
+    EXPECT_TRUE(opened.empty()) << "the panel first";
+    tap("parentsStore");
     engine::setUrlOpener(nullptr);
 
     EXPECT_EQ(opened, std::vector<std::string>{kDefaultLink});
@@ -219,9 +221,10 @@ TEST_F(MainMenuTest, TheStoreLinkFollowsItsSetting)
 {
     const StoreLink saved = StoreLink::current();
     StoreLink::current() = {"https", "play.google.com/store/search", "Pomo & Varn"};
-    settings().setBool("parentGate", false); // straight to the link
+    settings().setBool("parentGate", false); // straight to the panel
     wait(4.5);
     tap("more");
+    tap("parentsStore");
     StoreLink::current() = saved;
     EXPECT_TRUE(saw("store-link https://play.google.com/store/search?q=pub%3APomo%20%26%20Varn"));
 }

@@ -1,5 +1,6 @@
-// The privacy page's address: a setting like the store link's, opened only as a plain https
-// address; anything else is reported on one line and the default is opened instead.
+// The privacy policy: a page shipped in the assets, or an address of the host's own, a setting
+// like the store link's, opened only as a plain https address; anything else is reported on one
+// line and the shipped page is opened instead.
 
 #include "game/support/GameHarness.h"
 
@@ -8,17 +9,20 @@
 #include "engine/support/LogCapture.h"
 #include "game/screens/PrivacyLink.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::string kDefault = "https://pomovarn.example/privacy";
+const std::string kShipped = "privacy/policy.html";
 
 struct AddressCase {
     const char* name;
     std::string address;
-    bool used; // false: reported, and the default is opened
+    bool used; // false: reported, and the shipped page is opened
 };
 
 class PrivacyAddress : public ::testing::TestWithParam<AddressCase> {};
@@ -28,25 +32,50 @@ TEST_P(PrivacyAddress, IsOpenedOnlyAsAPlainHttpsAddress)
     const AddressCase& c = GetParam();
     engine::test::LogCapture log;
     const std::string url = PrivacyLink{c.address}.url();
-    EXPECT_EQ(url, c.used ? c.address : kDefault);
+    EXPECT_EQ(url, c.used ? c.address : kShipped);
     ASSERT_EQ(log.errors.size(), c.used ? 0u : 1u);
     if (!c.used) {
         EXPECT_EQ(log.errors[0].find('\n'), std::string::npos) << "one line, whatever the setting held";
-        EXPECT_NE(log.errors[0].find(kDefault), std::string::npos) << log.errors[0];
+        EXPECT_NE(log.errors[0].find(kShipped), std::string::npos) << log.errors[0];
     }
+}
+
+TEST(PrivacyAddressUnset, IsThePageShippedInTheAssets)
+{
+    engine::test::LogCapture log;
+    EXPECT_EQ(PrivacyLink{}.url(), kShipped);
+    EXPECT_EQ(PrivacyLink{""}.url(), kShipped);
+    EXPECT_TRUE(log.errors.empty());
+}
+
+// The page a parent reads: in the assets, a whole HTML page that needs nothing from the network
+// (no script, no picture, style or font from elsewhere) and says what the game keeps.
+TEST(PrivacyPage, ShipsWholeAndLoadsNothingFromTheNetwork)
+{
+    std::ifstream in(std::filesystem::path(ASSET_DIR) / kShipped);
+    ASSERT_TRUE(in) << kShipped << " is not in the assets";
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string page = text.str();
+    EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
+    EXPECT_NE(page.find("</html>"), std::string::npos);
+    for (const char* fetches : {"<script", "src=", "href=", "url(", "@import", "http:", "https:"})
+        EXPECT_EQ(page.find(fetches), std::string::npos) << fetches;
+    for (const char* says : {"What the game keeps", "What the game does not do", "The banner", "no accounts"})
+        EXPECT_NE(page.find(says), std::string::npos) << says;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrivacyAddress,
-    ::testing::Values(AddressCase{"Default", PrivacyLink{}.address, true},
-                      AddressCase{"OtherHost", "https://help.example.org/kids/privacy.html", true},
+    ::testing::Values(AddressCase{"OtherHost", "https://help.example.org/kids/privacy.html", true},
                       AddressCase{"CapitalScheme", "HTTPS://Pomovarn.example/Privacy?lang=en#top", true},
                       AddressCase{"Port", "https://pomovarn.example:8443/privacy", true},
                       AddressCase{"Escaped", "https://pomovarn.example/priv%C3%A9e?q=a%20b", true},
                       AddressCase{"HostOnly", "https://pomovarn.example", true},
                       AddressCase{"PlainHttp", "http://pomovarn.example/privacy", false},
                       AddressCase{"StoreScheme", "market://details?id=x", false},
-                      AddressCase{"Script", "javascript:alert(1)", false}, AddressCase{"Empty", "", false},
+                      AddressCase{"Script", "javascript:alert(1)", false},
+                      AddressCase{"PageOfTheAssets", "other/page.html", false},
                       AddressCase{"NoHost", "https:///privacy", false},
                       AddressCase{"UserBeforeHost", "https://pomovarn.example@evil.example/", false},
                       AddressCase{"EmptyPort", "https://pomovarn.example:/privacy", false},
@@ -57,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"BadEscape", "https://pomovarn.example/100%", false}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// The notice's link follows the setting (with the gate switched off, straight to the link).
+// The notice's link follows the setting (with the gate switched off, straight to the link, with
+// the parents' panel under it).
 struct NoticeCase {
     const char* name;
     std::string address;
@@ -88,9 +118,10 @@ TEST_P(PrivacyFromTheNotice, OpensTheAddressOfTheSetting)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, PrivacyFromTheNotice,
-                         ::testing::Values(NoticeCase{"Set", "https://help.example.org/privacy",
+                         ::testing::Values(NoticeCase{"Unset", "", kShipped, 0},
+                                           NoticeCase{"Set", "https://help.example.org/privacy",
                                                       "https://help.example.org/privacy", 0},
-                                           NoticeCase{"NotHttps", "ftp://help.example.org/privacy", kDefault,
+                                           NoticeCase{"NotHttps", "ftp://help.example.org/privacy", kShipped,
                                                       1}),
                          [](const auto& p) { return std::string(p.param.name); });
 

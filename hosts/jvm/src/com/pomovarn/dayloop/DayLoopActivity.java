@@ -49,6 +49,9 @@ import org.json.JSONObject;
  *   host-padded N JSON     the text with N spaces after its first character (a huge message)
  *   banner N|none          the banner height answered from now on
  *   shot FILE              the view's last frame as a PNG file (--surface only)
+ *   lose-context           the view's context goes and a new one comes, as on a phone whose app
+ *                          was long away: surface created and changed again, a frame at once
+ *                          (--surface only)
  * </pre>
  *
  * Exit status: 0, 2 on a bad command line, or the status the game ended the process with.
@@ -297,6 +300,19 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
                 AndroidNDKHelper.CPPNativeCallHandler(null);
                 break;
             case "banner": bannerHeight = parseBanner(rest); break;
+            case "lose-context":
+                if (surfaceLibrary == null) {
+                    throw new UsageException("lose-context needs --view --surface LIB");
+                }
+                return onView(() -> {
+                    OffscreenSurface.release();
+                    if (!OffscreenSurface.make(width, height)) {
+                        throw new IllegalStateException("no new offscreen GL surface");
+                    }
+                    nativeSurfaceCreated();
+                    nativeSurfaceChanged(width, height);
+                    drawFrame();
+                });
             case "shot":
                 if (surfaceLibrary == null || rest.isEmpty()) {
                     throw new UsageException("shot FILE needs --view --surface LIB");
@@ -424,6 +440,17 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
         }
     }
 
+    // What the browser is given for an "openUrl" message: an address as it is, a page of the
+    // assets as the file of its copy.
+    private String linkTarget(Object params) {
+        String url = params instanceof JSONObject ? ((JSONObject) params).optString("url", "") : "";
+        boolean address = url.matches("[A-Za-z][A-Za-z0-9+.-]*:.*");
+        if (address || url.isEmpty()) {
+            return url;
+        }
+        return new java.io.File(assets, url).toURI().toString();
+    }
+
     /** Prints what a phone's player would play, in the runner's trace words. */
     private final class PrintedSound implements GameSound.Player {
         @Override
@@ -508,6 +535,11 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
                     out.println("java: banner hidden");
                 }
                 bannerShown = false;
+                break;
+            case "openUrl":
+                // The app starts the browser here (an Intent to view it); a page that ships with the
+                // game is opened from the app's copy of the assets.
+                out.println("java: open " + linkTarget(params));
                 break;
             default:
                 out.println("java: no handler for " + name);
