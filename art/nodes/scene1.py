@@ -52,6 +52,7 @@ write("scene1Part1girl.csb", g1, t)
 
 # ---------------------------------------------------------------- part 1 (toilet)
 GIRL_HOME, GIRL_OFF, GIRL_SEAT = [170, 250], [-160, 250], [440, 300]
+SEATED_LEGS = (440, 313)  # the dress's edge just over the bowl's rim, the shoes above the floor
 P2_OFF = [640, 0]
 p1 = root("part1", [
     sprite("background", "scene1/toiletBg.png", (320, 480)),
@@ -60,6 +61,8 @@ p1 = root("part1", [
     sprite("cumondButton", "scene1/flushButton.png", (440, 540)),  # behind her while she sits
     nested("girl", "scene1Part1girl.csb", GIRL_OFF, scale=0.85),
     sprite("toiletFront", "scene1/toiletFront.png", (440, 310)),
+    # seated, her dress and legs come over the front of the bowl, as a child sits
+    sprite("seatedLegs", "scene1/seatedLegs.png", SEATED_LEGS, visible=False),
     area("rect"),
     sprite("indicator", "scene1/handPointer.png", (305, 330), rotation=-90, visible=False),
     nested("2ndPart", "scene1Part2.csb", P2_OFF, z=10),
@@ -80,7 +83,10 @@ there_and_back(t, "indicator", "position", 70, 130, [305, 330], [282, 330])
 t.anim("girlSitOnCumond", 140, 200)
 t.key("indicator", "visible", 140, False)
 t.keys("girl", "position", [(140, GIRL_HOME), (170, [320, 380]), (200, GIRL_SEAT)], "inOut")
+t.key("seatedLegs", "visible", 0, False)
+t.key("seatedLegs", "visible", 200, True)  # she has sat down
 t.anim("girlBck", 210, 270)
+t.key("seatedLegs", "visible", 210, False)
 t.keys("girl", "position", [(210, GIRL_SEAT), (240, [320, 380]), (270, GIRL_HOME)], "inOut")
 t.anim("indi1", 280, 340)  # points down at the flush button
 t.key("indicator", "visible", 280, True)

@@ -179,10 +179,10 @@ def girl():
     t.keys("mainBone", "rotation", [(s, 0)])
     t.keys("faceBone", "rotation", [(s, 0, "inOut"), (s + 20, -6, "inOut"), (s + 40, 6, "inOut"),
                                     (s + 60, 0)])
-    t.keys("rightShoulderBone", "rotation", [(s, 24, "out"), (s + 14, 150), (s + 52, 150, "inOut"),
-                                             (s + 72, 24)])
-    t.keys("leftShoulderBone", "rotation", [(s, -24, "out"), (s + 14, -150), (s + 52, -150, "inOut"),
-                                            (s + 72, -24)])
+    # the arms go up through their path at an even pace over a third of a second, not in a frame
+    # or two
+    t.keys("rightShoulderBone", "rotation", [(s, 24), (s + 20, 150), (s + 52, 150, "inOut"), (s + 72, 24)])
+    t.keys("leftShoulderBone", "rotation", [(s, -24), (s + 20, -150), (s + 52, -150, "inOut"), (s + 72, -24)])
 
     # ani1, glasses and ribbons: she tilts her head this way and that and waves
     s = 220
@@ -193,8 +193,8 @@ def girl():
     t.keys("mainBone", "rotation", [(s, 0)])
     t.keys("faceBone", "rotation", [(s, 0, "inOut"), (s + 12, 10, "inOut"), (s + 28, -10, "inOut"),
                                     (s + 42, 8, "inOut"), (s + 56, 0)])
-    t.keys("rightShoulderBone", "rotation", [(s, 24, "inOut"), (s + 14, 160, "inOut"), (s + 26, 135, "inOut"),
-                                             (s + 38, 160, "inOut"), (s + 50, 135, "inOut"), (s + 64, 24)])
+    t.keys("rightShoulderBone", "rotation", [(s, 24), (s + 22, 160, "inOut"), (s + 32, 135, "inOut"),
+                                             (s + 42, 160, "inOut"), (s + 52, 135, "inOut"), (s + 68, 24)])
     t.keys("leftShoulderBone", "rotation", [(s, -24), (s + 70, -24)])
 
     # ani2, the shoes: a little dance, side to side on her new shoes

@@ -266,13 +266,14 @@ def fold_group():
     kids.append(sprite("basket", pic("basket"), (225, 212), z=9))
     for i, home in enumerate(DRY_HOMES):
         kids.append(sprite("dressB%d" % i, pic(DRY_PICTURES[i]), home, z=13 - i))
-    # an open compartment: its inside, the folded cloth going in, the door swung out
+    # an open compartment: its inside, the door swung out, and the folded cloth going in, drawn
+    # last: it flies past the open door in front of it
     for cloth, folds, door, _ in FOLDS:
         centre, side = COMPARTMENTS[door]
         kids.append(node(door, (0, 0), visible=False, z=15, children=[
             sprite("inside", pic("cubInside"), centre),
-            sprite("cubDress%d" % cloth, pic("flat%d_%d" % (cloth, len(folds))), TABLE_TOP),
             sprite("leaf", pic("cubDoor"), (centre[0] + side * 88, centre[1]), scale=[side, 1]),
+            sprite("cubDress%d" % cloth, pic("flat%d_%d" % (cloth, len(folds))), TABLE_TOP),
         ]))
     root = node("part4", size=[640, 960], children=kids)
 

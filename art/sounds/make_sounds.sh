@@ -33,6 +33,17 @@ CEILING_DB=-1       # no sample above this; louder peaks are limited (they are s
 SPREAD_DB=4
 MUSIC_MIN=8
 MUSIC_MAX=10
+# The voices, as --check measures them (praat's pitch, 5th to 95th percentile for the span): the
+# girl's every line at GIRL_MIN_HZ or more and her lines' median GIRL_ABOVE_ST semitones or more
+# over the narrator's; each praise word (speaking/, dressing/, expression/) moving over
+# PRAISE_SPAN_ST semitones or more; at most MISHEARD_PERCENT of the lines taken by the recogniser,
+# choosing among all the recipes' phrases, for another or for nothing (which few it misses moves
+# with the set of phrases: a share, not a list).
+GIRL_MIN_HZ=260
+GIRL_ABOVE_ST=5
+PRAISE_SPAN_ST=5
+MISHEARD_PERCENT=5
+SPHINX_MODEL=${SPHINX_MODEL:-/usr/share/pocketsphinx/model/en-us}
 
 # -R: fixed seed for noise and dither, so runs repeat byte for byte.
 SOX=(sox -R -V2)
@@ -40,11 +51,14 @@ FLOAT=(-r "$RATE" -c 1 -e floating-point -b 32)
 MUSIC_RATE=44100    # sox's pluck needs 44.1 kHz or more; the tune is resampled when finished
 MFLOAT=(-r "$MUSIC_RATE" -c 1 -e floating-point -b 32)
 
-TOOLS_HINT="apt-get install -y festival festvox-us-slt-hts htsengine sox libsox-fmt-mp3 lame mpg123"
-if [[ ${1:-} == --check ]]; then needed=(sox soxi mpg123); else needed=(festival hts_engine sox lame mpg123); fi
+TOOLS_HINT="apt-get install -y festival festvox-us-slt-hts htsengine sox libsox-fmt-mp3 lame mpg123 praat pocketsphinx pocketsphinx-en-us"
+if [[ ${1:-} == --check ]]; then needed=(sox soxi mpg123 praat pocketsphinx_continuous); else needed=(festival hts_engine sox lame mpg123 praat); fi
 for tool in "${needed[@]}"; do
   command -v "$tool" >/dev/null || { echo "missing $tool: $TOOLS_HINT" >&2; exit 1; }
 done
+
+[[ ${1:-} != --check || -f $SPHINX_MODEL/en-us/mdef ]] ||
+  { echo "no recogniser model at $SPHINX_MODEL (SPHINX_MODEL=DIR): $TOOLS_HINT" >&2; exit 1; }
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -59,16 +73,30 @@ split_post() {
   body=$(trim "$body")
 }
 
-# speech: VOICE SEMITONES RATE|WORDS
+# speech: VOICE SEMITONES RATE [NAME=VALUE ...]|WORDS
 # festival reads the words (text, lexicon, phrasing: the full-context labels), then the voice's own
 # HMM engine speaks them: hts_engine with -fm SEMITONES (the voice's pitch only, so it keeps its
 # vocal tract and stays clear) and -r RATE (its pace; 1 is the voice's own). festival's built-in
 # HTS module passes on the pace but no pitch, which is why the labels go to hts_engine. -g -12:
 # the voice runs hot and clips on some words ("Hee hee hee!"); the level comes back in finish.
+# Options (speech_option checks their names and values):
+#   alpha=A    the engine's all-pass constant, which sets the vocal tract: the voice's own is 0.45;
+#              under it the formants rise as a shorter (younger) tract's do
+#   jf=W       the weight of the pitch's global variance in the engine: over 1 the pitch moves more
+#   range=R    the pitch's excursions around its median times R, by praat's overlap-add (formants
+#              and length kept): festival's ToBI accents and end tones do not move this voice's
+#              pitch (its pitch trees were trained on read sentences), so the life of a praise
+#              word is given here
+#   speaker=S  narrator (the default) or girl: which voice --check measures the line as
 make_speech() {
-  local recipe=$1 dst=$2 voice semis rate words dir esc
+  local recipe=$1 dst=$2 voice semis rate words dir esc opt alpha="" jf=1 range=1
+  local -a opts=()
   split_post "$recipe"
-  read -r voice semis rate <<<"${body%%|*}"
+  read -r voice semis rate _ <<<"${body%%|*}"
+  read -r -a opts <<<"$(speech_options "$body")"
+  for opt in "${opts[@]}"; do
+    case $opt in alpha=*) alpha=${opt#*=} ;; jf=*) jf=${opt#*=} ;; range=*) range=${opt#*=} ;; esac
+  done
   words=$(trim "${body#*|}")
   find_voice "$voice"
   dir=$voice_dir
@@ -77,7 +105,14 @@ make_speech() {
   printf '(voice_%s)\n(set! utt1 (utt.synth (Utterance Text "%s")))\n(hts_dump_feats utt1 hts_feats_list "%s")\n' \
     "$voice" "$esc" "$tmp/say.lab" >"$tmp/say.scm"
   festival -b "$tmp/say.scm"
-  hts_engine -m "$dir/hts/$voice.htsvoice" -fm "$semis" -r "$rate" -g -12 -ow "$tmp/say.wav" "$tmp/say.lab"
+  local -a tract=()
+  [[ -n $alpha ]] && tract=(-a "$alpha")
+  hts_engine -m "$dir/hts/$voice.htsvoice" -fm "$semis" -r "$rate" "${tract[@]}" -jf "$jf" -g -12 \
+    -ow "$tmp/say.wav" "$tmp/say.lab"
+  if [[ $range != 1 ]]; then
+    praat --run "$here/pitch_range.praat" "$tmp/say.wav" "$tmp/ranged.wav" "$range" >/dev/null
+    mv "$tmp/ranged.wav" "$tmp/say.wav"
+  fi
   local -a extra=()
   [[ -n $post ]] && read -r -a extra <<<"$post"
   # The voice leaves silences at both ends; trim them so the word lands on its moment. It is
@@ -86,6 +121,31 @@ make_speech() {
     rate -v "$RATE" highpass 90 treble 3 3000 gain -n -6 \
     silence 1 0.005 0.2% reverse silence 1 0.005 0.2% reverse \
     pad 0.02 0.06 "${extra[@]}"
+}
+
+# The NAME=VALUE options of a speech recipe (between the rate and the "|").
+speech_options() {
+  local head=${1%%|*}
+  local -a fields=()
+  read -r -a fields <<<"$head"
+  printf '%s ' "${fields[@]:3}"
+}
+
+# The speaker a speech recipe names (narrator unless speaker=girl).
+speech_speaker() {
+  local opt who=narrator
+  for opt in $(speech_options "$1"); do [[ $opt == speaker=* ]] && who=${opt#*=}; done
+  echo "$who"
+}
+
+# Says what is wrong with one option of a speech recipe, or nothing.
+speech_option() {
+  case $1 in
+    alpha=0.[0-9]* | alpha=0.[0-9]) ;;
+    jf=[0-9]* | range=[0-9]*) [[ ${1#*=} =~ ^[0-9]+(\.[0-9]+)?$ ]] || echo "bad value in $1" ;;
+    speaker=narrator | speaker=girl) ;;
+    *) echo "unknown option $1 (alpha=A jf=W range=R speaker=narrator|girl)" ;;
+  esac
 }
 
 # Sets voice_dir to the folder of an installed festival voice (asked of festival, so any install
@@ -424,9 +484,101 @@ levels_check() {
     }' "$1"
 }
 
+# The words of a speech recipe as the recogniser spells them: lower case, no punctuation.
+phrase_of() {
+  local words=${1#*|}
+  words=${words%% => *}
+  printf '%s\n' "$words" | tr 'A-Z-' 'a-z ' | tr -d '!,.?:;"' | tr -s ' ' | sed 's/^ //; s/ $//'
+}
+
+# A grammar of every speech recipe's phrase, for the recogniser to choose among: a line is heard
+# when it is taken for its own words. Phrases with a word the recogniser's dictionary lacks are
+# left out (their lines are then reported as not checked).
+make_grammar() {
+  local phrase word sep="" ok
+  {
+    echo "#JSGF V1.0;"
+    echo "grammar lines;"
+    printf 'public <line> = '
+    while IFS=$'\t' read -r -u 4 path kind recipe level; do
+      [[ $kind == speech ]] || continue
+      phrase=$(phrase_of "$recipe")
+      ok=1
+      for word in $phrase; do grep -q "^$word " "$SPHINX_MODEL/cmudict-en-us.dict" || ok=0; done
+      ((ok)) || continue
+      printf '%s( %s )' "$sep" "$phrase"
+      sep=" | "
+    done 4<"$recipes"
+    echo ";"
+  } >"$tmp/lines.jsgf"
+}
+
+# What the recogniser hears in a decoded line: one of the grammar's phrases, or nothing.
+recognised() {
+  "${SOX[@]}" "$1" -r 16000 -c 1 -b 16 "$tmp/listen.wav" pad 0.3 0.3
+  pocketsphinx_continuous -infile "$tmp/listen.wav" -hmm "$SPHINX_MODEL/en-us" -jsgf "$tmp/lines.jsgf" \
+    -dict "$SPHINX_MODEL/cmudict-en-us.dict" 2>/dev/null | tr '\n' ' ' | sed 's/ *$//'
+}
+
+# The voices across the lines: the girl's pitch, the praise words' life, what the recogniser
+# heard. Reads "SPEAKER MEDIAN SPAN HEARD PATH" lines (HEARD: 1, 0, or - for not checked).
+voices_check() {
+  awk -F'\t' -v girlmin="$GIRL_MIN_HZ" -v above="$GIRL_ABOVE_ST" -v span="$PRAISE_SPAN_ST" -v percent="$MISHEARD_PERCENT" '
+    function median(k,   i, j, t, c) {
+      c = cnt[k]; for (i = 1; i <= c; i++) s[i] = val[k, i]
+      for (i = 1; i <= c; i++) for (j = i + 1; j <= c; j++) if (s[j] < s[i]) { t = s[i]; s[i] = s[j]; s[j] = t }
+      lowest[k] = s[1]; highest[k] = s[c]
+      return (c % 2) ? s[(c + 1) / 2] : (s[c / 2] + s[c / 2 + 1]) / 2
+    }
+    { k = $1; cnt[k]++; val[k, cnt[k]] = $2
+      if ($1 == "girl" && $2 < girlmin) { printf "VOICE   %s: the girl at %.0f Hz (%d wanted)\n", $5, $2, girlmin; bad = 1 }
+      if ($5 ~ /\/(speaking|dressing|expression)\//) {
+        praise++; if (!nspan || $3 < least) least = $3; nspan = 1
+        if ($3 < span) { printf "VOICE   %s: a praise word moving over %.1f semitones (%d wanted)\n", $5, $3, span; bad = 1 }
+      }
+      if ($4 == "1") heard++; else if ($4 == "0") missed++; else unchecked++ }
+    END {
+      for (kk = 1; kk <= 2; kk++) {
+        k = kk == 1 ? "narrator" : "girl"
+        if (!cnt[k]) continue
+        m[k] = median(k)
+        printf "voices  %-8s median %.0f Hz over %d lines (%.0f to %.0f)\n", k, m[k], cnt[k], lowest[k], highest[k]
+      }
+      if (cnt["girl"] && cnt["narrator"]) {
+        d = 12 * log(m["girl"] / m["narrator"]) / log(2)
+        printf "voices  the girl %.1f semitones over the narrator (%d wanted)%s\n", d, above, d < above ? " VOICE" : ""
+        if (d < above) bad = 1
+      }
+      if (praise) printf "voices  praise words: %d, moving over %.1f semitones or more (%d wanted)\n", praise, least, span
+      misheard = int((heard + missed + unchecked) * percent / 100)
+      printf "voices  recognised as their own words: %d of %d lines (%d not checked), %d not (at most %d wanted)%s\n", \
+        heard, heard + missed + unchecked, unchecked, missed, misheard, (missed > misheard) ? " HEARD" : ""
+      if (missed > misheard) bad = 1
+      exit bad
+    }' "$1"
+}
+
+# No speaker with the same words in two speech recipes, and no two made files alike to the byte:
+# the same words said the same way make the same file, and a child hears one word where two were
+# meant.
+sameness_check() {
+  local bad=0
+  while IFS=$'\t' read -r -u 4 path kind recipe level; do
+    if [[ $kind == speech ]]; then printf '%s: %s\t%s\n' "$(speech_speaker "$recipe")" "$(phrase_of "$recipe")" "$path"; fi
+  done 4<"$recipes" | sort | awk -F'\t' '$1 == last { printf "SAME    %s and %s: the %s\n", lastpath, $2, $1; bad = 1 }
+      { last = $1; lastpath = $2 } END { exit bad }' || bad=1
+  (cd "$out" && awk -F'\t' '!/^#/ && NF >= 3 { print $1 }' "$recipes" | tr '\n' '\0' | xargs -0 sha256sum 2>/dev/null) |
+    sort | awk '{ h = substr($0, 1, 64); p = substr($0, 67) }
+      h == last { printf "SAME    %s and %s are the same file\n", lastpath, p; bad = 1 }
+      { last = h; lastpath = p } END { exit bad }' || bad=1
+  return "$bad"
+}
+
 check() {
-  local path kind recipe level f dur peak loud bad=0 total=0 size note
+  local path kind recipe level f dur peak loud bad=0 total=0 size note pitch heard who
   : >"$tmp/levels"
+  : >"$tmp/voices"
+  make_grammar
   while IFS=$'\t' read -r -u 3 path kind recipe level; do
     [[ -z $path || $path == \#* ]] && continue
     f=$out/$path
@@ -444,8 +596,23 @@ check() {
       "$(awk -v p="$peak" 'BEGIN { v = (p > 0) ? 20 * log(p) / log(10) : -99; print v }')" "$loud" "$size" "$path" "$note"
     printf '%s\t%s\t%s\n' "$kind" "$loud" "$path" >>"$tmp/levels"
     if [[ $kind == music ]]; then loop_check "$tmp/heard.wav" "$recipe" "$path" || bad=1; fi
+    if [[ $kind == speech ]]; then
+      # median, 5th and 95th percentile of the pitch (Hz)
+      read -r -a pitch <<<"$(praat --run "$here/pitch.praat" "$tmp/heard.wav")"
+      who=$(speech_speaker "$recipe")
+      heard=$(recognised "$tmp/heard.wav")
+      local mark=0
+      if ! grep -qF "( $(phrase_of "$recipe") )" "$tmp/lines.jsgf"; then mark=-; elif [[ $heard == "$(phrase_of "$recipe")" ]]; then mark=1; fi
+      printf '        %-8s pitch median %3.0f Hz, %4.1f semitones (%3.0f to %3.0f Hz)  heard "%s"%s\n' "$who" \
+        "${pitch[0]}" "$(awk -v a="${pitch[1]}" -v b="${pitch[2]}" 'BEGIN { printf "%.1f", 12 * log(b / a) / log(2) }')" \
+        "${pitch[1]}" "${pitch[2]}" "$heard" "$([[ $mark == 0 ]] && echo " MISHEARD")"
+      printf '%s\t%s\t%s\t%s\t%s\n' "$who" "${pitch[0]}" \
+        "$(awk -v a="${pitch[1]}" -v b="${pitch[2]}" 'BEGIN { printf "%.2f", 12 * log(b / a) / log(2) }')" "$mark" "$path" >>"$tmp/voices"
+    fi
   done 3<"$recipes"
   levels_check "$tmp/levels" || bad=1
+  voices_check "$tmp/voices" || bad=1
+  sameness_check || bad=1
   echo "total $total bytes"
   return "$bad"
 }
@@ -466,6 +633,7 @@ only=${1:-}
 # Every line is read and checked before any sound is made.
 seen=$'\n'
 bad=0
+declare -A said=()
 while IFS=$'\t' read -r -u 3 path kind recipe level; do
   [[ -z $path || $path == \#* ]] && continue
   [[ -z $level || $level =~ ^[-+]?[0-3](\.[0-9]+)?$ ]] ||
@@ -476,8 +644,17 @@ while IFS=$'\t' read -r -u 3 path kind recipe level; do
   case $kind in
     speech)
       if [[ $recipe =~ ^[[:space:]]*[a-z]{2,3}(-[a-z]+)?\+ ]]; then old_speech "$path" "$recipe"; bad=1
-      elif ! [[ $recipe =~ ^[[:space:]]*[a-z0-9_]+\ +[-+]?[0-9]+(\.[0-9]+)?\ +[0-9]*\.?[0-9]+\ *\| ]]; then
-        echo "bad speech recipe for $path: VOICE SEMITONES RATE|WORDS" >&2; bad=1
+      elif ! [[ $recipe =~ ^[[:space:]]*[a-z0-9_]+\ +[-+]?[0-9]+(\.[0-9]+)?\ +[0-9]*\.?[0-9]+(\ +[a-z]+=[^\ |]+)*\ *\| ]]; then
+        echo "bad speech recipe for $path: VOICE SEMITONES RATE [NAME=VALUE ...]|WORDS" >&2; bad=1
+      else
+        for opt in $(speech_options "$recipe"); do
+          why=$(speech_option "$opt")
+          [[ -z $why ]] || { echo "bad speech recipe for $path: $why" >&2; bad=1; }
+        done
+        phrase="$(speech_speaker "$recipe"): $(phrase_of "$recipe")"
+        [[ -z ${said[$phrase]:-} ]] ||
+          { echo "$path has the $phrase of ${said[$phrase]}: the same file twice" >&2; bad=1; }
+        said[$phrase]=$path
       fi ;;
     effect | music) ;;
     *) echo "unknown kind '$kind' for $path" >&2; bad=1 ;;

@@ -1,6 +1,7 @@
 #include "engine/scene/DrawList.h"
 
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <limits>
@@ -38,13 +39,14 @@ struct Walk {
 // where the compiler would otherwise make them calls.
 
 // What `node` passes on to its subtree, given what its parent passed on; a clip of the node's own
-// is kept in `clip`.
+// is kept in `clip`. Whether the result is the identity is left to whoever has children to pass it
+// to (most nodes have none).
 [[gnu::always_inline]] inline Inherited inherit(const Node& node, const Inherited& parent, Rect& clip)
 {
     const AffineTransform& toParent = node.getNodeToParentTransform();
     Inherited own{
         .toWorld = parent.identity ? toParent : parent.toWorld * toParent,
-        .identity = parent.identity && toParent == AffineTransform::identity(),
+        .identity = false,
         .opacity = parent.opacity * static_cast<float>(node.getOpacity()) / 255.0f,
         .globalZ = node.getGlobalZOrder() != 0 ? node.getGlobalZOrder() : parent.globalZ,
         .clip = parent.clip,
@@ -83,7 +85,8 @@ void visit(const Node& node, const Inherited& parent, Walk& walk)
     if (!node.isVisible())
         return;
     Rect clip;
-    const Inherited own = inherit(node, parent, clip);
+    Inherited own = inherit(node, parent, clip);
+    own.identity = parent.identity && node.getNodeToParentTransform() == AffineTransform::identity();
     // Drawing changes no tree: where the children lie is taken once.
     const std::span<const RefPtr<Node>> children(node.getChildren());
     std::size_t i = 0;
@@ -94,6 +97,26 @@ void visit(const Node& node, const Inherited& parent, Walk& walk)
         visitChild(*children[i], own, walk);
 }
 
+// A sprite without children or a clip of its own, the most common node of all: its quad made
+// straight from what its parent passes on.
+[[gnu::always_inline]] inline void drawSprite(const Sprite& sprite, const Inherited& parent, Walk& walk)
+{
+    const float opacity = parent.opacity * static_cast<float>(sprite.getOpacity()) / 255.0f;
+    if (!sprite.shows(opacity))
+        return;
+    const AffineTransform& toParent = sprite.getNodeToParentTransform();
+    const float globalZ = sprite.getGlobalZOrder() != 0 ? sprite.getGlobalZOrder() : parent.globalZ;
+    DrawQuad& quad = walk.list.next();
+    sprite.fill(quad, parent.identity ? toParent : parent.toWorld * toParent, opacity);
+    quad.globalZ = globalZ;
+    if (parent.clip) {
+        quad.clipped = true;
+        quad.clip = *parent.clip;
+    }
+    walk.inOrder &= globalZ >= walk.lastGlobalZ;
+    walk.lastGlobalZ = globalZ;
+}
+
 // Most nodes have no children (a sprite): they are drawn here, without a walk of their own.
 inline void visitChild(const Node& child, const Inherited& parent, Walk& walk)
 {
@@ -101,6 +124,10 @@ inline void visitChild(const Node& child, const Inherited& parent, Walk& walk)
         return visit(child, parent, walk);
     if (!child.isVisible())
         return;
+    if (child.isSprite() && !child.isClipped()) {
+        drawSprite(static_cast<const Sprite&>(child), parent, walk);
+        return;
+    }
     Rect clip;
     drawOwn(child, inherit(child, parent, clip), walk);
 }

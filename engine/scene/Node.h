@@ -108,8 +108,13 @@ public:
     float getGlobalZOrder() const { return globalZ_; }
     // Draws the node and its subtree only inside `clip`, a rectangle of the parent's space (a bird
     // seen through a window). Touch and bounding boxes are not clipped.
-    void setClipRect(std::optional<Rect> clip) { clip_ = clip; }
-    const std::optional<Rect>& getClipRect() const { return clip_; }
+    void setClipRect(std::optional<Rect> clip)
+    {
+        clipped_ = clip.has_value();
+        clipRect_ = clip.value_or(Rect{});
+    }
+    std::optional<Rect> getClipRect() const { return clipped_ ? std::optional<Rect>(clipRect_) : std::nullopt; }
+    bool isClipped() const { return clipped_; }
     // The global z a node is drawn and touched at: its own, or if that is 0, its parent's.
     float effectiveGlobalZOrder() const;
 
@@ -154,6 +159,11 @@ public:
     // Drawing hook: adds what this node itself shows (not its children) to the list, given its
     // node-to-world transform and displayed opacity (0..1). Plain nodes show nothing.
     virtual void draw(DrawList& list, const AffineTransform& toWorld, float opacity) const;
+    // A Sprite: the draw walk makes its quad inline rather than through a call of draw().
+    bool isSprite() const { return isSprite_; }
+
+protected:
+    void markAsSprite() { isSprite_ = true; }
 
 private:
     friend class ActionManager;
@@ -179,24 +189,30 @@ private:
     }
     void takeTrig() const; // cos_ and sin_ for rotation_
 
-    // What a frame reads or writes of every node (actions, transform, drawing) comes first and
-    // together: a frame walks thousands of nodes, and each line of memory it touches costs.
-    Vec2 position_;
-    Vec2 anchor_;
-    Size size_;
-    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
-    mutable float trigRotation_ = 0, cos_ = 1, sin_ = 0; // the rotation these were taken for
+    // What a frame reads or writes of every node (tweens, transform, drawing) fills the node's
+    // first two 64-byte lines of memory: a frame walks thousands of nodes, and each line it touches
+    // costs. The first line (after the table pointer and the reference count) holds what tweens
+    // change and the draw walk reads, the second what the draw walk alone reads. A clip is read
+    // only where `clipped_` says there is one.
     int opacity_ = 255;
+    Vec2 position_;
+    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
     bool visible_ = true;
     bool running_ = false;
     mutable bool transformDirty_ = true;
-    Color3 color_;
-    mutable AffineTransform transform_;
-    std::vector<RefPtr<Node>> children_;
+    bool isSprite_ = false;
+    Size size_;
+    Vec2 anchor_;
     float globalZ_ = 0;
     int localZ_ = 0;
-    std::optional<Rect> clip_;
 
+    mutable AffineTransform transform_;
+    std::vector<RefPtr<Node>> children_;
+    mutable float trigRotation_ = 0, cos_ = 1, sin_ = 0; // the rotation these were taken for
+    Color3 color_;
+    bool clipped_ = false; // clipRect_ holds a clip
+
+    Rect clipRect_;
     unsigned arrival_ = 0;
     bool fileRoot_ = false;
     Node* parent_ = nullptr;

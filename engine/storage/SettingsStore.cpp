@@ -369,9 +369,9 @@ void SettingsStore::close()
     dirty_ = false;
 }
 
-bool SettingsStore::has(const std::string& key) const { return values_.count(key) != 0; }
+bool SettingsStore::has(std::string_view key) const { return values_.count(key) != 0; }
 
-bool SettingsStore::getBool(const std::string& key, bool fallback) const
+bool SettingsStore::getBool(std::string_view key, bool fallback) const
 {
     auto it = values_.find(key);
     if (it == values_.end())
@@ -391,7 +391,7 @@ bool SettingsStore::getBool(const std::string& key, bool fallback) const
     return fallback;
 }
 
-int SettingsStore::getInt(const std::string& key, int fallback) const
+int SettingsStore::getInt(std::string_view key, int fallback) const
 {
     auto it = values_.find(key);
     if (it == values_.end())
@@ -417,7 +417,7 @@ int SettingsStore::getInt(const std::string& key, int fallback) const
     return fallback;
 }
 
-float SettingsStore::getFloat(const std::string& key, float fallback) const
+float SettingsStore::getFloat(std::string_view key, float fallback) const
 {
     auto it = values_.find(key);
     if (it == values_.end())
@@ -437,7 +437,7 @@ float SettingsStore::getFloat(const std::string& key, float fallback) const
     return fallback;
 }
 
-std::string SettingsStore::getString(const std::string& key, const std::string& fallback) const
+std::string SettingsStore::getString(std::string_view key, const std::string& fallback) const
 {
     auto it = values_.find(key);
     return it == values_.end() ? fallback : entryText(it->second);

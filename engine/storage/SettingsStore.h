@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine {
@@ -43,10 +44,11 @@ public:
     void open(const std::filesystem::path& folder);
     void close(); // flushes, then forgets the folder and every value
 
-    bool getBool(const std::string& key, bool fallback = false) const;
-    int getInt(const std::string& key, int fallback = 0) const;
-    float getFloat(const std::string& key, float fallback = 0.0f) const;
-    std::string getString(const std::string& key, const std::string& fallback = {}) const;
+    // Reads look a key up without copying it.
+    bool getBool(std::string_view key, bool fallback = false) const;
+    int getInt(std::string_view key, int fallback = 0) const;
+    float getFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string getString(std::string_view key, const std::string& fallback = {}) const;
 
     // Each write emits the event "set KEY VALUE" (true/false, decimal numbers, strings as they are).
     void setBool(const std::string& key, bool value);
@@ -54,7 +56,7 @@ public:
     void setFloat(const std::string& key, float value);
     void setString(const std::string& key, const std::string& value);
 
-    bool has(const std::string& key) const;
+    bool has(std::string_view key) const;
     // Forgets a key, so reads give the caller's default again.
     void remove(const std::string& key);
     bool dirty() const { return dirty_; }
@@ -76,7 +78,7 @@ private:
     void set(const std::string& key, Entry value);
 
     std::filesystem::path folder_;
-    std::map<std::string, Entry> values_;
+    std::map<std::string, Entry, std::less<>> values_;
     bool dirty_ = false;
     int failedWrites_ = 0;   // since the last write that went through
     int framesToNextTry_ = 0;

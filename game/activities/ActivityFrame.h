@@ -62,7 +62,7 @@ public:
         engine::Node* onto = nullptr;  // dropped on, or rubbed over
     };
     // From the rows: the open steps' gestures, in row order.
-    virtual std::vector<StepGesture> openStepGestures() const;
+    std::vector<StepGesture> openStepGestures() const;
 
     // The rows, for tests that check every activity the same way, and their nodes as resolved.
     std::span<const StepRow> stepRows() const { return rows_; }
@@ -92,13 +92,6 @@ protected:
     // the root node is added to the screen.
     virtual void initActivity() {}
 
-    // Step handling, with the touch in screen-layer coordinates: the rows, by default. Touch down
-    // reaches it only past the frame's gates and home button; the touch is claimed whatever the
-    // steps do.
-    virtual void stepsTouchBegan(engine::Touch* touch, engine::Vec2 point);
-    virtual void stepsTouchMoved(engine::Touch* touch, engine::Vec2 point);
-    virtual void stepsTouchEnded(engine::Touch* touch, engine::Vec2 point);
-
     // --- the steps ------------------------------------------------------------------------------
     // The parts of the screen that rows name nodes in (0 is usually the root node) and the
     // timelines beats play on, by the activity's own numbers.
@@ -122,19 +115,24 @@ protected:
     virtual void afterLetGo(int /*row*/) {}
     virtual void afterTouch() {}
     Indicator& indicator() { return indicator_; }
+    // The row whose item the finger holds, or -1.
+    int heldRow() const { return held_; }
+    void easeItemHome(int row) { rowNodes_[static_cast<std::size_t>(row)].item.easeHome(kHomeSeconds); }
     engine::Timeline* timeline(int index) const { return timelines_[static_cast<std::size_t>(index)]; }
     // A node a row or a beat names, as it was resolved when the screen was made.
     engine::Node* nodeNamed(NodeName name) const;
 
     // "wait; [work]; wait; [work]" run on the screen, so that a home tap stops what is still due.
     void runSequence(const std::vector<engine::act::Step>& steps);
+    // Any action run on the screen goes through here; how many have, so that an activity can tell
+    // whether its own was the last.
+    void runOnScreen(const engine::RefPtr<engine::Action>& action);
+    unsigned long screenRuns() const { return screenRuns_; }
     // A step done: the completion sound and the step burst.
     void reward();
     // A dragged item let go: the screen's pending work (an earlier release's among it) and its
     // sounds stop, and the item eases home over `seconds`; `arrived` runs once it is there.
     void sendHome(DragItem& item, double seconds, std::function<void()> arrived);
-    // The girl's reaction to a step done: her animation, the completion sound and the burst.
-    void react(const GirlRig& girl, const char* animation);
 
 private:
     bool homeButtonHit(engine::Vec2 point, engine::Vec2 worldPoint) const;
@@ -157,6 +155,11 @@ private:
         StepFlags* flags;
         int first; // the group's first row
     };
+    // The rows' touch handling, with the touch in screen-layer coordinates. Touch down reaches it
+    // only past the frame's gates and home button; the touch is claimed whatever the steps do.
+    void stepsTouchBegan(engine::Vec2 point);
+    void stepsTouchMoved(engine::Vec2 point);
+    void stepsTouchEnded();
     void resolveSteps();
     engine::Node* resolve(NodeName name);
     StepFlags& flagsOf(int row, int& index) const;
@@ -182,6 +185,7 @@ private:
     std::vector<Group> groups_;
     std::vector<std::pair<NodeName, engine::Node*>> named_; // every node the beats name
     int held_ = -1;                                         // the row whose item is held
+    unsigned long screenRuns_ = 0;
 
     const std::string rootFile_;
     const int levelNumber_;

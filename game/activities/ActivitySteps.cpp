@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <memory>
 
 using namespace engine;
 
@@ -16,6 +17,16 @@ bool sameName(NodeName a, NodeName b)
     return a.part == b.part && (a.name == b.name || std::strcmp(a.name, b.name) == 0);
 }
 } // namespace
+
+NodeName lastingName(std::uint8_t part, const std::string& name)
+{
+    static std::vector<std::unique_ptr<std::string>> names;
+    for (const auto& known : names)
+        if (*known == name)
+            return {part, known->c_str()};
+    names.push_back(std::make_unique<std::string>(name));
+    return {part, names.back()->c_str()};
+}
 
 // --- the rows -------------------------------------------------------------------------------------
 
@@ -179,7 +190,7 @@ bool ActivityFrame::hits(const Node* node, Vec2 point) const
     return touches(node, inParentOf(node, point));
 }
 
-void ActivityFrame::stepsTouchBegan(Touch*, Vec2 point)
+void ActivityFrame::stepsTouchBegan(Vec2 point)
 {
     // One step a touch: the first open row whose target (or item) is under the finger.
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
@@ -196,7 +207,7 @@ void ActivityFrame::stepsTouchBegan(Touch*, Vec2 point)
     }
 }
 
-void ActivityFrame::stepsTouchMoved(Touch*, Vec2 point)
+void ActivityFrame::stepsTouchMoved(Vec2 point)
 {
     if (held_ < 0)
         return;
@@ -220,7 +231,7 @@ void ActivityFrame::stepsTouchMoved(Touch*, Vec2 point)
     runBeats(rows_[row].beats);
 }
 
-void ActivityFrame::stepsTouchEnded(Touch*, Vec2)
+void ActivityFrame::stepsTouchEnded()
 {
     if (held_ >= 0) {
         const int row = held_;
@@ -317,12 +328,15 @@ void ActivityFrame::backHome(int row)
     // the item up again (or finished with it) meanwhile.
     const StepRow& step = rows_[row];
     RowNodes& nodes = rowNodes_[row];
-    if (!stepOpen(row) || nodes.item.held())
+    const bool open = stepOpen(row);
+    if (nodes.item.held() || (!open && !step.restsWhenDone))
         return;
     if (nodes.rest) {
         setShown(nodes.item.node(), false);
         setShown(nodes.rest, true);
     }
+    if (!open)
+        return;
     if (step.backSound)
         playEffect(step.backSound);
     if (nodes.hintPointer)

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 enum class Gesture : std::uint8_t { Tap, Drag, Rub };
@@ -30,6 +31,8 @@ struct NodeName {
     const char* name = nullptr;
     explicit operator bool() const { return name != nullptr; }
 };
+// A name made at run time ("item" + number) kept for the program's life, as rows' names must be.
+NodeName lastingName(std::uint8_t part, const std::string& name);
 
 // One thing a beat does.
 struct Do {
@@ -153,6 +156,9 @@ struct StepRow {
     // sounds and its pending beats), as one of many things at once may.
     bool quietRelease = false;
     const char* backSound = nullptr; // when the item is home and its hint comes back
+    // Home again, the item goes back to its resting copy even if the step was finished meanwhile
+    // (taken up again on its way and rubbed to the end).
+    bool restsWhenDone = false;
     Hint hint{};
     Rub rub{};
     Beats beats{}; // when the step is taken: tapped, dropped, rubbed to the end

@@ -9,6 +9,7 @@
 #include "game/app/ActivityList.h"
 #include "game/screens/LaunchScreen.h"
 #include "game/screens/ParentGate.h"
+#include "game/screens/RunProgress.h"
 #include "game/settings/SettingsKeys.h"
 
 #include <memory>
@@ -70,6 +71,8 @@ void appInit()
 void appShutdown()
 {
     theApplication().reset();
-    ParentGate::newRun(); // a later start is a new run, as a new process would be
+    // A later start is a new run, as a new process would be.
+    ParentGate::newRun();
+    progress::newRun();
 }
 } // namespace dayloop

@@ -1,14 +1,17 @@
 #include "game/screens/ActivitySelection.h"
 
+#include "engine/actions/Action.h"
 #include "engine/director/Director.h"
 #include "engine/files/TextureCache.h"
 #include "engine/nodefile/NodeReader.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/SharedEdge.h"
 #include "game/bridge/NDKHelper.h"
 #include "game/common/ScreenSetup.h"
 #include "game/common/Sounds.h"
 #include "game/factory/ScreenFactory.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/RunProgress.h"
 #include "game/settings/SettingsKeys.h"
 
 #include <string>
@@ -25,6 +28,11 @@ constexpr int kTrailParticle = 5;
 // Buttons below this index silence running effects and play the selection sound.
 constexpr int kButtonsWithSound = 3;
 constexpr const char* kBannerTimer = "collectDataKey";
+// The star on a finished activity's place: at its top right corner, popping in once, after the fade.
+constexpr const char* kStarPicture = "selection/star.png";
+constexpr float kStarInset = 16;
+constexpr double kStarPopDelay = 0.2;
+constexpr double kStarPopSeconds = 0.35;
 } // namespace
 
 RefPtr<Scene> ActivitySelection::createScene()
@@ -57,6 +65,7 @@ bool ActivitySelection::init()
     root_->runAction(timeline);
     for (int i = 0; i < kActivities; ++i)
         buttons_[i] = root_->getChildByName("home" + std::to_string(i));
+    addStars();
 
     homeButton_ = Sprite::create("home.png");
     homeButton_->setName("home");
@@ -87,6 +96,32 @@ void ActivitySelection::onEnterTransitionDidFinish()
 {
     GameScreen::onEnterTransitionDidFinish();
     timeline_->play("ani0", true);
+    for (Node* star : newStars_)
+        star->runAction(act::sequence({act::delay(kStarPopDelay), act::easeInOut(act::scaleTo(kStarPopSeconds, 1.0f))}));
+    newStars_.clear();
+}
+
+void ActivitySelection::addStars()
+{
+    // A child of its place: it grows with the place's idle loop, and takes no touch of its own,
+    // since the places are tested by their own boxes.
+    std::string finished;
+    for (int i = 0; i < kActivities; ++i) {
+        if (!buttons_[i] || !progress::isFinished(i + 1))
+            continue;
+        auto star = Sprite::create(kStarPicture);
+        star->setName("star");
+        const Size place = buttons_[i]->getContentSize();
+        star->setPosition(place.width - kStarInset, place.height - kStarInset);
+        if (progress::takeNewStar(i + 1)) {
+            star->setScale(0);
+            newStars_.push_back(star.get());
+        }
+        buttons_[i]->addChild(star.get(), 1);
+        finished += " " + std::to_string(i + 1);
+    }
+    if (!finished.empty())
+        log::event("selection stars" + finished);
 }
 
 void ActivitySelection::collectData()

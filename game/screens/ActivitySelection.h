@@ -1,6 +1,7 @@
 #pragma once
 // The screen from which the child picks one of the seven activities ("home0".."home6" of
-// "selection.csb"); its home button goes back to the main menu. All activities are open.
+// "selection.csb"); its home button goes back to the main menu. All activities are open; each
+// one finished in this run wears a star.
 
 #include "game/common/GameScreen.h"
 
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class ActivitySelection : public GameScreen {
 public:
@@ -35,6 +37,8 @@ private:
     // Leaves for the activity of button `index` (0..6); the first three silence effects first.
     void startActivity(int index);
     void leaveFor(const std::function<engine::RefPtr<engine::Scene>()>& makeScene, bool withSound);
+    // A star on the place of each activity finished in this run.
+    void addStars();
 
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
     // Made at creation and added to the screen when it enters; held until then.
@@ -46,4 +50,5 @@ private:
     engine::ParticleSystem* clickParticle_ = nullptr;  // among particles_
     engine::ParticleSystem* trailParticle_ = nullptr;  // among particles_
     std::array<engine::Node*, kActivities> buttons_{}; // children of the root node
+    std::vector<engine::Node*> newStars_;              // earned since the last visit: they pop in
 };

@@ -8,6 +8,7 @@
 #include "game/common/Sounds.h"
 #include "game/factory/ScreenFactory.h"
 #include "game/screens/ActivitySelection.h"
+#include "game/screens/RunProgress.h"
 
 #include <string>
 
@@ -69,6 +70,7 @@ void CompletionPopup::showGameEnd()
 void CompletionPopup::celebrate(const char* kind, double seconds, std::function<void()> start)
 {
     log::event("popup " + std::to_string(levelNumber_) + " " + kind);
+    progress::finished(levelNumber_); // a star on the selection
     runAction(act::sequence(
         {act::call(std::move(start)), act::delay(seconds), act::call([this] { buttonsActive_ = true; })}));
 }

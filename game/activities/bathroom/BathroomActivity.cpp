@@ -6,110 +6,142 @@
 #include "game/factory/ScreenFactory.h"
 
 using namespace engine;
+using namespace beat;
+using Step = BathroomActivity::Step;
+using Part = BathroomActivity::Part;
+using Tl = BathroomActivity::Timelines;
 
 namespace {
 
-// Sounds of the chain.
-constexpr const char* kSelection = sounds::selection;
-constexpr const char* kPopUpOpen = sounds::popUpOpen;
-constexpr const char* kPopUpClose = sounds::popUpClose;
 const char* const kShower = "sounds/scene1/shower.mp3";
 const char* const kApplySoap = "sounds/scene1/mood on_Apply_Soap.mp3";
 const char* const kApplyTowel = "sounds/scene1/mood on_Apply_Towel.mp3";
 const char* const kRubbingSoap = "sounds/scene1/rubbing_soap.mp3";
 const char* const kRubbingTowel = "sounds/scene1/towel.mp3";
-constexpr const char* kCommonPick = sounds::commonPick;
 
-// Bone paths under girl 2, each name a child of the one before.
-const char* const kSoap1 = "mainBone/leftShoulderBone/leftArmBone/soap1";
-const char* const kHandDrop1 = "mainBone/leftShoulderBone/leftArmBone/handDrop1";
-const char* const kDirt1 = "mainBone/leftShoulderBone/leftArmBone/dirt1";
-const char* const kSoap2 = "mainBone/rightShoulderBone/rightArmBone/soap2";
-const char* const kHandDrop2 = "mainBone/rightShoulderBone/rightArmBone/handDrop2";
-const char* const kDirt2 = "mainBone/rightShoulderBone/rightArmBone/dirt2";
-const char* const kFaceSoap = "mainBone/faceBone/faceSoap";
-const char* const kFaceDrop = "mainBone/faceBone/faceDrop";
-const char* const kPaste = "mainBone/faceBone/paste";
-const char* const kParticle1 = "nullBone/Particle1";
-const char* const kParticle2 = "nullBone/Particle2";
+// Bone paths under the girl at the washbasin, each name a child of the one before.
+const NodeName kSoap1{Part::Girl, "mainBone/leftShoulderBone/leftArmBone/soap1"};
+const NodeName kHandDrop1{Part::Girl, "mainBone/leftShoulderBone/leftArmBone/handDrop1"};
+const NodeName kDirt1{Part::Girl, "mainBone/leftShoulderBone/leftArmBone/dirt1"};
+const NodeName kSoap2{Part::Girl, "mainBone/rightShoulderBone/rightArmBone/soap2"};
+const NodeName kHandDrop2{Part::Girl, "mainBone/rightShoulderBone/rightArmBone/handDrop2"};
+const NodeName kDirt2{Part::Girl, "mainBone/rightShoulderBone/rightArmBone/dirt2"};
+const NodeName kFaceSoap{Part::Girl, "mainBone/faceBone/faceSoap"};
+const NodeName kFaceDrop{Part::Girl, "mainBone/faceBone/faceDrop"};
+const NodeName kPaste{Part::Girl, "mainBone/faceBone/paste"};
+const NodeName kParticle1{Part::Girl, "nullBone/Particle1"};
+const NodeName kParticle2{Part::Girl, "nullBone/Particle2"};
+
+NodeName basin(const char* name)
+{
+    return {Part::Washbasin, name};
+}
+const NodeName kHandPointer = basin("handP");
+const NodeName kSoap = basin("soapW");
+const NodeName kTowel = basin("towelW");
+const NodeName kShelfSoap{Part::Shelf, "soap"};
+const NodeName kShelfTowel{Part::Shelf, "towel"};
+const Vec2 kSoapHome{51.85f, 715.51f};
+const Vec2 kTowelHome{76.2f, 472.94f};
+// Every 30th overlapping move plays the rubbing sound.
+constexpr int kRubSoundEvery = 30;
+
+Do breathe(int girl = Tl::Girl2)
+{
+    return loop(girl, "breathing");
+}
+StepRow tap(Part part, const char* target, int hintTimeline, const char* hint, Beats beats)
+{
+    return {.target = {part, target}, .hint = {.timeline = hintTimeline, .loop = hint}, .beats = std::move(beats)};
+}
+
+// The soap or the towel, taken off the shelf and rubbed over the girl: both arms (each to its own
+// limit, its pointer going once it is nearly there), or her face. Back on the shelf once home.
+StepRow rubbed(NodeName item, NodeName shelf, Vec2 home, const char* hint, Rub rub, Beats beats)
+{
+    return {.gesture = Gesture::Rub,
+            .item = item,
+            .rest = shelf,
+            .marker = rub.pointerLimit < 0 ? basin("handPFace") : NodeName{},
+            .home = home,
+            .pickUpSound = sounds::selection,
+            .releaseSound = sounds::commonPick,
+            .restsWhenDone = true,
+            .hint = {.timeline = Tl::WashbasinTimeline, .loop = hint},
+            .rub = rub,
+            .beats = std::move(beats)};
+}
+Rub arms(NodeName progress1, NodeName progress2, int change, int pointerLimit, int doneLimit, const char* sound)
+{
+    return {.areas = {{{basin("rect1"), progress1, basin("handP1")}, {basin("rect2"), progress2, basin("handP2")}}},
+            .change = change,
+            .limit = doneLimit,
+            .pointerLimit = pointerLimit,
+            .sound = sound,
+            .every = kRubSoundEvery};
+}
+Rub face(NodeName progress, int change, int limit, const char* sound)
+{
+    return {.areas = {{{basin("rectFace"), progress}}}, .change = change, .limit = limit, .sound = sound,
+            .every = kRubSoundEvery};
+}
+
+const std::vector<StepRow> kSteps = {
+    tap(Part::Toilet, "rect", Tl::Main, "indi0",
+        {play(Tl::Main, "girlSitOnCumond"), sound(sounds::selection), wait(1.0),
+         sound("sounds/scene1/mood on_Bath_Touch.mp3"), sound("sounds/scene1/PottyView_Potty_Pressure.mp3"),
+         play(Tl::Girl1, "ani3"), wait(3.0), sound("sounds/scene1/mood on smell.mp3"), reward(),
+         play(Tl::Main, "girlBck"), wait(1.0), breathe(Tl::Girl1), offer(Step::Flush)}),
+    tap(Part::Toilet, "cumondButton", Tl::Main, "indi1",
+        {play(Tl::Main, "flashW"), sound("sounds/scene1/toilet flush out.mp3"), wait(1.0),
+         sound("sounds/scene1/mood on_Water.mp3"), play(Tl::Main, "flashW"), // the flush once more, from its start
+         wait(3.0), play(Tl::Girl2, "ani1"), reward(), sound(sounds::popUpClose), play(Tl::Main, "2ndPartCome"),
+         wait(1.0), breathe(), sound(sounds::popUpOpen), play(Tl::WashbasinTimeline, "btnCome"), wait(1.0),
+         offer(Step::ArmSoap)}),
+    // Soap foam builds up to 249 on each arm (past 240 on both ends the step).
+    rubbed(kSoap, kShelfSoap, kSoapHome, "soapAni", arms(kSoap1, kSoap2, +1, 249, 240, kRubbingSoap),
+           {stopSounds(), play(Tl::Girl2, "ani0"), sound(kApplySoap), reward(), wait(BathroomActivity::kHomeSeconds),
+            hide(kSoap), show(kShelfSoap), wait(1.5), breathe(), loop(Tl::WashbasinTimeline, "nullAni"),
+            open(Step::Tap)}),
+    tap(Part::Washbasin, "rect3", Tl::WashbasinTimeline, "nullAni",
+        {hide(kHandPointer), pause(Tl::WashbasinTimeline), play(Tl::Girl2, "handWash"), show(kParticle1),
+         show(kParticle2), fadeTo(kSoap1, 2.0, 0), fadeTo(kSoap2, 2.0, 0), fadeTo(kDirt1, 2.0, 0),
+         fadeTo(kDirt2, 2.0, 0), fadeTo(kHandDrop1, 2.0, 255), fadeTo(kHandDrop2, 2.0, 255), loopSound(kShower),
+         sound("sounds/scene1/mood on_Happy.mp3"), wait(2.0), play(Tl::Girl2, "ani1"), stopSounds(),
+         breathe(), // replaces the nod at once
+         hide(kParticle1), hide(kParticle2), reward(), offer(Step::ArmTowel)}),
+    // The towel dries each arm's drops down to 10 (19 or less on both ends the step).
+    rubbed(kTowel, kShelfTowel, kTowelHome, "towelAni", arms(kHandDrop1, kHandDrop2, -1, 10, 19, kRubbingTowel),
+           {stopSounds(), sound(kApplyTowel), reward(), play(Tl::Girl2, "ani1"), breathe(), offer(Step::FaceSoap),
+            wait(BathroomActivity::kHomeSeconds), hide(kTowel), show(kShelfTowel), wait(1.5), breathe()}),
+    rubbed(kSoap, kShelfSoap, kSoapHome, "soap2Ani", face(kFaceSoap, +1, 249, kRubbingSoap),
+           {stopSounds(), sound(kApplySoap), reward(), play(Tl::Girl2, "ani2"), offer(Step::Shower),
+            wait(BathroomActivity::kHomeSeconds), hide(kSoap), show(kShelfSoap), wait(1.5), breathe()}),
+    tap(Part::Washbasin, "showerRect", Tl::WashbasinTimeline, "shower2Ani",
+        {play(Tl::WashbasinTimeline, "shower2W"), loopSound(kShower), hide({Part::Shelf, "shower"}),
+         fadeTo(kFaceSoap, 3.0, 0), fadeTo(kFaceDrop, 3.0, 255), wait(3.0), stopSounds(), show({Part::Shelf, "shower"}),
+         breathe(), reward(), offer(Step::FaceTowel)}),
+    rubbed(kTowel, kShelfTowel, kTowelHome, "towel2Ani", face(kFaceDrop, -1, 20, kRubbingTowel),
+           {stopSounds(), sound(kApplyTowel), reward(), play(Tl::Girl2, "ani0"), wait(BathroomActivity::kHomeSeconds),
+            hide(kTowel), show(kShelfTowel), sound(sounds::popUpOpen), play(Tl::WashbasinTimeline, "toothBrushCome"),
+            wait(1.0), offer(Step::Paste), wait(0.5), breathe()}),
+    tap(Part::Washbasin, "tube", Tl::WashbasinTimeline, "toothBrushAni",
+        {play(Tl::WashbasinTimeline, "toothBrushW"), sound("sounds/scene1/tooth paste apply.mp3"), wait(2.67), reward(),
+         offer(Step::Brush)}),
+    tap(Part::Washbasin, "toothBrush", Tl::WashbasinTimeline, "toothBrushGirlHand",
+        {loop(Tl::Girl2, "toothBrush"), opacity(kHandPointer, 0), loopSound("sounds/scene1/Brush clean.mp3"),
+         fadeTo(kPaste, 4.0, 255), hide(basin("toothBrush")), wait(4.0), stopSounds(), breathe(), reward(),
+         play(Tl::WashbasinTimeline, "glassCome"), wait(1.0), offer(Step::Glass)}),
+    tap(Part::Washbasin, "glass", Tl::WashbasinTimeline, "glassAni",
+        {play(Tl::WashbasinTimeline, "glassW"), loopSound("sounds/drink_juice.mp3"), wait(0.5), fadeTo(kPaste, 1.75, 0),
+         wait(1.75), stopSounds(), play(Tl::Girl2, "qule"), wait(0.4), sound("sounds/scene1/Gargle.mp3"), wait(3.3),
+         stopSounds(), breathe(), burst(), finish()}),
+};
+
+const Beats kEntry = {wait(1.0), offer(Step::Toilet)};
 
 // The hand pointers' hint: 7 points right and back, a quarter second each way, for good.
 constexpr float kShakeDx = 7, kShakeDy = 0, kShakeSeconds = 0.25f;
-// Every 30th overlapping move plays the rubbing sound.
-constexpr int kRubSoundEvery = 30;
-constexpr double kHomeSeconds = 0.5;
-
-// The four rubbing steps. A zone is done when its progress sprite's opacity has passed a limit:
-// above it when the step builds foam up (+1), at or below it when it dries drops away (-1).
-struct RubZoneDef {
-    const char* zone;     // child of part 2
-    const char* progress; // bone path under girl 2
-    const char* pointer;  // hidden once the zone passes pointerLimit; none on the face
-};
-struct RubStepDef {
-    BathroomActivity::Step step;
-    const char* item;  // child of part 2, the node dragged
-    const char* shelf; // child of "grid"
-    const char* pointers[2];
-    RubZoneDef zones[2];
-    int change;       // opacity per overlapping move
-    int pointerLimit; // arm steps
-    int doneLimit;
-    bool face; // one zone; completes inside the zone test
-    const char* sound;
-    Vec2 home; // part-2 space
-};
-
-const Vec2 kSoapHome{51.85f, 715.51f};
-const Vec2 kTowelHome{76.2f, 472.94f};
-
-const RubStepDef kRubStepDefs[BathroomActivity::kRubStepCount] = {
-    {.step = BathroomActivity::Step::ArmSoap,
-     .item = "soapW",
-     .shelf = "soap",
-     .pointers = {"handP1", "handP2"},
-     .zones = {{"rect1", kSoap1, "handP1"}, {"rect2", kSoap2, "handP2"}},
-     .change = +1,
-     .pointerLimit = 249,
-     .doneLimit = 240,
-     .face = false,
-     .sound = kRubbingSoap,
-     .home = kSoapHome},
-    {.step = BathroomActivity::Step::ArmTowel,
-     .item = "towelW",
-     .shelf = "towel",
-     .pointers = {"handP1", "handP2"},
-     .zones = {{"rect1", kHandDrop1, "handP1"}, {"rect2", kHandDrop2, "handP2"}},
-     .change = -1,
-     .pointerLimit = 10,
-     .doneLimit = 19,
-     .face = false,
-     .sound = kRubbingTowel,
-     .home = kTowelHome},
-    {.step = BathroomActivity::Step::FaceSoap,
-     .item = "soapW",
-     .shelf = "soap",
-     .pointers = {"handPFace", nullptr},
-     .zones = {{"rectFace", kFaceSoap, nullptr}, {}},
-     .change = +1,
-     .pointerLimit = 0,
-     .doneLimit = 249,
-     .face = true,
-     .sound = kRubbingSoap,
-     .home = kSoapHome},
-    {.step = BathroomActivity::Step::FaceTowel,
-     .item = "towelW",
-     .shelf = "towel",
-     .pointers = {"handPFace", nullptr},
-     .zones = {{"rectFace", kFaceDrop, nullptr}, {}},
-     .change = -1,
-     .pointerLimit = 0,
-     .doneLimit = 20,
-     .face = true,
-     .sound = kRubbingTowel,
-     .home = kTowelHome},
-};
-
 
 } // namespace
 
@@ -120,481 +152,24 @@ RefPtr<Scene> BathroomActivity::createScene()
 
 BathroomActivity::BathroomActivity() : ActivityFrame("scene1Part1.csb", 1, Ending::LevelEnd) {}
 
-Node* BathroomActivity::part2Child(const char* name) const
-{
-    return part2_->getChildByName(name);
-}
-
 void BathroomActivity::initActivity()
 {
-    Node* part1 = rootNode();
-    part2_ = childOrStandIn(part1, "2ndPart");
-    part2Timeline_ = runTimeline(part2_, "scene1Part2.csb");
-
-    girl1_.setUp(part1, "girl", "scene1Part1girl.csb");
-    girl2_.setUp(part2_, "girl", "scene1Part2girl.csb");
-
-    rect_ = part1->getChildByName("rect");
-    cumondButton_ = part1->getChildByName("cumondButton");
-    grid_ = part2Child("grid");
-    handP_ = part2Child("handP");
-    rect3_ = part2Child("rect3");
-    showerRect_ = part2Child("showerRect");
-    tube_ = part2Child("tube");
-    toothBrush_ = part2Child("toothBrush");
-    glass_ = part2Child("glass");
-
-    soap1_ = girl2_.part(kSoap1);
-    soap2_ = girl2_.part(kSoap2);
-    dirt1_ = girl2_.part(kDirt1);
-    dirt2_ = girl2_.part(kDirt2);
-    handDrop1_ = girl2_.part(kHandDrop1);
-    handDrop2_ = girl2_.part(kHandDrop2);
-    faceSoap_ = girl2_.part(kFaceSoap);
-    faceDrop_ = girl2_.part(kFaceDrop);
-    paste_ = girl2_.part(kPaste);
-    particle1_ = girl2_.part(kParticle1);
-    particle2_ = girl2_.part(kParticle2);
-
-    for (int i = 0; i < kRubStepCount; ++i) {
-        const RubStepDef& def = kRubStepDefs[i];
-        RubNodes& nodes = rub_[i];
-        nodes.item = DragItem(part2Child(def.item), def.home, kSelection);
-        nodes.shelf = grid_ ? grid_->getChildByName(def.shelf) : nullptr;
-        for (int p = 0; p < 2; ++p)
-            nodes.pointers[p] = def.pointers[p] ? part2Child(def.pointers[p]) : nullptr;
-        for (const RubZoneDef& zone : def.zones) {
-            if (!zone.zone)
-                continue;
-            nodes.zones[nodes.zoneCount++] = {RubZone(part2Child(zone.zone), girl2_.part(zone.progress),
-                                                      {.change = def.change, .limit = def.doneLimit}),
-                                              zone.pointer ? part2Child(zone.pointer) : nullptr};
-        }
-        nodes.strokes = RubCounter(def.sound, kRubSoundEvery);
-    }
+    Node* toilet = rootNode();
+    washbasin_ = childOrStandIn(toilet, "2ndPart");
+    Timeline* washbasinTimeline = runTimeline(washbasin_, "scene1Part2.csb");
+    girl1_.setUp(toilet, "girl", "scene1Part1girl.csb");
+    girl2_.setUp(washbasin_, "girl", "scene1Part2girl.csb");
+    useParts({toilet, washbasin_, childOrStandIn(washbasin_, "grid"), girl2_.node()});
+    useTimelines({mainTimeline(), washbasinTimeline, girl1_.timeline(), girl2_.timeline()});
+    addSteps(kSteps, steps_);
 }
 
 void BathroomActivity::onEnterTransitionDidFinish()
 {
     ActivityFrame::onEnterTransitionDidFinish();
     for (const char* pointer : {"handP1", "handP2", "handPFace"})
-        shakeNode(part2_->getChildByName(pointer), kShakeDx, kShakeDy, kShakeSeconds);
-    playEffect(kPopUpOpen);
+        shakeNode(washbasin_->getChildByName(pointer), kShakeDx, kShakeDy, kShakeSeconds);
+    playEffect(sounds::popUpOpen);
     once(mainTimeline(), "girlCome");
-    runSequence({{1.0, [this] {
-                      steps_.open(Step::Toilet);
-                      looped(mainTimeline(), "indi0");
-                  }}});
-}
-
-// --- touches ------------------------------------------------------------------------------------
-
-void BathroomActivity::stepsTouchBegan(Touch*, Vec2 point)
-{
-    const struct {
-        Step step;
-        Node* target;
-        void (BathroomActivity::*tapped)();
-    } taps[] = {
-        {Step::Toilet, rect_, &BathroomActivity::tapToilet},
-        {Step::Flush, cumondButton_, &BathroomActivity::tapFlush},
-        {Step::Tap, rect3_, &BathroomActivity::tapTap},
-        {Step::Shower, showerRect_, &BathroomActivity::tapShower},
-        {Step::Paste, tube_, &BathroomActivity::tapPaste},
-        {Step::Brush, toothBrush_, &BathroomActivity::tapBrush},
-        {Step::Glass, glass_, &BathroomActivity::tapGlass},
-    };
-    for (const auto& tap : taps)
-        if (steps_.isOpen(tap.step) && touches(tap.target, point)) {
-            steps_.close(tap.step);
-            (this->*tap.tapped)();
-        }
-    for (Rub step : {ArmSoap, ArmTowel, FaceSoap, FaceTowel})
-        pickUp(step, point);
-}
-
-void BathroomActivity::stepsTouchMoved(Touch*, Vec2 point)
-{
-    for (Rub step : {ArmSoap, ArmTowel, FaceSoap, FaceTowel})
-        if (rub_[step].item.held())
-            rubMove(step, point);
-}
-
-void BathroomActivity::stepsTouchEnded(Touch*, Vec2)
-{
-    for (Rub step : {ArmSoap, ArmTowel, FaceSoap, FaceTowel})
-        if (rub_[step].item.held())
-            letGo(step);
-}
-
-std::vector<ActivityFrame::StepGesture> BathroomActivity::openStepGestures() const
-{
-    using Kind = StepGesture::Kind;
-    const struct {
-        Step step;
-        Node* target;
-    } taps[] = {{Step::Toilet, rect_},       {Step::Flush, cumondButton_}, {Step::Tap, rect3_},
-                {Step::Shower, showerRect_}, {Step::Paste, tube_},         {Step::Brush, toothBrush_},
-                {Step::Glass, glass_}};
-    std::vector<StepGesture> gestures;
-    for (const auto& tap : taps)
-        if (steps_.isOpen(tap.step))
-            gestures.push_back({Kind::Tap, tap.target, nullptr});
-    for (Rub rub : {ArmSoap, ArmTowel, FaceSoap, FaceTowel}) {
-        if (!steps_.isOpen(stepOf(rub)))
-            continue;
-        // The zones still to rub; both arms must be done.
-        const RubNodes& nodes = rub_[rub];
-        for (int z = 0; z < nodes.zoneCount; ++z)
-            if (!nodes.zones[z].zone.done())
-                gestures.push_back({Kind::Rub, nodes.item.node(), nodes.zones[z].zone.zone()});
-    }
-    return gestures;
-}
-
-// --- tap steps ----------------------------------------------------------------------------------
-
-void BathroomActivity::tapToilet()
-{
-    once(mainTimeline(), "girlSitOnCumond");
-    playEffect(kSelection);
-    runSequence({
-        {1.0,
-         [this] {
-             playEffect("sounds/scene1/mood on_Bath_Touch.mp3");
-             playEffect("sounds/scene1/PottyView_Potty_Pressure.mp3");
-             girl1_.play("ani3");
-         }},
-        {3.0,
-         [this] {
-             playEffect("sounds/scene1/mood on smell.mp3");
-             reward();
-             once(mainTimeline(), "girlBck");
-         }},
-        {1.0,
-         [this] {
-             girl1_.breathe();
-             steps_.open(Step::Flush);
-             looped(mainTimeline(), "indi1");
-         }},
-    });
-}
-
-void BathroomActivity::tapFlush()
-{
-    once(mainTimeline(), "flashW");
-    playEffect("sounds/scene1/toilet flush out.mp3");
-    runSequence({
-        {1.0,
-         [this] {
-             playEffect("sounds/scene1/mood on_Water.mp3");
-             once(mainTimeline(), "flashW"); // the flush once more, from its start
-         }},
-        {3.0,
-         [this] {
-             girl2_.play("ani1");
-             reward();
-             playEffect(kPopUpClose);
-             once(mainTimeline(), "2ndPartCome");
-         }},
-        {1.0,
-         [this] {
-             girl2_.breathe();
-             playEffect(kPopUpOpen);
-             once(part2Timeline_, "btnCome");
-         }},
-        {1.0,
-         [this] {
-             steps_.open(Step::ArmSoap);
-             looped(part2Timeline_, "soapAni");
-         }},
-    });
-}
-
-void BathroomActivity::tapTap()
-{
-    setShown(handP_, false);
-    part2Timeline_->pause();
-    girl2_.play("handWash");
-    setShown(particle1_, true);
-    setShown(particle2_, true);
-    for (Node* dirty : {soap1_, soap2_, dirt1_, dirt2_})
-        if (dirty)
-            dirty->runAction(act::fadeTo(2.0, 0));
-    for (Node* wet : {handDrop1_, handDrop2_})
-        if (wet)
-            wet->runAction(act::fadeTo(2.0, 255));
-    playEffect(kShower, true);
-    playEffect("sounds/scene1/mood on_Happy.mp3");
-    runSequence({
-        {2.0,
-         [this] {
-             girl2_.play("ani1");
-             stopAllEffect();
-             girl2_.breathe(); // replaces the nod at once
-             setShown(particle1_, false);
-             setShown(particle2_, false);
-             reward();
-             steps_.open(Step::ArmTowel);
-             looped(part2Timeline_, "towelAni");
-         }},
-    });
-}
-
-void BathroomActivity::tapShower()
-{
-    once(part2Timeline_, "shower2W");
-    playEffect(kShower, true);
-    Node* shelfShower = grid_ ? grid_->getChildByName("shower") : nullptr;
-    setShown(shelfShower, false);
-    if (faceSoap_)
-        faceSoap_->runAction(act::fadeTo(3.0, 0));
-    if (faceDrop_)
-        faceDrop_->runAction(act::fadeTo(3.0, 255));
-    runSequence({
-        {3.0,
-         [this, shelfShower] {
-             stopAllEffect();
-             setShown(shelfShower, true);
-             girl2_.breathe();
-             reward();
-             steps_.open(Step::FaceTowel);
-             looped(part2Timeline_, "towel2Ani");
-         }},
-    });
-}
-
-void BathroomActivity::tapPaste()
-{
-    once(part2Timeline_, "toothBrushW");
-    playEffect("sounds/scene1/tooth paste apply.mp3");
-    runSequence({
-        {2.67,
-         [this] {
-             reward();
-             steps_.open(Step::Brush);
-             looped(part2Timeline_, "toothBrushGirlHand");
-         }},
-    });
-}
-
-void BathroomActivity::tapBrush()
-{
-    looped(girl2_.timeline(), "toothBrush");
-    if (handP_)
-        handP_->setOpacity(0);
-    playEffect("sounds/scene1/Brush clean.mp3", true);
-    if (paste_)
-        paste_->runAction(act::fadeTo(4.0, 255));
-    setShown(toothBrush_, false);
-    runSequence({
-        {4.0,
-         [this] {
-             stopAllEffect();
-             girl2_.breathe();
-             reward();
-             once(part2Timeline_, "glassCome");
-         }},
-        {1.0,
-         [this] {
-             steps_.open(Step::Glass);
-             looped(part2Timeline_, "glassAni");
-         }},
-    });
-}
-
-void BathroomActivity::tapGlass()
-{
-    once(part2Timeline_, "glassW");
-    playEffect("sounds/drink_juice.mp3", true);
-    runSequence({
-        {0.5,
-         [this] {
-             if (paste_)
-                 paste_->runAction(act::fadeTo(1.75, 0));
-         }},
-        {1.75,
-         [this] {
-             stopAllEffect();
-             girl2_.play("qule");
-         }},
-        {0.4, [this] { playEffect("sounds/scene1/Gargle.mp3"); }},
-        {3.3, [this] { finish(); }},
-    });
-}
-
-void BathroomActivity::finish()
-{
-    stopAllEffect();
-    girl2_.breathe();
-    explosion()->resetSystem();
-    handOverToPopup();
-}
-
-// --- rubbing steps ------------------------------------------------------------------------------
-
-BathroomActivity::Step BathroomActivity::stepOf(Rub rub)
-{
-    return kRubStepDefs[rub].step;
-}
-
-void BathroomActivity::pickUp(Rub step, Vec2 point)
-{
-    RubNodes& nodes = rub_[step];
-    if (!steps_.isOpen(stepOf(step)) || !nodes.item.hit(point))
-        return;
-    for (Node* pointer : nodes.pointers)
-        setShown(pointer, true);
-    setShown(nodes.shelf, false);
-    setShown(nodes.item.node(), true);
-    nodes.item.takeUp(*this);
-}
-
-void BathroomActivity::rubMove(Rub step, Vec2 point)
-{
-    const RubStepDef& def = kRubStepDefs[step];
-    RubNodes& nodes = rub_[step];
-    nodes.item.follow(point);
-    const Node* item = nodes.item.node();
-    if (def.face) {
-        if (rubOnce(nodes.zones[0].zone, nodes.strokes, item, *this) == RubMove::Done)
-            complete(step);
-        return;
-    }
-    // Both arms: the pointer over an arm goes once it is nearly there, the step ends once both are.
-    for (int z = 0; z < nodes.zoneCount; ++z) {
-        const RubZoneNodes& arm = nodes.zones[z];
-        if (!arm.zone.under(item))
-            continue;
-        nodes.strokes.count(*this);
-        if (arm.zone.passed(def.pointerLimit))
-            setShown(arm.pointer, false);
-        else
-            arm.zone.advance();
-    }
-    for (int z = 0; z < nodes.zoneCount; ++z)
-        if (!nodes.zones[z].zone.done())
-            return;
-    complete(step);
-}
-
-void BathroomActivity::letGo(Rub step)
-{
-    RubNodes& nodes = rub_[step];
-    nodes.strokes.reset();
-    sendHome(nodes.item, kHomeSeconds, [this, step] { putBackOnShelf(step); });
-    playEffect(kCommonPick);
-    for (Node* pointer : nodes.pointers)
-        setShown(pointer, false);
-}
-
-void BathroomActivity::putBackOnShelf(Rub step)
-{
-    // Picked up again before it got home: it stays in the hand.
-    if (rub_[step].item.held())
-        return;
-    setShown(rub_[step].item.node(), false);
-    setShown(rub_[step].shelf, true);
-}
-
-void BathroomActivity::endRub(Rub step)
-{
-    RubNodes& nodes = rub_[step];
-    nodes.strokes.reset();
-    steps_.close(stepOf(step));
-    for (Node* pointer : nodes.pointers)
-        setShown(pointer, false);
-    nodes.item.easeHome(kHomeSeconds);
-}
-
-void BathroomActivity::complete(Rub step)
-{
-    switch (step) {
-    case ArmSoap:
-        completeArmSoap();
-        break;
-    case ArmTowel:
-        completeArmTowel();
-        break;
-    case FaceSoap:
-        completeFaceSoap();
-        break;
-    case FaceTowel:
-        completeFaceTowel();
-        break;
-    default:
-        break;
-    }
-}
-
-void BathroomActivity::completeArmSoap()
-{
-    stopAllEffect();
-    girl2_.play("ani0");
-    playEffect(kApplySoap);
-    endRub(ArmSoap);
-    reward();
-    runSequence({
-        {kHomeSeconds, [this] { putBackOnShelf(ArmSoap); }},
-        {1.5,
-         [this] {
-             girl2_.breathe();
-             looped(part2Timeline_, "nullAni");
-             steps_.open(Step::Tap);
-         }},
-    });
-}
-
-void BathroomActivity::completeArmTowel()
-{
-    stopAllEffect();
-    playEffect(kApplyTowel);
-    endRub(ArmTowel);
-    reward();
-    girl2_.play("ani1");
-    girl2_.breathe();
-    runSequence({
-        {kHomeSeconds, [this] { putBackOnShelf(ArmTowel); }},
-        {1.5, [this] { girl2_.breathe(); }},
-    });
-    looped(part2Timeline_, "soap2Ani");
-    steps_.open(Step::FaceSoap);
-}
-
-void BathroomActivity::completeFaceSoap()
-{
-    stopAllEffect();
-    playEffect(kApplySoap);
-    endRub(FaceSoap);
-    reward();
-    girl2_.play("ani2");
-    runSequence({
-        {kHomeSeconds, [this] { putBackOnShelf(FaceSoap); }},
-        {1.5, [this] { girl2_.breathe(); }},
-    });
-    looped(part2Timeline_, "shower2Ani");
-    steps_.open(Step::Shower);
-}
-
-void BathroomActivity::completeFaceTowel()
-{
-    stopAllEffect();
-    playEffect(kApplyTowel);
-    endRub(FaceTowel);
-    reward();
-    girl2_.play("ani0");
-    runSequence({
-        {kHomeSeconds,
-         [this] {
-             putBackOnShelf(FaceTowel);
-             playEffect(kPopUpOpen);
-             once(part2Timeline_, "toothBrushCome");
-         }},
-        {1.0,
-         [this] {
-             steps_.open(Step::Paste);
-             looped(part2Timeline_, "toothBrushAni");
-         }},
-        {0.5, [this] { girl2_.breathe(); }},
-    });
+    runBeats(kEntry);
 }

@@ -32,10 +32,7 @@ Step nth(Step first, int k)
 }
 NodeName at(Part part, const std::string& name)
 {
-    // The rows are made once, with the program: their names live as long.
-    static std::vector<std::unique_ptr<std::string>> names;
-    names.push_back(std::make_unique<std::string>(name));
-    return {part, names.back()->c_str()};
+    return lastingName(part, name);
 }
 
 const NodeName kDoorOpen{Part::Machine, "doorOpen"};

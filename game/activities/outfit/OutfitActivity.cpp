@@ -1,67 +1,75 @@
 #include "game/activities/outfit/OutfitActivity.h"
 
+#include "engine/director/Director.h"
 #include "engine/platform/Log.h"
 #include "game/activities/ActivityNodes.h"
-#include "game/activities/Praise.h"
 #include "game/activities/TimelinePlay.h"
 #include "game/common/Sounds.h"
 #include "game/factory/ScreenFactory.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace engine;
+using namespace beat;
 using Step = OutfitActivity::Step;
+using Part = OutfitActivity::Part;
 
 namespace {
 
-// What putting a thing on changes inside the girl: a bone path and the sprite's new picture, or
-// (no picture) a part that is shown.
-struct Change {
-    const char* bone = nullptr;
-    const char* picture = nullptr;
-};
+constexpr int kMain = 0; // timelines: the root's, the rug's, the girl's
+constexpr int kRug = 1;
+constexpr int kGirl = 2;
+constexpr double kPutOnAfter = 0.25; // the hop's way up
+constexpr double kNextAfter = 2.0;
+constexpr int kHeldZ = 5;
 
-struct GuidedItem {
-    Step step;
-    const char* node;
-    const char* hint; // looped on the indicator while it is the current step
-    const char* voice;
-    const char* reaction;
-    Vec2 home;
-    Change changes[2];
-};
+NodeName girl(const char* bonePath)
+{
+    return {Part::Girl, bonePath};
+}
 
-const GuidedItem kGuided[OutfitActivity::kGuidedCount] = {
-    {.step = Step::Dress,
-     .node = "dress",
-     .hint = "indi0",
-     .voice = "sounds/speaking/19.mp3",
-     .reaction = "ani0",
-     .home = {50.53f, 658.91f},
-     .changes = {{"mainBone/upperDress", "scene4/dress1.png"}, {"mainBone/lowerDress", "scene4/dress2.png"}}},
-    {.step = Step::Glasses,
-     .node = "glasses",
-     .hint = "indi1",
-     .voice = "sounds/speaking/18.mp3",
-     .reaction = "ani1",
-     .home = {53.61f, 556.09f},
-     .changes = {{"mainBone/faceBone/glassess"}}},
-    {.step = Step::Ribbon,
-     .node = "ribbon",
-     .hint = "indi2",
-     .voice = "sounds/speaking/17.mp3",
-     .reaction = "ani1",
-     .home = {52.49f, 463.1f},
-     .changes = {{"mainBone/faceBone/rightHairBone/rightRibbon", "scene4/hair1.png"},
-                 {"mainBone/faceBone/leftHairBone/leftRibbon", "scene4/hair2.png"}}},
-    {.step = Step::Shoe,
-     .node = "shoe",
-     .hint = "indi3",
-     .voice = "sounds/speaking/16.mp3",
-     .reaction = "ani2",
-     .home = {48.67f, 349.06f},
-     .changes = {{"mainBone/rightLeg1Bone/rightLeg2Bone/rightShoe", "scene4/shoe2.png"},
-                 {"mainBone/leftLeg1Bone/leftLeg2Bone/leftShoe", "scene4/shoe1.png"}}},
+// One thing she puts on: dragged onto her ("rect"), her voice and her reaction, what changes on
+// her, and after it the next thing (or, after the shoes, the rug).
+StepRow guided(const char* node, const char* hint, Vec2 home, const char* voice, const char* reaction, Beats changes,
+               Beats then)
+{
+    const NodeName item{Part::Root, node};
+    Beats beats = {wait(kPutOnAfter), sound(voice), hide(item)};
+    beats.insert(beats.end(), changes.begin(), changes.end());
+    beats.insert(beats.end(), {play(kGirl, reaction), reward()});
+    beats.insert(beats.end(), then.begin(), then.end());
+    return {.gesture = Gesture::Drag,
+            .target = {Part::Root, "rect"},
+            .item = item,
+            .home = home,
+            .pickUpSound = sounds::selection,
+            .hop = true,
+            .backSound = "sounds/scene4/selection sound.mp3",
+            .hint = {.indicator = hint},
+            .beats = std::move(beats)};
+}
+Beats next(Step step)
+{
+    return {wait(kNextAfter), loop(kGirl, "breathing"), offer(step)};
+}
+
+const std::vector<StepRow> kGuided = {
+    guided("dress", "indi0", {50.53f, 658.91f}, "sounds/speaking/19.mp3", "ani0",
+           {picture(girl("mainBone/upperDress"), "scene4/dress1.png"),
+            picture(girl("mainBone/lowerDress"), "scene4/dress2.png")},
+           next(Step::Glasses)),
+    guided("glasses", "indi1", {53.61f, 556.09f}, "sounds/speaking/18.mp3", "ani1",
+           {show(girl("mainBone/faceBone/glassess"))}, next(Step::Ribbon)),
+    guided("ribbon", "indi2", {52.49f, 463.1f}, "sounds/speaking/17.mp3", "ani1",
+           {picture(girl("mainBone/faceBone/rightHairBone/rightRibbon"), "scene4/hair1.png"),
+            picture(girl("mainBone/faceBone/leftHairBone/leftRibbon"), "scene4/hair2.png")},
+           next(Step::Shoe)),
+    guided("shoe", "indi3", {48.67f, 349.06f}, "sounds/speaking/16.mp3", "ani2",
+           {picture(girl("mainBone/rightLeg1Bone/rightLeg2Bone/rightShoe"), "scene4/shoe2.png"),
+            picture(girl("mainBone/leftLeg1Bone/leftLeg2Bone/leftShoe"), "scene4/shoe1.png")},
+           {play(kMain, "btnBack"), wait(kNextAfter), loop(kGirl, "breathing"), play(kMain, "part2Come"),
+            loop(kRug, "ani0"), special(OutfitActivity::OpenFreeChoice)}),
 };
 
 // Where the twenty free items rest on the rug ("item0".."item19" of part 2).
@@ -72,13 +80,29 @@ const Vec2 kFreeHomes[OutfitActivity::kFreeCount] = {
     {59.33f, 67.91f},   {392.08f, 72.26f},  {496.47f, 54.86f},  {402.95f, 196.22f}, {259.41f, 224.5f},
 };
 
-const char* const kBackHomeSound = "sounds/scene4/selection sound.mp3";
-constexpr double kHomeTime = 0.5;
-constexpr double kPutOnAfter = 0.25; // the hop's way up
-constexpr double kNextAfter = 2.0;
-constexpr float kPlaceTurn = 360;
-constexpr double kPlaceTurnTime = 0.5;
-constexpr int kHeldZ = 5;
+// A free item: dragged to its spot ("placedN"), which shows while it is held and turns once as the
+// item goes into it. Let go elsewhere, it eases home without stopping anything else.
+std::vector<StepRow> freeItems()
+{
+    std::vector<StepRow> rows;
+    for (int i = 0; i < OutfitActivity::kFreeCount; ++i) {
+        const NodeName item = lastingName(Part::Rug, "item" + std::to_string(i));
+        const NodeName place = lastingName(Part::Rug, "placed" + std::to_string(i));
+        rows.push_back({.gesture = Gesture::Drag,
+                        .target = place,
+                        .item = item,
+                        .marker = place,
+                        .home = kFreeHomes[i],
+                        .quietRelease = true,
+                        .hint = {.timeline = kRug, .loop = "ani0", .pauses = true},
+                        .beats = {show(place), praise(PraiseSet::Speaking), sound(sounds::finale), burst(),
+                                  rotateBy(place, 0.5, 360), opacity(item, 0), special(OutfitActivity::Placed)}});
+    }
+    return rows;
+}
+const std::vector<StepRow> kFree = freeItems();
+
+const Beats kEntry = {wait(1.0), offer(Step::Dress)};
 
 } // namespace
 
@@ -93,22 +117,14 @@ void OutfitActivity::initActivity()
 {
     Node* root = rootNode();
     girl_.setUp(root, "girl", "scene4girl.csb");
-
-    part2_ = childOrStandIn(root, "part2");
-    part2Timeline_ = runTimeline(part2_, "scene4Part2.csb");
-
+    Node* rug = childOrStandIn(root, "part2");
+    rugTimeline_ = runTimeline(rug, "scene4Part2.csb");
     window_.setUp(root, "scene2Curtain1.csb", "scene2Curtain2.csb");
-    indicator_.setUp(root, "indication", "scene4Indication.csb");
-
-    // Every node the steps need is looked up here, so a missing name shows when the screen is made.
-    rect_ = childOrStandIn(root, "rect");
-    for (int i = 0; i < kGuidedCount; ++i)
-        guidedItems_[i] = DragItem(childOrStandIn(root, kGuided[i].node), kGuided[i].home, sounds::selection);
-    for (int i = 0; i < kFreeCount; ++i) {
-        const std::string number = std::to_string(i);
-        freeItems_[i] = DragItem(childOrStandIn(part2_, "item" + number), kFreeHomes[i]);
-        places_[i] = childOrStandIn(part2_, "placed" + number);
-    }
+    useIndicator(root, "indication", "scene4Indication.csb");
+    useParts({root, rug, girl_.node()});
+    useTimelines({mainTimeline(), rugTimeline_, girl_.timeline()});
+    addSteps(kGuided, guided_);
+    addSteps(kFree, freeOpen_);
 }
 
 void OutfitActivity::onEnterTransitionDidFinish()
@@ -116,23 +132,7 @@ void OutfitActivity::onEnterTransitionDidFinish()
     ActivityFrame::onEnterTransitionDidFinish();
     once(mainTimeline(), "btn1stCome");
     window_.startFlights();
-    runSequence({{1.0, [this] {
-                      indicator_.hint(kGuided[0].hint);
-                      guided_.open(Step::Dress);
-                  }}});
-}
-
-std::vector<ActivityFrame::StepGesture> OutfitActivity::openStepGestures() const
-{
-    using Kind = StepGesture::Kind;
-    std::vector<StepGesture> gestures;
-    for (int i = 0; i < kGuidedCount; ++i)
-        if (guided_.isOpen(kGuided[i].step))
-            gestures.push_back({Kind::Drag, guidedItems_[i].node(), rect_});
-    for (int i = 0; i < kFreeCount; ++i)
-        if (freeOpen_.isOpen(i))
-            gestures.push_back({Kind::Drag, freeItems_[i].node(), places_[i]});
-    return gestures;
+    runBeats(kEntry);
 }
 
 const StepFlags& OutfitActivity::stepFlags() const
@@ -142,137 +142,14 @@ const StepFlags& OutfitActivity::stepFlags() const
     return guided_;
 }
 
-// --- touches ---------------------------------------------------------------------------------
-
-void OutfitActivity::stepsTouchBegan(Touch*, Vec2 point)
+void OutfitActivity::specialBeat(int which)
 {
-    for (int i = 0; i < kGuidedCount; ++i) {
-        DragItem& item = guidedItems_[i];
-        if (!guided_.isOpen(kGuided[i].step) || !item.hit(item.followPoint(this, point)))
-            continue;
-        item.takeUp(*this);
-        indicator_.freeze(); // nothing points while the child holds it
-    }
-
-    // Free items may overlap on the rug: the lowest number under the finger is the one taken.
-    for (int i = 0; i < kFreeCount; ++i) {
-        DragItem& item = freeItems_[i];
-        if (!freeOpen_.isOpen(i) || !item.hit(item.followPoint(this, point)))
-            continue;
-        item.takeUp(*this);
-        setShown(places_[i], true); // where it belongs shows while it is held
-        part2Timeline_->pause();
-        item.node()->setLocalZOrder(kHeldZ);
-        break;
-    }
-}
-
-void OutfitActivity::stepsTouchMoved(Touch*, Vec2 point)
-{
-    for (int i = 0; i < kGuidedCount; ++i) {
-        DragItem& item = guidedItems_[i];
-        if (!item.held())
-            continue;
-        item.follow(item.followPoint(this, point));
-        if (!item.over(rect_))
-            continue;
-        guided_.close(kGuided[i].step);
-        item.drop();
-        item.hop();
-        runSequence({{kPutOnAfter, [this, i] { putOn(i); }}, {kNextAfter, [this, i] { next(i); }}});
-    }
-
-    for (int i = 0; i < kFreeCount; ++i) {
-        DragItem& item = freeItems_[i];
-        if (!item.held())
-            continue;
-        item.follow(item.followPoint(this, point));
-        if (item.over(places_[i]))
-            place(i);
-        break; // one item under the finger
-    }
-}
-
-void OutfitActivity::stepsTouchEnded(Touch*, Vec2)
-{
-    for (int i = 0; i < kGuidedCount; ++i) {
-        DragItem& item = guidedItems_[i];
-        if (!item.held())
-            continue;
-        // It stays the current step; its hint comes back once it is home, unless the child has
-        // taken it up again (or put it on) in the meantime.
-        sendHome(item, kHomeTime, [this, i] {
-            if (!guided_.isOpen(kGuided[i].step) || guidedItems_[i].held())
-                return;
-            playEffect(kBackHomeSound);
-            indicator_.hint(kGuided[i].hint);
-        });
-    }
-
-    for (int i = 0; i < kFreeCount; ++i) {
-        if (freeItems_[i].held())
-            setShown(places_[i], false);
-        // Those at home stay put; placed ones are see-through wherever they go.
-        freeItems_[i].easeHome(kHomeTime);
-    }
-    runSequence({{kHomeTime, [this] {
-                      if (!anyFreeItemHeld())
-                          looped(part2Timeline_, "ani0");
-                  }}});
-}
-
-// --- the four things she puts on -------------------------------------------------------------
-
-void OutfitActivity::putOn(int item)
-{
-    const GuidedItem& row = kGuided[item];
-    playEffect(row.voice);
-    setShown(guidedItems_[item].node(), false);
-    for (const Change& change : row.changes) {
-        if (!change.bone)
-            continue;
-        if (change.picture)
-            girl_.setPicture(change.bone, change.picture);
-        else
-            girl_.show(change.bone, true);
-    }
-    react(girl_, row.reaction);
-    if (row.step == Step::Shoe)
-        once(mainTimeline(), "btnBack");
-}
-
-void OutfitActivity::next(int item)
-{
-    girl_.breathe();
-    if (item + 1 == kGuidedCount) {
-        openFreeChoice();
+    if (which == OpenFreeChoice) {
+        for (int i = 0; i < kFreeCount; ++i)
+            freeOpen_.open(i);
+        freeChoice_ = true;
         return;
     }
-    indicator_.hint(kGuided[item + 1].hint);
-    guided_.open(kGuided[item + 1].step);
-}
-
-// --- the twenty free items -------------------------------------------------------------------
-
-void OutfitActivity::openFreeChoice()
-{
-    once(mainTimeline(), "part2Come");
-    looped(part2Timeline_, "ani0");
-    for (int i = 0; i < kFreeCount; ++i)
-        freeOpen_.open(i);
-    freeChoice_ = true;
-}
-
-void OutfitActivity::place(int item)
-{
-    playEffect(praiseVoice(PraiseSet::Speaking));
-    playEffect(sounds::finale);
-    explosion()->resetSystem();
-    freeOpen_.close(item);
-    freeItems_[item].drop();
-    places_[item]->runAction(act::rotateBy(kPlaceTurnTime, kPlaceTurn));
-    freeItems_[item].node()->setOpacity(0);
-
     ++placed_;
     if (placed_ == kFreeCount) {
         log::debugf("level Done %i", placed_);
@@ -280,11 +157,59 @@ void OutfitActivity::place(int item)
     }
 }
 
-bool OutfitActivity::anyFreeItemHeld() const
+void OutfitActivity::afterPickUp(int row)
 {
-    for (const DragItem& item : freeItems_) {
-        if (item.held())
-            return true;
+    if (row >= kGuidedCount)
+        stepItem(row)->setLocalZOrder(kHeldZ); // over the others on the rug
+}
+
+void OutfitActivity::afterLetGo(int row)
+{
+    justLetGo_ = row;
+}
+
+void OutfitActivity::afterTouch()
+{
+    // Free items away from home go back there, from where they are: those still on their way
+    // from an earlier release start again, and a thing put away takes its see-through self home.
+    for (int row = kGuidedCount; row < kGuidedCount + kFreeCount; ++row) {
+        const Node* item = stepItem(row);
+        if (row != justLetGo_ && item && item->getPosition() != kFreeHomes[row - kGuidedCount])
+            easeItemHome(row);
     }
-    return false;
+    justLetGo_ = -1;
+    bringTheWaveBack();
+}
+
+void OutfitActivity::bringTheWaveBack()
+{
+    // Half a second later the rug's wave starts again, unless a free item is held then.
+    if (lastWaveBack_ && !lastWaveBack_->wait->isStopped() && Director::instance().frames() == lastWaveFrame_ &&
+        screenRuns() == lastWaveRun_) {
+        ++lastWaveBack_->touches;
+        return;
+    }
+    std::erase_if(waveBacks_, [this](const std::unique_ptr<WaveBack>& wave) {
+        const bool gone = wave->wait->isStopped() && wave->wait->referenceCount() == 1;
+        if (gone && wave.get() == lastWaveBack_)
+            lastWaveBack_ = nullptr;
+        return gone;
+    });
+    auto idle = std::find_if(waveBacks_.begin(), waveBacks_.end(),
+                             [](const std::unique_ptr<WaveBack>& wave) { return wave->wait->referenceCount() == 1; });
+    if (idle == waveBacks_.end()) {
+        auto wave = std::make_unique<WaveBack>();
+        wave->wait = act::chain({{kHomeSeconds, [this, back = wave.get()] {
+                                      for (int k = 0; k < back->touches; ++k)
+                                          if (heldRow() < kGuidedCount)
+                                              looped(rugTimeline_, "ani0");
+                                  }}});
+        waveBacks_.push_back(std::move(wave));
+        idle = waveBacks_.end() - 1;
+    }
+    lastWaveBack_ = idle->get();
+    lastWaveBack_->touches = 1;
+    runOnScreen(lastWaveBack_->wait);
+    lastWaveFrame_ = Director::instance().frames();
+    lastWaveRun_ = screenRuns();
 }

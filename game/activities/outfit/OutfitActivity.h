@@ -1,14 +1,16 @@
 #pragma once
 // Activity 4: choosing an outfit. Root node file "scene4.csb".
 // Four things go onto the girl one after another (dress, glasses, ribbons, shoes), each opened
-// only by the last callback of the one before. Then twenty things wait on the rug, all at once and
-// in any order, each for its own spot in the wardrobes; the popup comes with the twentieth.
+// only by the last beat of the one before. Then twenty things wait on the rug, all at once and in
+// any order, each for its own spot in the wardrobes; the popup comes with the twentieth.
 
 #include "game/activities/ActivityFrame.h"
-#include "game/activities/Indicator.h"
+#include "game/activities/GirlRig.h"
+#include "game/activities/StepChain.h"
 #include "game/activities/WindowScenery.h"
 
-#include <array>
+#include <memory>
+#include <vector>
 
 class OutfitActivity : public ActivityFrame {
 public:
@@ -24,36 +26,40 @@ public:
 
     // The guided chain until the shoes are on, then the twenty free items.
     const StepFlags& stepFlags() const override;
-    std::vector<StepGesture> openStepGestures() const override;
     const StepFlags& freeItems() const { return freeOpen_; }
     int placedCount() const { return placed_; }
 
+    // Where rows name nodes and beats play.
+    enum Part { Root, Rug, Girl };
+    enum Special { OpenFreeChoice, Placed };
+
 protected:
     void initActivity() override;
-    void stepsTouchBegan(engine::Touch* touch, engine::Vec2 point) override;
-    void stepsTouchMoved(engine::Touch* touch, engine::Vec2 point) override;
-    void stepsTouchEnded(engine::Touch* touch, engine::Vec2 point) override;
+    void specialBeat(int which) override;
+    void afterPickUp(int row) override;
+    void afterLetGo(int row) override;
+    void afterTouch() override;
 
 private:
-    void putOn(int item);
-    void next(int item);
-    void openFreeChoice();
-    void place(int item);
-    bool anyFreeItemHeld() const;
-
     StepChain<Step> guided_;
     StepFlags freeOpen_{kFreeCount, StepFlags::Rule::Free};
     bool freeChoice_ = false; // the shoes are on and the twenty are offered
     int placed_ = 0;
+    int justLetGo_ = -1; // the row let go by the touch that is ending
 
     GirlRig girl_;
     WindowScenery window_;
-    Indicator indicator_;
-    engine::Node* rect_ = nullptr; // the drop area on the girl, the same for all four
-    engine::Node* part2_ = nullptr;
-    engine::Timeline* part2Timeline_ = nullptr;
-
-    std::array<DragItem, kGuidedCount> guidedItems_;
-    std::array<DragItem, kFreeCount> freeItems_;
-    std::array<engine::Node*, kFreeCount> places_{};
+    engine::Timeline* rugTimeline_ = nullptr;
+    // The rug's wave comes back half a second after every touch that ends. The waits are made
+    // once and run again; touches that end together, with nothing else run on the screen between
+    // them, share one.
+    struct WaveBack {
+        engine::RefPtr<engine::Action> wait;
+        int touches = 0; // the touches it answers: the wave starts again once for each
+    };
+    void bringTheWaveBack();
+    std::vector<std::unique_ptr<WaveBack>> waveBacks_;
+    WaveBack* lastWaveBack_ = nullptr;
+    unsigned long lastWaveFrame_ = 0;
+    unsigned long lastWaveRun_ = 0;
 };

@@ -4,7 +4,11 @@
 
 #include "game/support/GameHarness.h"
 
+#include "engine/director/Director.h"
+#include "engine/director/ShownFrame.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/DrawList.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Node.h"
 #include "game/activities/ActivityFrame.h"
 #include "game/activities/bathroom/BathroomActivity.h"
@@ -534,6 +538,52 @@ TEST_F(Bathroom, StartsWithItemsOnTheShelfAndTheGirlUnwashed)
         EXPECT_GE(size.width, 70) << target;
         EXPECT_GE(size.height, 70) << target;
     }
+}
+
+// Seated on the toilet she sits as a child does: her dress over the seat's edge and her legs
+// hanging in front of the bowl, drawn over its front, from the moment she lands on the seat until
+// she gets up again.
+TEST_F(Bathroom, SeatedHerLegsHangInFrontOfTheBowl)
+{
+    auto* legs = dynamic_cast<engine::Sprite*>(node("seatedLegs"));
+    auto* front = dynamic_cast<engine::Sprite*>(node("toiletFront"));
+    ASSERT_TRUE(legs && front);
+    const auto drawnOrder = [&] {
+        engine::DrawList frame;
+        engine::buildSceneFrame(engine::Director::instance(), frame);
+        int legsAt = -1, frontAt = -1;
+        const auto quads = frame.quads();
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            if (quads[i].texture == legs->texture())
+                legsAt = static_cast<int>(i);
+            if (quads[i].texture == front->texture())
+                frontAt = static_cast<int>(i);
+        }
+        return std::pair{legsAt, frontAt};
+    };
+    EXPECT_EQ(drawnOrder().first, -1) << "standing: no seated legs";
+    wait(2.5); // she has walked in and the toilet is offered
+    tap("rect");
+    const double tapped = now();
+    bool sawSeated = false, sawStandingAgain = false;
+    for (int frame = 0; frame < 150; ++frame) {
+        wait(kFrame);
+        const auto [legsAt, frontAt] = drawnOrder();
+        if (legsAt >= 0) {
+            sawSeated = true;
+            EXPECT_GT(legsAt, frontAt) << "over the bowl's front, at " << now() - tapped << " s";
+            // Where she sits: the dress's edge over the rim, the shoes off the floor.
+            const engine::Rect box = headless::Driver::worldBox(legs);
+            const engine::Rect bowl = headless::Driver::worldBox(front);
+            EXPECT_GT(box.maxY(), bowl.maxY() - 45) << "the dress reaches the rim";
+            EXPECT_GT(box.minY(), bowl.minY()) << "her shoes hang above the floor";
+            EXPECT_NEAR(box.midX(), bowl.midX(), 2) << "in the middle of the seat";
+        } else if (sawSeated) {
+            sawStandingAgain = true;
+        }
+    }
+    EXPECT_TRUE(sawSeated);
+    EXPECT_TRUE(sawStandingAgain) << "the legs go when she gets up";
 }
 
 // The washbasin slides in with its shelf things small and they pop up from there: no frame shows

@@ -3,6 +3,9 @@
 
 #include "game/support/GameHarness.h"
 
+#include "engine/director/Director.h"
+#include "engine/director/ShownFrame.h"
+#include "engine/scene/DrawList.h"
 #include "engine/scene/Sprite.h"
 #include "game/activities/laundry/LaundryActivity.h"
 
@@ -623,6 +626,49 @@ TEST_F(Laundry, AFoldMarkTappedBeforeItsStepDoesNothing)
     tap("part4/FDress0_2");
     wait(kFrame);
     EXPECT_TRUE(shown("part4/openCub4"));
+}
+
+// A folded cloth flies to its compartment in front of the door swung open beside it, in every
+// frame of the flight, for each of the four.
+TEST_F(Laundry, AFoldedClothFliesInFrontOfTheOpenCupboardDoor)
+{
+    const struct {
+        Step step;
+        const char* door;
+        const char* cloth;
+    } kFlights[] = {{Step::PutAway0, "part4/openCub4", "cubDress0"},
+                    {Step::PutAway1, "part4/openCub3", "cubDress1"},
+                    {Step::PutAway2, "part4/openCub1", "cubDress2"},
+                    {Step::PutAway3, "part4/openCub2", "cubDress3"}};
+    engine::DrawList frame;
+    for (const auto& flight : kFlights) {
+        SCOPED_TRACE(flight.door);
+        playUntil(flight.step);
+        auto* leaf = dynamic_cast<engine::Sprite*>(node(std::string(flight.door) + "/leaf"));
+        auto* cloth = dynamic_cast<engine::Sprite*>(node(std::string(flight.door) + "/" + flight.cloth));
+        ASSERT_TRUE(leaf && cloth);
+        for (const Move& m : chain)
+            if (m.step == flight.step)
+                perform(m);
+        int framesSeen = 0;
+        for (double t = 0; t < 0.7; t += kFrame, wait(kFrame)) {
+            engine::buildSceneFrame(engine::Director::instance(), frame);
+            int leafAt = -1, clothAt = -1;
+            const auto quads = frame.quads();
+            for (std::size_t i = 0; i < quads.size(); ++i) {
+                if (quads[i].texture == leaf->texture())
+                    leafAt = static_cast<int>(i);
+                if (quads[i].texture == cloth->texture())
+                    clothAt = static_cast<int>(i);
+            }
+            if (leafAt < 0 || clothAt < 0)
+                continue;
+            ++framesSeen;
+            EXPECT_GT(clothAt, leafAt) << "at " << t << " s of the flight";
+        }
+        EXPECT_GT(framesSeen, 15);
+        waitForStep(flight.step + 1);
+    }
 }
 
 // Every cloth rests where the design puts it (a release sends it back there), the drum's clothes

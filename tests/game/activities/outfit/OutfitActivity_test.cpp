@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/activities/outfit/OutfitActivity.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -271,6 +272,38 @@ TEST_F(Outfit, PlaysFromEntryToThePopup)
 }
 
 // What is not the current step answers with the click particle only: the dress stays the step.
+// Her reactions move her arms through their path: from one frame to the next a shoulder turns
+// by no more than a finger's width of arm, and raising them from her sides to over her head takes
+// a fifth of a second or more (it once jumped 80 degrees of the way in two frames).
+TEST_F(Outfit, HerReactionsMoveTheArmsThroughTheirPath)
+{
+    constexpr float kMostInAFrame = 35;   // degrees
+    constexpr int kLeastFramesToRaise = 6; // from under 40 degrees out to over 120
+    waitFor(anim("indication", "indi0", kLoop));
+    for (const Guided& g : kGuided) {
+        SCOPED_TRACE(g.reaction);
+        drag(g.item, "rect");
+        std::vector<float> right, left;
+        for (int frame = 0; frame < 2.3 / kFrame; ++frame) {
+            right.push_back(std::abs(node("girl/mainBone/rightShoulderBone")->getRotation()));
+            left.push_back(std::abs(node("girl/mainBone/leftShoulderBone")->getRotation()));
+            wait(kFrame);
+        }
+        ASSERT_TRUE(saw(anim("girl", g.reaction))) << "the reaction played";
+        for (const std::vector<float>* arm : {&right, &left}) {
+            int lowAt = -1;
+            for (std::size_t f = 1; f < arm->size(); ++f) {
+                EXPECT_LE(std::abs((*arm)[f] - (*arm)[f - 1]), kMostInAFrame) << "frame " << f;
+                if ((*arm)[f - 1] < 40)
+                    lowAt = static_cast<int>(f - 1);
+                if ((*arm)[f] > 120 && (*arm)[f - 1] <= 120 && lowAt >= 0) {
+                    EXPECT_GE(static_cast<int>(f) - lowAt, kLeastFramesToRaise) << "raised at frame " << f;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Outfit, TouchesOffTheCurrentStepDoNothing)
 {
     waitFor(anim("indication", "indi0", kLoop));
