@@ -130,18 +130,23 @@ struct PixelRect {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
-// The pixels the quad's clip keeps, widened to whole pixels; nothing when it is not clipped.
-inline std::optional<PixelRect> clipOf(const DrawQuad& quad, const TargetMapping& mapping)
+// The pixels of a target of `target` pixels that the quad's clip keeps, widened to whole pixels;
+// nothing when it is not clipped. Worked out in doubles and cut to the target: a clip under a
+// magnified node lies billions of pixels away, past what an int holds. A clip that keeps nothing
+// of the target (or is not a number) is empty.
+inline std::optional<PixelRect> clipOf(const DrawQuad& quad, const TargetMapping& mapping, Size target)
 {
     if (!quad.clipped)
         return std::nullopt;
     const Vec2 topLeft = mapping.toTarget({quad.clip.minX(), quad.clip.maxY()});
     const Vec2 bottomRight = mapping.toTarget({quad.clip.maxX(), quad.clip.minY()});
-    const int left = int(std::floor(topLeft.x)), top = int(std::floor(topLeft.y));
-    const int right = int(std::ceil(bottomRight.x)), bottom = int(std::ceil(bottomRight.y));
-    if (quad.clip.size.width <= 0 || quad.clip.size.height <= 0)
-        return PixelRect{left, top, 0, 0};
-    return PixelRect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    const double left = std::max(0.0, std::floor(double(topLeft.x)));
+    const double top = std::max(0.0, std::floor(double(topLeft.y)));
+    const double right = std::min(double(target.width), std::ceil(double(bottomRight.x)));
+    const double bottom = std::min(double(target.height), std::ceil(double(bottomRight.y)));
+    if (!(quad.clip.size.width > 0 && quad.clip.size.height > 0 && right > left && bottom > top))
+        return PixelRect{}; // NaN fails every comparison
+    return PixelRect{int(left), int(top), int(right - left), int(bottom - top)};
 }
 
 // Wholly off the design area (with a point to spare): it would draw nothing.

@@ -369,15 +369,13 @@ void GlesRenderer::draw(const DrawList& list)
             continue; // its picture is not even uploaded
         TargetQuad pixels = toTarget(quad, mapping);
         if (!pixels.finite()) {
-            if (!reportedUndrawable_)
-                log::error("cannot draw: a quad with a corner that is not a number is not drawn");
-            reportedUndrawable_ = true;
+            reportUndrawable("a quad with a corner that is not a number is not drawn");
             continue;
         }
         GLuint texture = white_;
         if (Texture* picture = pictureOf(quad); picture && !(texture = pictureTexture(*picture)))
             continue;
-        const std::optional<PixelRect> clip = clipOf(quad, mapping);
+        const std::optional<PixelRect> clip = clipOf(quad, mapping, target_);
         if (clip && clip->empty())
             continue;
         const Blend blend = blendOf(quad);
@@ -386,10 +384,12 @@ void GlesRenderer::draw(const DrawList& list)
             pixels = snappedToPixels(pixels);
         // Cells as large as the band: only their corners need to stay within reach.
         cells_.clear();
-        if (reachesPastGuardBand(pixels, target_))
-            cutIntoCells(pixels, target_, 2 * std::max(target_.width, target_.height), cells_);
-        else
+        if (!reachesPastGuardBand(pixels, target_)) {
             cells_.push_back(pixels);
+        } else if (!cutIntoCells(pixels, target_, 2 * std::max(target_.width, target_.height), cells_)) {
+            reportUndrawable("a quad sheared or magnified past what can be cut into cells is not drawn");
+            continue;
+        }
         if (cells_.empty())
             continue;
         // A quad of more than a sixteenth of the target counts as large.
@@ -481,6 +481,13 @@ void GlesRenderer::drawBatches()
         ++lastFrame_.drawCalls;
     }
     gl().Disable(GL_SCISSOR_TEST);
+}
+
+void GlesRenderer::reportUndrawable(const char* why)
+{
+    if (!reportedUndrawable_)
+        log::error(std::string("cannot draw: ") + why);
+    reportedUndrawable_ = true;
 }
 
 const void* GlesRenderer::copyOwner() const

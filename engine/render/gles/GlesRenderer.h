@@ -84,6 +84,8 @@ private:
                     std::uint8_t& unit);
     void drawBatches();
     void forgetContext();
+    // One line, however often it happens: it would repeat every frame.
+    void reportUndrawable(const char* why);
     // Makes the renderer's own context current, if it has one (the host keeps its own current).
     void useContext() const;
 

@@ -15,6 +15,8 @@
 namespace engine {
 namespace {
 
+constexpr const char* kBeyondCells = "a quad sheared or magnified past what can be cut into cells is not drawn";
+
 SDL_Color toSdlColor(Rgba8 c)
 {
     return {c.r, c.g, c.b, c.a};
@@ -111,7 +113,7 @@ void SdlRenderer::draw(const DrawList& list)
             texture && !(picture = uploadedTexture(*texture, key_)).texture)
             continue;
         SDL_Texture* texture = picture.texture;
-        const std::optional<PixelRect> clip = clipOf(quad, mapping);
+        const std::optional<PixelRect> clip = clipOf(quad, mapping, target);
         if (clip && clip->empty())
             continue; // clipped to nothing (SDL would take an empty clip as none)
         if (clip != clip_) {
@@ -134,8 +136,13 @@ void SdlRenderer::draw(const DrawList& list)
             drawAligned(pixels, texture, mode, toSdlColor(colour), target);
             continue;
         }
-        // Offscreen, turned quads are painted by our own hand, smoothed as a GPU does.
+        // Offscreen, turned quads are painted by our own hand, smoothed as a GPU does; what SDL's
+        // triangles could not be given is left out there too.
         if (surface_) {
+            if (!fewEnoughCells(pixels, target, sdlCellSide(texture ? int(textureSize(texture).width) : 0))) {
+                reportUndrawable(kBeyondCells);
+                continue;
+            }
             if (!vertices_.empty())
                 flushBatch(batchTexture, batchMode);
             paintTurned(pixels, texture, colour, blendOf(quad));
@@ -172,7 +179,8 @@ void SdlRenderer::setClip(const std::optional<PixelRect>& clip)
 void SdlRenderer::appendTriangles(const TargetQuad& quad, SDL_Color color, int texelsWide, Size target)
 {
     cells_.clear();
-    cutIntoCells(quad, target, sdlCellSide(texelsWide), cells_);
+    if (!cutIntoCells(quad, target, sdlCellSide(texelsWide), cells_))
+        reportUndrawable(kBeyondCells);
     for (const TargetQuad& cell : cells_) {
         const int first = int(vertices_.size());
         for (int k = 0; k < 4; ++k) {
