@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds everything with warnings as errors and runs every test: the
 # release build (engine, game, runners, desktop and JVM hosts), the arm64 cross build under qemu
-# (its tests, and the runner's scenarios compared with this machine's runner), an
+# (its tests, and the runner's scenarios compared with this machine's runner), the browser build
+# in headless chromium (its traces compared with this machine's runner), an
 # address/undefined-behaviour sanitizer build, the host inbox under the thread sanitizer, and a
 # clang build that runs the engine tests under clang's sanitizers and a bounded fuzzing run of
 # every input the game reads.
@@ -22,6 +23,15 @@ if [ "$arm64" -eq 77 ]; then
   echo "NOTE: the arm64 tests did not run on this machine (see the reason above)"
 elif [ "$arm64" -ne 0 ]; then
   exit "$arm64"
+fi
+
+# The browser: skipped (saying why) only where emscripten, chromium or playwright-core cannot be had.
+web=0
+scripts/web.sh test "$(pwd)/build/release/hosts/headless/dayloop-headless" || web=$?
+if [ "$web" -eq 77 ]; then
+  echo "NOTE: the browser tests did not run on this machine (see the reason above)"
+elif [ "$web" -ne 0 ]; then
+  exit "$web"
 fi
 
 # The JVM cannot load a sanitized library without preloading the runtime; the release run covers it.

@@ -25,14 +25,6 @@ constexpr std::uint32_t kMaxSide = 16384;
 constexpr double kMaxInflation = 1032;
 constexpr double kInflationSlack = 64 * 1024;
 
-// What the IHDR chunk, which must come first, says of the picture.
-struct PngHeader {
-    std::uint32_t width = 0, height = 0;
-    int bitDepth = 0, colorType = 0;
-};
-
-bool readPngHeader(const std::filesystem::path& path, PngHeader& header);
-
 // Why a picture of this header cannot be decoded from a file of `fileBytes` without asking for
 // more memory than makes sense; "" when it can. Checked once, when the texture is made, before
 // anything of the picture is allocated anywhere.
@@ -173,6 +165,8 @@ std::uintmax_t fileBytesOf(const std::filesystem::path& path)
 bool decodeFile(const std::string& name, const std::filesystem::path& path, int width, int height,
                 Decode& decode)
 {
+    if (!TextureCache::instance().pictureSource().ready(path))
+        return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         log::error("texture " + name + ": cannot open " + path.string() + ": " + std::strerror(errno));
@@ -224,7 +218,6 @@ void Texture::releasePixels()
     pixels_.shrink_to_fit();
 }
 
-namespace {
 bool readPngHeader(const std::filesystem::path& path, PngHeader& header)
 {
     // Signature, then the IHDR chunk: length 13, type, width, height, bit depth, colour type.
@@ -245,7 +238,6 @@ bool readPngHeader(const std::filesystem::path& path, PngHeader& header)
     return header.width != 0 && header.height != 0 && header.width <= 0x7fffffffu &&
            header.height <= 0x7fffffffu;
 }
-} // namespace
 
 bool readPngSize(const std::filesystem::path& path, int& width, int& height)
 {
@@ -257,10 +249,35 @@ bool readPngSize(const std::filesystem::path& path, int& width, int& height)
     return true;
 }
 
+namespace {
+class PngFiles final : public PictureSource {
+public:
+    bool header(const std::filesystem::path& path, PngHeader& header, std::uintmax_t& fileBytes) override
+    {
+        fileBytes = fileBytesOf(path);
+        return readPngHeader(path, header);
+    }
+    bool ready(const std::filesystem::path&) override { return true; }
+};
+
+PictureSource& pngFiles()
+{
+    static PngFiles files;
+    return files;
+}
+} // namespace
+
 TextureCache& TextureCache::instance()
 {
     static TextureCache cache;
     return cache;
+}
+
+TextureCache::TextureCache() : source_(&pngFiles()) {}
+
+void TextureCache::setPictureSource(PictureSource* source)
+{
+    source_ = source ? source : &pngFiles();
 }
 
 Texture* TextureCache::get(const std::string& name)
@@ -271,25 +288,28 @@ Texture* TextureCache::get(const std::string& name)
     if (!path)
         return nullptr;
     // The name resolves in the root's set; the set in use has the same picture at the same place
-    // under its folder.
+    // under its folder (asked of the picture source, which knows what a host will have). Where it
+    // has none, the root's picture serves at the root's scale.
     const PictureSet& set = sets_[inUse_];
     float pixelsPerPoint = set.pixelsPerPoint;
+    PngHeader header;
+    std::uintmax_t fileBytes = 0;
+    bool known = false;
     if (!set.folder.empty()) {
         const std::filesystem::path& root = Files::instance().root();
         std::filesystem::path twin = root / set.folder / path->lexically_relative(root);
-        std::error_code error;
-        if (std::filesystem::is_regular_file(twin, error))
+        known = source_->header(twin, header, fileBytes);
+        if (known)
             path = std::move(twin);
         else
             pixelsPerPoint = rootSet().pixelsPerPoint;
     }
-    PngHeader header;
-    if (!readPngHeader(*path, header)) {
+    if (!known && !source_->header(*path, header, fileBytes)) {
         log::error("texture " + name + ": " + path->string() + " is not a PNG picture");
         return nullptr;
     }
     // Kept with its size (what shows it keeps its place), but never decoded.
-    const std::string refused = tooLarge(header, fileBytesOf(*path));
+    const std::string refused = tooLarge(header, fileBytes);
     if (!refused.empty())
         log::error("texture " + name + ": cannot decode " + path->string() + ": " + refused);
     RefPtr<Texture> texture(

@@ -58,9 +58,33 @@ private:
     bool failed_ = false;
 };
 
+// What a PNG file's header (its IHDR chunk, which must come first) says of the picture.
+struct PngHeader {
+    std::uint32_t width = 0, height = 0;
+    int bitDepth = 0, colorType = 0;
+};
+
+// Where pictures come from: each one's header and file size when its texture is made, its file
+// when it is decoded. The default reads PNG files where they lie. A host whose files arrive later
+// (a browser fetches them) knows the headers beforehand and says whether a file has come.
+class PictureSource {
+public:
+    virtual ~PictureSource() = default;
+    // The header of the picture at `path` and the size of its file; false when there is none.
+    virtual bool header(const std::filesystem::path& path, PngHeader& header, std::uintmax_t& fileBytes) = 0;
+    // Whether the file at `path` can be decoded now. False when it cannot come (a failed
+    // download), for a reason the source reports itself: the texture then has no pixels.
+    virtual bool ready(const std::filesystem::path& path) = 0;
+};
+
 class TextureCache {
 public:
     static TextureCache& instance();
+    TextureCache();
+
+    // Not owned; must outlive its use. nullptr: PNG files where they lie.
+    void setPictureSource(PictureSource* source);
+    PictureSource& pictureSource() const { return *source_; }
 
     // The texture for a picture name, or nullptr when it cannot be found or read (reported through
     // log::missing or log::error).
@@ -98,9 +122,12 @@ private:
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::vector<PictureSet> sets_{{1, ""}};
     std::size_t inUse_ = 0;
+    PictureSource* source_;
 };
 
-// Reads width and height from a PNG file's header; false when it is not a PNG.
+// Reads a PNG file's header; false when it is not a PNG.
+bool readPngHeader(const std::filesystem::path& path, PngHeader& header);
+// Width and height from a PNG file's header; false when it is not a PNG.
 bool readPngSize(const std::filesystem::path& path, int& width, int& height);
 
 } // namespace engine

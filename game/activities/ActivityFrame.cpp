@@ -104,7 +104,7 @@ bool ActivityFrame::onTouchBegan(Touch* touch)
         goHome();
         return false;
     }
-    stepsTouchBegan(touch, point);
+    stepsTouchBegan(point);
     return true;
 }
 
@@ -112,13 +112,13 @@ void ActivityFrame::onTouchMoved(Touch* touch)
 {
     const Vec2 point = convertToNodeSpace(touch->getLocation());
     click_->setPosition(point);
-    stepsTouchMoved(touch, point);
+    stepsTouchMoved(point);
 }
 
-void ActivityFrame::onTouchEnded(Touch* touch)
+void ActivityFrame::onTouchEnded(Touch*)
 {
     click_->stopSystem();
-    stepsTouchEnded(touch, convertToNodeSpace(touch->getLocation()));
+    stepsTouchEnded();
 }
 
 void ActivityFrame::onTouchCancelled(Touch* touch)
@@ -188,10 +188,3 @@ void ActivityFrame::sendHome(DragItem& item, double seconds, std::function<void(
     item.easeHome(seconds);
     runSequence({{seconds, std::move(arrived)}});
 }
-
-void ActivityFrame::react(const GirlRig& girl, const char* animation)
-{
-    girl.play(animation);
-    reward();
-}
-

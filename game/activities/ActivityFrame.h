@@ -62,7 +62,7 @@ public:
         engine::Node* onto = nullptr;  // dropped on, or rubbed over
     };
     // From the rows: the open steps' gestures, in row order.
-    virtual std::vector<StepGesture> openStepGestures() const;
+    std::vector<StepGesture> openStepGestures() const;
 
     // The rows, for tests that check every activity the same way, and their nodes as resolved.
     std::span<const StepRow> stepRows() const { return rows_; }
@@ -91,13 +91,6 @@ protected:
     // The activity's own nodes, timelines and rows, after the root node file is loaded and before
     // the root node is added to the screen.
     virtual void initActivity() {}
-
-    // Step handling, with the touch in screen-layer coordinates: the rows, by default. Touch down
-    // reaches it only past the frame's gates and home button; the touch is claimed whatever the
-    // steps do.
-    virtual void stepsTouchBegan(engine::Touch* touch, engine::Vec2 point);
-    virtual void stepsTouchMoved(engine::Touch* touch, engine::Vec2 point);
-    virtual void stepsTouchEnded(engine::Touch* touch, engine::Vec2 point);
 
     // --- the steps ------------------------------------------------------------------------------
     // The parts of the screen that rows name nodes in (0 is usually the root node) and the
@@ -140,8 +133,6 @@ protected:
     // A dragged item let go: the screen's pending work (an earlier release's among it) and its
     // sounds stop, and the item eases home over `seconds`; `arrived` runs once it is there.
     void sendHome(DragItem& item, double seconds, std::function<void()> arrived);
-    // The girl's reaction to a step done: her animation, the completion sound and the burst.
-    void react(const GirlRig& girl, const char* animation);
 
 private:
     bool homeButtonHit(engine::Vec2 point, engine::Vec2 worldPoint) const;
@@ -164,6 +155,11 @@ private:
         StepFlags* flags;
         int first; // the group's first row
     };
+    // The rows' touch handling, with the touch in screen-layer coordinates. Touch down reaches it
+    // only past the frame's gates and home button; the touch is claimed whatever the steps do.
+    void stepsTouchBegan(engine::Vec2 point);
+    void stepsTouchMoved(engine::Vec2 point);
+    void stepsTouchEnded();
     void resolveSteps();
     engine::Node* resolve(NodeName name);
     StepFlags& flagsOf(int row, int& index) const;

@@ -190,7 +190,7 @@ bool ActivityFrame::hits(const Node* node, Vec2 point) const
     return touches(node, inParentOf(node, point));
 }
 
-void ActivityFrame::stepsTouchBegan(Touch*, Vec2 point)
+void ActivityFrame::stepsTouchBegan(Vec2 point)
 {
     // One step a touch: the first open row whose target (or item) is under the finger.
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
@@ -207,7 +207,7 @@ void ActivityFrame::stepsTouchBegan(Touch*, Vec2 point)
     }
 }
 
-void ActivityFrame::stepsTouchMoved(Touch*, Vec2 point)
+void ActivityFrame::stepsTouchMoved(Vec2 point)
 {
     if (held_ < 0)
         return;
@@ -231,7 +231,7 @@ void ActivityFrame::stepsTouchMoved(Touch*, Vec2 point)
     runBeats(rows_[row].beats);
 }
 
-void ActivityFrame::stepsTouchEnded(Touch*, Vec2)
+void ActivityFrame::stepsTouchEnded()
 {
     if (held_ >= 0) {
         const int row = held_;

@@ -11,11 +11,6 @@ constexpr float kHop = 30;
 constexpr double kHopHalf = 0.25;
 } // namespace
 
-bool DragItem::hit(Vec2 point) const
-{
-    return touches(node_, point);
-}
-
 void DragItem::takeUp(Music& sounds)
 {
     held_ = true;
@@ -29,11 +24,6 @@ void DragItem::follow(Vec2 point) const
 {
     if (node_)
         node_->setPosition(point);
-}
-
-bool DragItem::over(const Node* target) const
-{
-    return overlaps(node_, target);
 }
 
 void DragItem::hop() const

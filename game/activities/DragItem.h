@@ -1,6 +1,6 @@
 #pragma once
-// One thing a child picks up and drags: taken up under the finger, following it, tested against
-// its drop target on every move, hopping when it lands, easing home when let go elsewhere.
+// One thing a child picks up and drags: taken up under the finger, following it, hopping when it
+// lands, easing home when let go elsewhere.
 // Positions are in the item's parent space; callers convert touch points (see `followPoint`).
 
 #include "engine/base/Geometry.h"
@@ -20,13 +20,10 @@ public:
     engine::Vec2 home() const { return home_; }
     bool held() const { return held_; }
 
-    // Whether a point in the parent's space lies on the item.
-    bool hit(engine::Vec2 point) const;
     // The finger wins over an easing still under way; the pick-up sound plays, if any.
     void takeUp(Music& sounds);
     // The item under the finger, `point` in the parent's space.
     void follow(engine::Vec2 point) const;
-    bool over(const engine::Node* target) const;
     // Held no more; where it stays is the caller's.
     void drop() { held_ = false; }
     // Up 30 points and back, a quarter second each way: it has landed.

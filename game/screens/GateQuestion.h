@@ -6,7 +6,7 @@
 // out in a moment, a small child neither reads it nor guesses it. The answer is typed, not
 // picked: every press of the tick is an answer, empty or short ones too, and a fourth digit is
 // one as well, so a run of random presses almost never holds the three right digits when it
-// ends (about 1 in 30,000 openings with the keypad's 13 keys).
+// ends (once in about 22,000 openings with the keypad's 13 keys).
 
 #include <string>
 

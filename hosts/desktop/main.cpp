@@ -14,7 +14,7 @@
 #include "hosts/common/HostOptions.h"
 #include "hosts/desktop/DataFolder.h"
 #include "hosts/desktop/DesktopInput.h"
-#include "hosts/desktop/FramePacer.h"
+#include "hosts/common/FramePacer.h"
 #include "hosts/desktop/LinkOpener.h"
 
 #include <SDL.h>
@@ -175,7 +175,7 @@ int playFrames(const Options& options, engine::Renderer& renderer, bridge::Built
 {
     RuntimeInput sink;
     desktop::DesktopInput input(sink, width, height);
-    desktop::FramePacer pacer(dayloop::Runtime::animationInterval());
+    hosts::FramePacer pacer(dayloop::Runtime::animationInterval());
     engine::DrawList frame;
     const double startedAt = clockSeconds();
     while (!sink.quitting) {

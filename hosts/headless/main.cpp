@@ -12,6 +12,7 @@
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/FrameDigest.h"
 #include "hosts/headless/Monkey.h"
+#include "hosts/headless/OpenedLinks.h"
 #include "hosts/headless/Play.h"
 #include "hosts/headless/Script.h"
 #include "hosts/headless/Shots.h"
@@ -251,18 +252,9 @@ void Run::start()
             frameDigests_->frame(Driver::now());
     });
 
-    // Opens nothing, but says what a host would open: a page of the assets (which must be there),
-    // or an address.
-    engine::setUrlOpener([this](const std::string& url) {
-        if (const auto page = engine::shippedPage(url)) {
-            std::error_code missing;
-            if (!fs::is_regular_file(options_.host.assets / *page, missing))
-                engine::log::missing(*page);
-            trace_->event("opened page " + *page);
-        } else {
-            trace_->event("opened address " + url);
-        }
-    });
+    // Opens nothing, but says what a host would open.
+    engine::setUrlOpener(
+        [this](const std::string& url) { headless::traceOpenedLink(options_.host.assets, url); });
 
     dayloop::RuntimeConfig config;
     config.assets = options_.host.assets;

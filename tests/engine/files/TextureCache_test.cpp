@@ -353,6 +353,60 @@ TEST_F(TextureCacheTest, APictureThatCannotBeDecodedGivesNoPixelsAndOneError)
     EXPECT_TRUE(log.anyContains(log.errors, "cut.png"));
 }
 
+// A host's own source of pictures (a browser's downloads): the header comes from it before the
+// file is there; a file it says cannot come gives no pixels and no line of the texture's own (the
+// source reports its failures), asked again or not; a file that has come decodes as any other.
+class LatePictures final : public PictureSource {
+public:
+    bool header(const fs::path& path, PngHeader& header, std::uintmax_t& fileBytes) override
+    {
+        asked.push_back(path.filename().string());
+        header = {.width = 2, .height = 1, .bitDepth = 8, .colorType = PNG_COLOR_TYPE_RGBA};
+        fileBytes = 80;
+        return path.filename() != "none.png";
+    }
+    bool ready(const fs::path& path) override
+    {
+        ++readyAsked;
+        return path.filename() == "here.png";
+    }
+    std::vector<std::string> asked;
+    int readyAsked = 0;
+};
+
+TEST_F(TextureCacheTest, AHostsPictureSourceGivesSizesAndSaysWhichFilesCanBeDecoded)
+{
+    LatePictures source;
+    cache.setPictureSource(&source);
+    test::writeFile(dir / "lost.png", ""); // listed, never downloaded
+    test::writeFile(dir / "none.png", "");
+    writePng(dir / "here.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
+
+    Texture* lost = cache.get("lost.png");
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->size(), Size(2, 1)) << "the size is the source's, not the empty file's";
+    EXPECT_TRUE(lost->pixels().empty());
+    EXPECT_TRUE(lost->pixels().empty());
+    Bytes memory(8, 0);
+    EXPECT_FALSE(lost->decodeInto(memory.data(), 8));
+    EXPECT_EQ(source.readyAsked, 1) << "a picture that cannot come is not asked for again";
+    EXPECT_TRUE(log.errors.empty()) << log.errors[0];
+
+    EXPECT_EQ(cache.get("none.png"), nullptr);
+    EXPECT_EQ(log.errors.size(), 1u) << "none.png is not a picture";
+    Texture* here = cache.get("here.png");
+    ASSERT_NE(here, nullptr);
+    EXPECT_EQ(here->pixels(), Bytes({1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(source.asked, (std::vector<std::string>{"lost.png", "none.png", "here.png"}));
+
+    cache.removeAllTextures();
+    cache.setPictureSource(nullptr);
+    Texture* again = cache.get("here.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->pixels().size(), 8u) << "PNG files where they lie once more";
+    EXPECT_EQ(cache.get("lost.png"), nullptr) << "an empty file is no PNG";
+}
+
 // Found by the picture fuzzer: a few bytes of a damaged header asked for 16384 x 16384 pixels,
 // and a gigabyte was allocated and cleared before the missing picture data was noticed; one
 // asking for 1,000,000 x 1,000,000 passed the header reader and asked the renderer for 4 TB. The

@@ -319,26 +319,31 @@ TEST_F(Frame, AfterTheHandOverTheFramesHomeButtonNoLongerReacts)
     EXPECT_FALSE(saw("set HandPointerPosition 2"));
 }
 
-// An activity whose steps would take any touch, the home button's too, recording what reaches them.
+// An activity whose one step would take any touch, the home button's too: the background, picked
+// up wherever the finger comes down. It records what reaches its step.
 class ProbeActivity : public ActivityFrame {
 public:
     ProbeActivity() : ActivityFrame("scene2.csb", 2, Ending::LevelEnd) {}
     const char* className() const override { return "ProbeActivity"; }
-    const StepFlags& stepFlags() const override { return steps_; }
-    std::vector<StepGesture> openStepGestures() const override { return {}; }
     std::vector<std::string> calls;
 
 protected:
     void initActivity() override
     {
         calls.push_back("init root=" + std::string(rootNode()->getParent() ? "added" : "not added"));
+        useParts({rootNode()});
+        useTimelines({mainTimeline()});
+        static const std::vector<StepRow> rows = {
+            {.gesture = Gesture::Drag, .item = {0, "background"}, .home = {320, 480}, .quietRelease = true}};
+        addSteps(rows, steps_);
+        steps_.open(0);
     }
-    void stepsTouchBegan(engine::Touch*, engine::Vec2) override { calls.push_back("began"); }
-    void stepsTouchMoved(engine::Touch*, engine::Vec2) override { calls.push_back("moved"); }
-    void stepsTouchEnded(engine::Touch*, engine::Vec2) override { calls.push_back("ended"); }
+    void afterPickUp(int) override { calls.push_back("began"); }
+    void afterMove(int) override { calls.push_back("moved"); }
+    void afterTouch() override { calls.push_back("ended"); }
 
 private:
-    StepFlags steps_{0, StepFlags::Rule::StrictChain};
+    StepFlags steps_{1, StepFlags::Rule::StrictChain};
 };
 
 class FrameSteps : public Frame {

@@ -4,6 +4,7 @@
 
 #include "engine/platform/Random.h"
 #include "engine/scene/Sprite.h"
+#include "game/activities/ActivityNodes.h"
 #include "game/activities/DragItem.h"
 #include "game/activities/Praise.h"
 #include "game/activities/StepChain.h"
@@ -128,8 +129,8 @@ TEST_F(DragItemTest, ATouchPointIsFollowedInTheItemsOwnParentSpace)
     const engine::Vec2 inGroup = item.followPoint(layer.get(), {500, 700});
     EXPECT_FLOAT_EQ(inGroup.x, 200);
     EXPECT_FLOAT_EQ(inGroup.y, 300);
-    EXPECT_TRUE(item.hit(kHome)) << "hit in the parent's space";
-    EXPECT_FALSE(item.hit({260, 300}));
+    EXPECT_TRUE(touches(item.node(), kHome)) << "hit in the parent's space";
+    EXPECT_FALSE(touches(item.node(), {260, 300}));
 }
 
 TEST(PraiseVoice, EveryNumberOfEachSetAndNoOther)

@@ -543,7 +543,7 @@ TEST_F(Gate, RandomPressesOnItsKeysPassFarLessThanOnceInAThousandOpenings)
             clearTrace();
     }
     EXPECT_LT(passes * 1000, kOpenings) << passes << " of " << kOpenings;
-    EXPECT_LT(passes, 10) << "about one in 30,000 openings";
+    EXPECT_LT(passes, 10) << "once in about 22,000 openings";
     std::cout << "[ measure  ] " << kOpenings << " openings pressed at random (" << presses
               << " presses): " << passes << " passed\n";
 }

@@ -1,11 +1,11 @@
-#include "hosts/desktop/FramePacer.h"
+#include "hosts/common/FramePacer.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace desktop {
+namespace hosts {
 namespace {
 
 struct PaceCase {
@@ -47,4 +47,4 @@ TEST(FramePacerTest, NewIntervalTakesEffectOnTheNextBeat)
 }
 
 } // namespace
-} // namespace desktop
+} // namespace hosts

@@ -1,12 +1,12 @@
 #pragma once
-// Keeps the window's frames on a steady beat (the game asks for 30 a second). Each frame steps
+// Keeps a window's or page's frames on a steady beat (the game asks for 30 a second). Each frame steps
 // the game by one animation interval, so the beat is what keeps game time in step with the clock.
 // After a long stall (a dragged window, a slow disk) the beat starts afresh instead of running a
 // burst of catch-up frames: it makes up as much lag as a phone's view does (game/app/FrameClock.h).
 
 #include "game/app/FrameClock.h"
 
-namespace desktop {
+namespace hosts {
 
 class FramePacer {
 public:
@@ -28,4 +28,4 @@ private:
     bool started_ = false;
 };
 
-} // namespace desktop
+} // namespace hosts

@@ -1,6 +1,6 @@
-#include "hosts/desktop/FramePacer.h"
+#include "hosts/common/FramePacer.h"
 
-namespace desktop {
+namespace hosts {
 
 double FramePacer::delayAfterFrame(double now)
 {
@@ -14,4 +14,4 @@ double FramePacer::delayAfterFrame(double now)
     return nextFrame_ > now ? nextFrame_ - now : 0.0;
 }
 
-} // namespace desktop
+} // namespace hosts
