@@ -41,7 +41,8 @@ std::string tooLarge(const PngHeader& header, std::uintmax_t fileBytes)
     static constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
     const int channels =
         header.colorType >= 0 && header.colorType < 7 ? std::max(1, kChannels[header.colorType]) : 4;
-    const double rowBytes = std::ceil(double(header.width) * channels * header.bitDepth / 8);
+    // At least a bit a sample: a damaged header's depth of 0 would make any size pass.
+    const double rowBytes = std::ceil(double(header.width) * channels * std::max(1, header.bitDepth) / 8);
     if ((rowBytes + 1) * header.height > kMaxInflation * double(fileBytes) + kInflationSlack) {
         std::snprintf(why, sizeof why, "%ux%u pixels cannot come from %ju bytes", unsigned(header.width),
                       unsigned(header.height), fileBytes);

@@ -419,14 +419,18 @@ TEST_F(TextureCacheTest, AHeaderAskingForTooManyPixelsIsRefusedWhenTheTextureIsM
     struct Case {
         std::uint32_t width, height;
         std::string why;
+        int bitDepth = -1; // the file's own
     };
     const Case cases[] = {
         {16384, 16384, "16384x16384 pixels cannot come from " + std::to_string(original.size()) + " bytes"},
         {1000000, 1000000, "1000000x1000000 pixels: a picture may be at most 16384 a side"},
         {20000, 1, "20000x1 pixels: a picture may be at most 16384 a side"},
+        // Found by the picture fuzzer through the renderer's upload: a depth of 0 bits let any size
+        // pass, and SDL was asked for 503 MB.
+        {16384, 7680, "16384x7680 pixels cannot come from " + std::to_string(original.size()) + " bytes", 0},
     };
     for (const Case& c : cases) {
-        test::writeFile(dir / "huge.png", test::withHeaderSize(original, c.width, c.height));
+        test::writeFile(dir / "huge.png", test::withHeaderSize(original, c.width, c.height, c.bitDepth));
         cache.removeAllTextures();
         log.clear();
 
