@@ -48,11 +48,11 @@ build/tsan/tests/game/bridge/host_inbox_tests
 
 # The clang build: the engine tests under clang's address and undefined-behaviour sanitizers (with
 # the checks GCC lacks), then a bounded libFuzzer run of every input the game reads: host
-# messages, node files, particle files, pictures, the settings file and runner scripts.
+# messages, node files, particle files, pictures, the settings file and runner scripts, and drawing.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DDAYLOOP_FUZZ=ON -DDAYLOOP_WERROR=ON \
   -DDAYLOOP_JVM=OFF -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_BENCH=OFF
 cmake --build build/fuzz -j"$jobs" --target engine_tests host_message_fuzz node_file_fuzz \
-  particle_file_fuzz picture_fuzz settings_file_fuzz script_fuzz
+  particle_file_fuzz picture_fuzz settings_file_fuzz script_fuzz draw_fuzz
 build/fuzz/tests/engine_tests --gtest_brief=1
 ctest --test-dir build/fuzz -L '^fuzz$' --output-on-failure -j"$jobs"
 echo "all tests passed"

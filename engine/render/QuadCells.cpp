@@ -30,10 +30,10 @@ bool reachesPastGuardBand(const TargetQuad& quad, Size target)
     return false;
 }
 
-void cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<TargetQuad>& cells)
+bool cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<TargetQuad>& cells)
 {
     if (!quad.finite())
-        return;
+        return true;
     // In doubles: a corner of a huge quad lies millions of pixels away, and the cells near the
     // target are small differences of such numbers.
     const DVec p0{quad.corners[0].x, quad.corners[0].y};
@@ -41,11 +41,11 @@ void cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<T
     const DVec up{quad.corners[3].x - p0.x, quad.corners[3].y - p0.y};
     const double det = across.x * up.y - across.y * up.x;
     if (det == 0 || !std::isfinite(det))
-        return;
+        return true;
     const double acrossLength = std::hypot(across.x, across.y), upLength = std::hypot(up.x, up.y);
     if (acrossLength <= side && upLength <= side && !reachesPastGuardBand(quad, target)) {
         cells.push_back(quad);
-        return;
+        return true;
     }
     // The band's corners in shares of the two edges: the range of the quad that can reach it.
     const Band band = guardBand(target);
@@ -62,9 +62,13 @@ void cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<T
     aMin = std::max(aMin, 0.0), aMax = std::min(aMax, 1.0), bMin = std::max(bMin, 0.0),
     bMax = std::min(bMax, 1.0);
     if (!(aMax > aMin && bMax > bMin))
-        return;
+        return true;
     const double aStep = side / acrossLength, bStep = side / upLength;
-    const int columns = int(std::ceil((aMax - aMin) / aStep)), rows = int(std::ceil((bMax - bMin) / bStep));
+    // Counted in doubles: a sheared quad's count passes any int.
+    const double columnCount = std::ceil((aMax - aMin) / aStep), rowCount = std::ceil((bMax - bMin) / bStep);
+    if (!(columnCount * rowCount <= kMaxCells))
+        return false;
+    const int columns = int(columnCount), rows = int(rowCount);
     // A cell's corners, worked out the same way by every cell that shares them.
     auto shareA = [&](int i) { return std::min(aMin + i * aStep, aMax); };
     auto shareB = [&](int j) { return std::min(bMin + j * bStep, bMax); };
@@ -93,6 +97,7 @@ void cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<T
             if (placed(cell))
                 cells.push_back(cell);
         }
+    return true;
 }
 
 float sdlCellSide(int width)

@@ -156,6 +156,8 @@ void Renderer::draw(const DrawList& list)
                 flushBatch(batchTexture, batchMode);
             setClip(quad, mapping);
         }
+        if (clipped_ && clipShowsNothing_)
+            continue;
         SDL_BlendMode mode = quad.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         // An opaque picture at full opacity hides what is under it: copied rather than blended, the
         // same pixels at a fraction of the cost in SDL's software renderer (a background is a whole
@@ -203,19 +205,30 @@ void Renderer::setClip(const DrawQuad& quad, const TargetMapping& mapping)
         sdl::loaded().RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    // Design points (y up) to target pixels (y down), widened to whole pixels.
+    // Design points (y up) to target pixels (y down), widened to whole pixels and cut to the
+    // target: a clip under a magnified node lies billions of pixels away, past what an int holds.
+    const Size target = targetSize();
     const Vec2 topLeft = mapping.toTarget({clip_.minX(), clip_.maxY()});
     const Vec2 bottomRight = mapping.toTarget({clip_.maxX(), clip_.minY()});
-    const int left = int(std::floor(topLeft.x)), top = int(std::floor(topLeft.y));
-    const int right = int(std::ceil(bottomRight.x)), bottom = int(std::ceil(bottomRight.y));
-    const SDL_Rect pixels{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    const bool number = !std::isnan(topLeft.x) && !std::isnan(topLeft.y) && !std::isnan(bottomRight.x) &&
+                        !std::isnan(bottomRight.y);
+    const double left = std::max(0.0, std::floor(double(topLeft.x)));
+    const double top = std::max(0.0, std::floor(double(topLeft.y)));
+    const double right = std::min(double(target.width), std::ceil(double(bottomRight.x)));
+    const double bottom = std::min(double(target.height), std::ceil(double(bottomRight.y)));
+    // Nothing of the target (or a clip that is not a number): SDL would take an empty clip as none.
+    clipShowsNothing_ = !(number && right > left && bottom > top);
+    if (clipShowsNothing_)
+        return;
+    const SDL_Rect pixels{int(left), int(top), int(right - left), int(bottom - top)};
     sdl::loaded().RenderSetClipRect(renderer_, &pixels);
 }
 
 void Renderer::appendTriangles(const TargetQuad& quad, SDL_Color color, int texelsWide, Size target)
 {
     cells_.clear();
-    cutIntoCells(quad, target, sdlCellSide(texelsWide), cells_);
+    if (!cutIntoCells(quad, target, sdlCellSide(texelsWide), cells_))
+        reportUndrawable("a quad sheared or magnified past what can be cut into cells is not drawn");
     for (const TargetQuad& cell : cells_) {
         const int first = int(vertices_.size());
         for (int k = 0; k < 4; ++k) {

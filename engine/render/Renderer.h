@@ -78,6 +78,7 @@ private:
     std::vector<AlignedCopy> copies_;
     bool clipped_ = false;
     Rect clip_;
+    bool clipShowsNothing_ = false; // the clip leaves nothing of the target
     bool reportedDrawFailure_ = false;
     bool reportedUndrawable_ = false;
 };

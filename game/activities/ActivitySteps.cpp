@@ -228,6 +228,7 @@ void ActivityFrame::stepsTouchMoved(Vec2 point)
     setShown(rowNodes_[row].marker, false);
     if (rows_[row].hop)
         item.hop();
+    ++stepsTaken_;
     runBeats(rows_[row].beats);
 }
 
@@ -260,6 +261,7 @@ void ActivityFrame::take(int row)
     closeRow(row);
     if (hasIndicator_)
         indicator_.freeze();
+    ++stepsTaken_;
     runBeats(rows_[row].beats);
 }
 
@@ -268,6 +270,7 @@ void ActivityFrame::takeUp(int row)
     const StepRow& step = rows_[row];
     RowNodes& nodes = rowNodes_[row];
     held_ = row;
+    ++pickUps_;
     setShown(nodes.marker, true);
     for (Node* pointer : nodes.pointers)
         setShown(pointer, true);
@@ -302,6 +305,7 @@ void ActivityFrame::rubbed(int row)
     for (Node* pointer : nodes.pointers)
         setShown(pointer, false);
     nodes.item.easeHome(kHomeSeconds);
+    ++stepsTaken_;
     runBeats(rows_[row].beats);
 }
 

@@ -13,24 +13,28 @@ using Tl = BathroomActivity::Timelines;
 
 namespace {
 
+// A part of the girl at the washbasin by its bone path, each name a child of the one before.
+NodeName bone(const char* path)
+{
+    return {Part::Girl, path};
+}
+const NodeName kSoap1 = bone("mainBone/leftShoulderBone/leftArmBone/soap1");
+const NodeName kHandDrop1 = bone("mainBone/leftShoulderBone/leftArmBone/handDrop1");
+const NodeName kDirt1 = bone("mainBone/leftShoulderBone/leftArmBone/dirt1");
+const NodeName kSoap2 = bone("mainBone/rightShoulderBone/rightArmBone/soap2");
+const NodeName kHandDrop2 = bone("mainBone/rightShoulderBone/rightArmBone/handDrop2");
+const NodeName kDirt2 = bone("mainBone/rightShoulderBone/rightArmBone/dirt2");
+const NodeName kFaceSoap = bone("mainBone/faceBone/faceSoap");
+const NodeName kFaceDrop = bone("mainBone/faceBone/faceDrop");
+const NodeName kPaste = bone("mainBone/faceBone/paste");
+const NodeName kParticle1 = bone("nullBone/Particle1");
+const NodeName kParticle2 = bone("nullBone/Particle2");
+
 const char* const kShower = "sounds/scene1/shower.mp3";
 const char* const kApplySoap = "sounds/scene1/mood on_Apply_Soap.mp3";
 const char* const kApplyTowel = "sounds/scene1/mood on_Apply_Towel.mp3";
 const char* const kRubbingSoap = "sounds/scene1/rubbing_soap.mp3";
 const char* const kRubbingTowel = "sounds/scene1/towel.mp3";
-
-// Bone paths under the girl at the washbasin, each name a child of the one before.
-const NodeName kSoap1{Part::Girl, "mainBone/leftShoulderBone/leftArmBone/soap1"};
-const NodeName kHandDrop1{Part::Girl, "mainBone/leftShoulderBone/leftArmBone/handDrop1"};
-const NodeName kDirt1{Part::Girl, "mainBone/leftShoulderBone/leftArmBone/dirt1"};
-const NodeName kSoap2{Part::Girl, "mainBone/rightShoulderBone/rightArmBone/soap2"};
-const NodeName kHandDrop2{Part::Girl, "mainBone/rightShoulderBone/rightArmBone/handDrop2"};
-const NodeName kDirt2{Part::Girl, "mainBone/rightShoulderBone/rightArmBone/dirt2"};
-const NodeName kFaceSoap{Part::Girl, "mainBone/faceBone/faceSoap"};
-const NodeName kFaceDrop{Part::Girl, "mainBone/faceBone/faceDrop"};
-const NodeName kPaste{Part::Girl, "mainBone/faceBone/paste"};
-const NodeName kParticle1{Part::Girl, "nullBone/Particle1"};
-const NodeName kParticle2{Part::Girl, "nullBone/Particle2"};
 
 NodeName basin(const char* name)
 {

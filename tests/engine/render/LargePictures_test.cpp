@@ -261,6 +261,79 @@ TEST_F(LargePictures, AQuadWithACornerThatIsNotANumberIsLeftOutWithOneLine)
     EXPECT_EQ(frame.at(320, 480)[0], 0);
 }
 
+DrawList listOf(const Node* root)
+{
+    DrawList list;
+    list.build(root);
+    return list;
+}
+
+// What the drawing fuzzer found: a picture inside a node scaled a million times along one axis and
+// halved along the other, turned, then magnified a million times and turned again inside it, is
+// a sliver billions of pixels long, which cells of a drawable size would cover in billions (the
+// draw ran for minutes). It is left out with one line, and the rest of the frame draws.
+TEST_F(LargePictures, AQuadShearedFlatAndMagnifiedBeyondSenseIsLeftOutWithOneLine)
+{
+    std::unique_ptr<Renderer> renderer = Renderer::headless(64, 96);
+    ASSERT_TRUE(renderer);
+    auto root = Node::create();
+    auto whole = Sprite::create("background.png");
+    whole->setAnchorPoint({0, 0});
+    auto outer = Node::create();
+    outer->setScale(1e6f, -0.5f);
+    outer->setRotation(237.65625f);
+    outer->setPosition(-72, -984);
+    auto sliver = Sprite::create("background.png");
+    sliver->setScale(1e6f);
+    sliver->setRotation(10);
+    sliver->setPosition(-1024, -1024);
+    sliver->setAnchorPoint({0, 0});
+    root->addChild(whole.get());
+    root->addChild(outer.get());
+    outer->addChild(sliver.get());
+    const DrawList list = listOf(root.get());
+    ASSERT_EQ(list.quads().size(), 2u);
+    test::LogCapture log;
+    renderer->draw(list);
+    renderer->draw(list);
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(test::LogCapture::anyContains(log.errors, "not drawn"));
+    const RgbaImage frame = renderer->readFrame();
+    EXPECT_EQ(frame.at(32, 48)[2], kBlue) << "the whole picture under it is drawn";
+}
+
+// Also found by the fuzzer: a clip under a node magnified a hundred billion times lies billions
+// of pixels away. A clip over the whole target still lets its picture through; one beside the
+// target still hides it (cut to pixels past an int's range, it had become no clip at all).
+TEST_F(LargePictures, AClipUnderAMagnifiedNodeClipsAsItShould)
+{
+    std::unique_ptr<Renderer> renderer = Renderer::headless(64, 96);
+    ASSERT_TRUE(renderer);
+    struct Case {
+        const char* name;
+        Rect clip; // in the magnified node's space
+        bool shown;
+    };
+    for (const Case& c : {Case{"over the target", {-1, -1, 2, 2}, true}, Case{"beside it", {0.5f, 0.5f, 1, 1}, false}}) {
+        SCOPED_TRACE(c.name);
+        auto root = Node::create();
+        auto magnified = Node::create();
+        magnified->setScale(1e11f);
+        auto clipped = Node::create();
+        clipped->setClipRect(c.clip);
+        auto picture = Sprite::create("background.png");
+        picture->setScale(1e-11f);
+        picture->setAnchorPoint({0, 0});
+        root->addChild(magnified.get());
+        magnified->addChild(clipped.get());
+        clipped->addChild(picture.get());
+        const DrawList list = listOf(root.get());
+        ASSERT_EQ(list.quads().size(), 1u);
+        renderer->draw(list);
+        EXPECT_EQ(renderer->readFrame().at(32, 48)[2], c.shown ? kBlue : 0);
+    }
+}
+
 // A damaged header claiming a picture of gigabytes (or terabytes) is refused when the texture is
 // made: the renderer makes nothing for it, and the rest of the frame draws.
 TEST_F(LargePictures, ADamagedHeaderIsRefusedBeforeTheRendererAllocatesAnything)

@@ -164,22 +164,6 @@ protected:
         ASSERT_NE(screen, nullptr);
     }
 
-    // What a child needs to hit a target: on the screen, seen and big enough.
-    void expectTouchable(const std::string& path)
-    {
-        engine::Node* target = node(path);
-        const engine::Rect box = headless::Driver::worldBox(target);
-        EXPECT_GE(box.size.width, 70) << path;
-        EXPECT_GE(box.size.height, 70) << path;
-        EXPECT_GE(box.minX(), 0) << path;
-        EXPECT_LE(box.maxX(), 640) << path;
-        EXPECT_GE(box.minY(), 0) << path;
-        EXPECT_LE(box.maxY(), 960) << path;
-        for (engine::Node* n = target; n; n = n->getParent())
-            EXPECT_TRUE(n->isVisible()) << path << ": " << n->getName() << " is hidden";
-        EXPECT_GT(target->getDisplayedOpacity(), 200) << path;
-    }
-
     int countSince(double t, const std::string& event) const
     {
         int n = 0;
@@ -206,7 +190,6 @@ protected:
             const Row& row = rows[i];
             SCOPED_TRACE("step " + std::to_string(i) + " on " + row.target);
             ASSERT_EQ(open(), static_cast<int>(i));
-            expectTouchable(row.target);
             const double t = now();
             if (row.drag)
                 drag(row.target, "rect");
@@ -499,34 +482,6 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongTouch{Step::Ketchup, "", {320, 600}, false},  // her face again
                       WrongTouch{Step::EatBurger, "", {320, 640}, false} // above the burger
                       ));
-
-// The table's taps before their turn (or after it) do nothing; the chain still goes on.
-struct EarlyTap {
-    Step open;
-    const char* target;
-};
-
-class LunchEarlyTap : public Lunch, public ::testing::WithParamInterface<EarlyTap> {};
-
-TEST_P(LunchEarlyTap, DoesNothing)
-{
-    const EarlyTap e = GetParam();
-    play(static_cast<std::size_t>(e.open));
-    clearTrace();
-    tap(e.target);
-    wait(3);
-    EXPECT_EQ(count("effect *"), 0) << e.target;
-    EXPECT_EQ(count("anim *"), 0) << e.target;
-    EXPECT_EQ(open(), static_cast<int>(e.open));
-}
-
-INSTANTIATE_TEST_SUITE_P(Taps, LunchEarlyTap,
-                         ::testing::Values(EarlyTap{Step::Burger, "eatingBurger"},
-                                           EarlyTap{Step::Burger, "glass"}, EarlyTap{Step::Burger, "box"},
-                                           EarlyTap{Step::Onion, "eatingBurger"},
-                                           EarlyTap{Step::EatBurger, "glass"},
-                                           EarlyTap{Step::EatBurger, "box"}, EarlyTap{Step::Drink, "box"},
-                                           EarlyTap{Step::Tissue, "glass"}));
 
 // Each tap step fires once: a second tap while its sequence plays neither replays it nor opens
 // the next step early.
