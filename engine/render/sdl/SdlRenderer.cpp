@@ -15,7 +15,8 @@
 namespace engine {
 namespace {
 
-constexpr const char* kBeyondCells = "a quad sheared or magnified past what can be cut into cells is not drawn";
+constexpr const char* kBeyondCells =
+    "a quad sheared or magnified past what can be cut into cells is not drawn";
 
 SDL_Color toSdlColor(Rgba8 c)
 {

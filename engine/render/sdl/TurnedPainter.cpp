@@ -54,7 +54,8 @@ void paintQuad(const PaintTarget& target, const TargetQuad& quad, const PaintPic
     const double det = ax * by - ay * bx;
     if (det == 0 || !std::isfinite(det))
         return;
-    // a = (dx * by - dy * bx) / det, b = (ax * dy - ay * dx) / det: linear in x along a row.
+    // a = (dx * by - dy * bx) / det, b = (ax * dy - ay * dx) / det, with dx and dy from corner 0:
+    // linear in x along a row.
     const double aPerX = by / det, aPerY = -bx / det, bPerX = -ay / det, bPerY = ax / det;
     const Vec2 uv0 = quad.uv[0], uvA = quad.uv[1] - quad.uv[0], uvB = quad.uv[3] - quad.uv[0];
     const int left = std::max(0, target.clip.x),
@@ -64,9 +65,9 @@ void paintQuad(const PaintTarget& target, const TargetQuad& quad, const PaintPic
     const float tint[4] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f};
     for (int y = top; y < bottom; ++y) {
         const double dy = y + 0.5 - y0;
-        // Where along the row both shares lie in [0, 1): each bounds x from one side.
-        const double a0 = (-x0) * aPerX + dy * aPerY,
-                     b0 = (-x0) * bPerX + dy * bPerY; // at x = 0 (centre 0.5 added below)
+        // Where along the row both shares lie in [0, 1): each bounds x from one side. The bounds
+        // are widened by a pixel; each pixel's own shares decide.
+        const double a0 = (-x0) * aPerX + dy * aPerY, b0 = (-x0) * bPerX + dy * bPerY; // at x = -0.5
         double from = left, to = right;
         auto bound = [&](double atZero, double perX) {
             // 0 <= atZero + perX * (x + 0.5) < 1
@@ -78,16 +79,19 @@ void paintQuad(const PaintTarget& target, const TargetQuad& quad, const PaintPic
             double lowX = (0 - atZero) / perX - 0.5, highX = (1 - atZero) / perX - 0.5;
             if (lowX > highX)
                 std::swap(lowX, highX);
-            from = std::max(from, std::ceil(lowX - 1e-9));
-            to = std::min(to, std::floor(highX + 1e-9) + 1);
+            from = std::max(from, std::floor(lowX) - 1);
+            to = std::min(to, std::ceil(highX) + 2);
         };
         bound(a0, aPerX);
         bound(b0, bPerX);
+        if (!(from < to))
+            continue; // nothing of the quad on this row (the bounds may lie past any int)
         std::uint8_t* row = target.pixels + std::size_t(y) * target.pitch;
         for (int x = int(from); x < int(to); ++x) {
-            const double a = a0 + aPerX * (x + 0.5), b = b0 + bPerX * (x + 0.5);
+            const double dx = x + 0.5 - x0;
+            const double a = (dx * by - dy * bx) / det, b = (ax * dy - ay * dx) / det;
             if (!(a >= 0 && a < 1 && b >= 0 && b < 1))
-                continue; // the bounds' rounding
+                continue;
             const Texel t = sample(picture, uv0.x + uvA.x * a + uvB.x * b, uv0.y + uvA.y * a + uvB.y * b);
             const float alpha = t.a / 255.0f * tint[3];
             std::uint8_t* p = row + std::size_t(x) * 4;
