@@ -260,6 +260,8 @@ void Run::start()
     config.assets = options_.host.assets;
     config.data = options_.host.data;
     config.seed = options_.host.seed;
+    // The pictures of the set the shots' screen needs: design size at --shot-scale 1, double at 2.
+    config.screenWidth = 640 * options_.shotScale;
     config.audio = std::make_unique<engine::TraceAudio>();
     dayloop::Runtime::start(std::move(config));
 }
