@@ -91,8 +91,8 @@ void ActivityFrame::resolveSteps()
                     alongside.push_back(resolve(rub.alongside));
                 nodes.pointers[nodes.zoneCount] = resolve(area.pointer);
                 nodes.zones[nodes.zoneCount++] =
-                    RubZone(resolve(area.zone), resolve(area.progress), {.change = rub.change, .limit = rub.limit},
-                            std::move(alongside));
+                    RubZone(resolve(area.zone), resolve(area.progress),
+                            {.change = rub.change, .limit = rub.limit}, std::move(alongside));
             }
             nodes.strokes = RubCounter(rub.sound, rub.every);
         }
@@ -292,9 +292,9 @@ void ActivityFrame::rubbed(int row)
     RowNodes& nodes = rowNodes_[row];
     const Rub& rub = rows_[row].rub;
     const std::span<const RubZone> zones(nodes.zones.data(), nodes.zoneCount);
-    const RubMove move = rub.pointerLimit >= 0
-                             ? rubEach(zones, nodes.pointers, rub.pointerLimit, nodes.strokes, nodes.item.node(), *this)
-                             : rubOnce(zones[0], nodes.strokes, nodes.item.node(), *this);
+    const RubMove move = rub.pointerLimit >= 0 ? rubEach(zones, nodes.pointers, rub.pointerLimit,
+                                                         nodes.strokes, nodes.item.node(), *this)
+                                               : rubOnce(zones[0], nodes.strokes, nodes.item.node(), *this);
     if (move != RubMove::Done)
         return;
     // Rubbed to the end: the item goes home by itself and the step is taken.

@@ -32,7 +32,8 @@ protected:
     {
         GameHarness::SetUp();
         show(activityScene(GetParam()));
-        frame = dynamic_cast<ActivityFrame*>(engine::Director::instance().getRunningScene()->getChildren().front().get());
+        frame = dynamic_cast<ActivityFrame*>(
+            engine::Director::instance().getRunningScene()->getChildren().front().get());
         ASSERT_NE(frame, nullptr);
     }
 
@@ -94,7 +95,8 @@ protected:
         // Where a held thing goes: its target, or the zones it is rubbed over.
         for (const auto& gesture : frame->openStepGestures())
             if (gesture.touch == grab && gesture.onto)
-                expectReachable(Driver::worldBox(gesture.onto), nameOf(row) + " onto " + gesture.onto->getName());
+                expectReachable(Driver::worldBox(gesture.onto),
+                                nameOf(row) + " onto " + gesture.onto->getName());
         // What the child sees there: the thing itself, or its copy resting on a shelf.
         const auto shown = [](const engine::Node* node) {
             for (const engine::Node* n = node; n; n = n->getParent())
@@ -186,9 +188,12 @@ protected:
         if (back && !frame->stepRows()[row].quietRelease) {
             const auto came = eventsBetween(released + ActivityFrame::kHomeSeconds - 1e-6,
                                             released + ActivityFrame::kHomeSeconds + kWithinFrame, "anim");
-            EXPECT_TRUE(std::any_of(came.begin(), came.end(), [back](const std::string& e) {
-                return e.find(std::string(" ") + back + " loop=1") != std::string::npos;
-            })) << nameOf(row) << ": hint " << back << " not back when it is home";
+            EXPECT_TRUE(std::any_of(came.begin(), came.end(),
+                                    [back](const std::string& e) {
+                                        return e.find(std::string(" ") + back + " loop=1") !=
+                                               std::string::npos;
+                                    }))
+                << nameOf(row) << ": hint " << back << " not back when it is home";
         }
     }
 
