@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csetjmp>
@@ -148,8 +149,40 @@ Texture::Texture(std::string name, std::filesystem::path path, int width, int he
 
 Texture::~Texture()
 {
-    if (rendererRelease && rendererHandle)
-        rendererRelease(rendererHandle);
+    for (const RendererCopy& copy : copies_)
+        copy.release(copy.copy);
+}
+
+const void* Texture::newCopyOwner()
+{
+    // Numbers, never addresses: they are not used again.
+    static std::atomic<std::uintptr_t> last{0};
+    return reinterpret_cast<const void*>(++last);
+}
+
+void* Texture::rendererCopy(const void* owner) const
+{
+    for (const RendererCopy& copy : copies_)
+        if (copy.owner == owner)
+            return copy.copy;
+    return nullptr;
+}
+
+void Texture::keepRendererCopy(const void* owner, void* copy, void (*releaseCopy)(void* copy))
+{
+    dropRendererCopy(owner);
+    copies_.push_back({owner, copy, releaseCopy});
+}
+
+void Texture::dropRendererCopy(const void* owner)
+{
+    for (std::size_t i = 0; i < copies_.size(); ++i)
+        if (copies_[i].owner == owner) {
+            const RendererCopy dropped = copies_[i];
+            copies_.erase(copies_.begin() + std::ptrdiff_t(i));
+            dropped.release(dropped.copy);
+            return;
+        }
 }
 
 namespace {

@@ -44,9 +44,15 @@ public:
     // height()), holding nothing itself; false when the file cannot be decoded (reported once).
     bool decodeInto(std::uint8_t* rgba, std::size_t pitch);
 
-    // Renderer-owned handle for its own copy of the pixels (e.g. an SDL texture) and its deleter.
-    void* rendererHandle = nullptr;
-    void (*rendererRelease)(void*) = nullptr;
+    // The copies of the picture that renderers made (an SDL texture, a GL texture), at most one
+    // each, told apart by `owner` (from newCopyOwner(), so that a renderer made after another has
+    // gone never takes the old one's copies for its own). A copy is freed by `releaseCopy` when the
+    // texture goes, unless its renderer dropped it first.
+    static const void* newCopyOwner();
+    void* rendererCopy(const void* owner) const;
+    void keepRendererCopy(const void* owner, void* copy, void (*releaseCopy)(void* copy));
+    void dropRendererCopy(const void* owner);
+    bool hasRendererCopy() const { return !copies_.empty(); }
     ~Texture() override;
 
 private:
@@ -56,6 +62,12 @@ private:
     float pixelsPerPoint_;
     std::vector<std::uint8_t> pixels_;
     bool failed_ = false;
+    struct RendererCopy {
+        const void* owner;
+        void* copy;
+        void (*release)(void*);
+    };
+    std::vector<RendererCopy> copies_;
 };
 
 // What a PNG file's header (its IHDR chunk, which must come first) says of the picture.

@@ -454,20 +454,48 @@ TEST_F(TextureCacheTest, RemovingAllTexturesReleasesWhatNothingElseHolds)
     writePng(dir / "b.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
     static std::vector<void*> released;
     released.clear();
-    int handleA = 0, handleB = 0;
+    auto release = [](void* copy) { released.push_back(copy); };
+    int copyA = 0, copyB = 0, otherRendererB = 0;
+    const int rendererOne = 0, rendererTwo = 0; // their addresses tell two renderers apart
     Texture* a = cache.get("a.png");
     Texture* b = cache.get("b.png");
     ASSERT_TRUE(a && b);
-    a->rendererHandle = &handleA;
-    b->rendererHandle = &handleB;
-    a->rendererRelease = b->rendererRelease = [](void* handle) { released.push_back(handle); };
+    a->keepRendererCopy(&rendererOne, &copyA, release);
+    b->keepRendererCopy(&rendererOne, &copyB, release);
+    b->keepRendererCopy(&rendererTwo, &otherRendererB, release);
+    EXPECT_EQ(b->rendererCopy(&rendererOne), &copyB);
+    EXPECT_EQ(b->rendererCopy(&rendererTwo), &otherRendererB);
 
     RefPtr<Texture> shown(b); // as a sprite on screen would
     cache.removeAllTextures();
     EXPECT_EQ(cache.count(), 0u);
-    EXPECT_EQ(released, std::vector<void*>{&handleA});
+    EXPECT_EQ(released, std::vector<void*>{&copyA});
     shown = nullptr;
-    EXPECT_EQ(released, (std::vector<void*>{&handleA, &handleB}));
+    EXPECT_EQ(released, (std::vector<void*>{&copyA, &copyB, &otherRendererB}));
+}
+
+// Each renderer drops only its own copy; a new copy of the same renderer replaces its old one.
+TEST_F(TextureCacheTest, EachRendererKeepsAndDropsOnlyItsOwnCopy)
+{
+    writePng(dir / "a.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
+    static std::vector<void*> released;
+    released.clear();
+    auto release = [](void* copy) { released.push_back(copy); };
+    int first = 0, second = 0, other = 0;
+    const int rendererOne = 0, rendererTwo = 0;
+    Texture* a = cache.get("a.png");
+    ASSERT_TRUE(a);
+    a->keepRendererCopy(&rendererOne, &first, release);
+    a->keepRendererCopy(&rendererTwo, &other, release);
+    a->keepRendererCopy(&rendererOne, &second, release);
+    EXPECT_EQ(released, std::vector<void*>{&first});
+    a->dropRendererCopy(&rendererOne);
+    EXPECT_EQ(released, (std::vector<void*>{&first, &second}));
+    EXPECT_EQ(a->rendererCopy(&rendererOne), nullptr);
+    EXPECT_EQ(a->rendererCopy(&rendererTwo), &other);
+    EXPECT_TRUE(a->hasRendererCopy());
+    a->dropRendererCopy(&rendererOne); // nothing left of it: nothing happens
+    EXPECT_EQ(released.size(), 2u);
 }
 
 } // namespace

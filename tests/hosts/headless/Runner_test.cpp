@@ -287,6 +287,34 @@ TEST_F(Runner, ShotScaleTwoWritesAShotOfTwiceTheSize)
     EXPECT_EQ(be32(20), 1920u);
 }
 
+// --renderer picks what draws the shots; --stats draws every frame and tells, on standard error,
+// each screen's busiest frame, leaving the trace as it is.
+TEST_F(Runner, TheRendererOptionPicksWhatDrawsAndStatsLeaveTheTraceAsItIs)
+{
+    for (const char* bad : {"vulkan", "SDL", "gles2"}) {
+        const RunResult refused = runner(assets() + " --renderer '" + bad + "'");
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_NE(refused.output.find("--renderer takes sdl or gles"), std::string::npos) << refused.output;
+    }
+    if (!RUNNER_SHOTS)
+        GTEST_SKIP() << "this runner was built without SDL's renderer: it takes no shots";
+    const std::string play = assets() + " --seed 1 " + script("wait 5\nshot menu\nwait 1\n");
+    const RunResult plain = runner(play + " --trace '" + (dir / "plain.txt").string() + "'");
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    for (const char* renderer : {"sdl", "gles"}) {
+        const fs::path shots = dir / renderer;
+        const RunResult run = runner(play + " --renderer " + renderer + " --stats --shots '" +
+                                     shots.string() + "' --trace '" + (dir / "traced.txt").string() + "'");
+        ASSERT_EQ(run.status, 0) << renderer << ": " << run.output;
+        EXPECT_EQ(readFile(dir / "traced.txt"), readFile(dir / "plain.txt")) << renderer;
+        EXPECT_TRUE(fs::is_regular_file(shots / "menu.png")) << renderer;
+        // Policy, splash and main menu, each with its busiest frame.
+        for (const char* screen :
+             {"stats Policy: busiest frame", "stats Splash: busiest frame", "stats MainMenu: busiest frame"})
+            EXPECT_NE(run.output.find(screen), std::string::npos) << renderer << ": " << run.output;
+    }
+}
+
 // The phone's system may kill the game at any moment. Killed over and over in the middle of a
 // play that writes its settings all the time, the game always finds a settings file it can load
 // (the old one or the new one), with nothing set aside as damaged.

@@ -1,8 +1,9 @@
-#include "engine/render/TextureUpload.h"
+#include "engine/render/sdl/SdlTextures.h"
 
 #include "engine/files/TextureCache.h"
 #include "engine/platform/Log.h"
-#include "engine/render/SdlLibrary.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/sdl/SdlLibrary.h"
 
 #include <string>
 
@@ -10,7 +11,7 @@ namespace engine {
 namespace {
 
 struct Upload {
-    std::weak_ptr<RendererToken> owner;
+    std::weak_ptr<SdlRendererKey> owner;
     Uploaded made; // no texture: the upload failed, do not retry for this renderer
 };
 
@@ -21,33 +22,6 @@ void releaseUpload(void* handle)
     if (upload->made.texture && !upload->owner.expired())
         sdl::loaded().DestroyTexture(upload->made.texture);
     delete upload;
-}
-
-void dropHandle(Texture& texture)
-{
-    if (texture.rendererHandle && texture.rendererRelease)
-        texture.rendererRelease(texture.rendererHandle);
-    texture.rendererHandle = nullptr;
-    texture.rendererRelease = nullptr;
-}
-
-Upload* currentUpload(const Texture& texture, const std::shared_ptr<RendererToken>& owner)
-{
-    if (texture.rendererRelease != releaseUpload)
-        return nullptr;
-    auto* upload = static_cast<Upload*>(texture.rendererHandle);
-    return upload->owner.lock() == owner ? upload : nullptr;
-}
-
-bool everyPixelOpaque(const std::uint8_t* rgba, int width, int height, std::size_t pitch)
-{
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = rgba + std::size_t(y) * pitch;
-        for (int x = 0; x < width; ++x)
-            if (row[std::size_t(x) * 4 + 3] != 255)
-                return false;
-    }
-    return true;
 }
 
 // Decoded straight into the texture's memory: the picture is never held twice, not even while it
@@ -70,7 +44,7 @@ Uploaded decodeIntoSdlTexture(Texture& texture, SDL_Renderer* renderer)
     auto* rgba = static_cast<std::uint8_t*>(memory);
     const bool decoded = texture.decodeInto(rgba, std::size_t(pitch));
     const bool opaque =
-        decoded && everyPixelOpaque(rgba, texture.width(), texture.height(), std::size_t(pitch));
+        decoded && everyPixelOpaque({texture.width(), texture.height(), rgba, std::size_t(pitch)});
     sdl::loaded().UnlockTexture(created);
     if (!decoded) {
         sdl::loaded().DestroyTexture(created); // the cache has reported the undecodable file
@@ -80,7 +54,7 @@ Uploaded decodeIntoSdlTexture(Texture& texture, SDL_Renderer* renderer)
     return {created, opaque};
 }
 
-Uploaded createSdlTexture(Texture& texture, const RendererToken& owner)
+Uploaded createSdlTexture(Texture& texture, const SdlRendererKey& owner)
 {
     if (!texture.decodable())
         return {}; // refused, and reported, before anything was made for it
@@ -106,29 +80,29 @@ Uploaded createSdlTexture(Texture& texture, const RendererToken& owner)
         return {};
     }
     sdl::loaded().SetTextureScaleMode(created, SDL_ScaleModeLinear);
-    const Uploaded made{created, everyPixelOpaque(pixels.data(), texture.width(), texture.height(),
-                                                  std::size_t(texture.width()) * 4)};
+    const Uploaded made{created, everyPixelOpaque({texture.width(), texture.height(), pixels.data(),
+                                                   std::size_t(texture.width()) * 4})};
     texture.releasePixels(); // SDL has its own copy now
     return made;
 }
 
 } // namespace
 
-Uploaded uploadedTexture(Texture& texture, const std::shared_ptr<RendererToken>& owner)
+Uploaded uploadedTexture(Texture& texture, const std::shared_ptr<SdlRendererKey>& owner)
 {
-    if (Upload* upload = currentUpload(texture, owner))
+    if (auto* upload = static_cast<Upload*>(texture.rendererCopy(owner->owner)))
         return upload->made;
-    dropHandle(texture);
     auto* upload = new Upload{owner, createSdlTexture(texture, *owner)};
-    texture.rendererHandle = upload;
-    texture.rendererRelease = releaseUpload;
+    texture.keepRendererCopy(owner->owner, upload, releaseUpload);
+    ++owner->uploads;
     return upload->made;
 }
 
-void dropUpload(Texture& texture, const std::shared_ptr<RendererToken>& owner)
+int takeUploadCount(const std::shared_ptr<SdlRendererKey>& owner)
 {
-    if (currentUpload(texture, owner))
-        dropHandle(texture);
+    const int uploads = owner->uploads;
+    owner->uploads = 0;
+    return uploads;
 }
 
 } // namespace engine

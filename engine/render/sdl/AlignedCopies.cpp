@@ -1,4 +1,4 @@
-#include "engine/render/AlignedCopies.h"
+#include "engine/render/sdl/AlignedCopies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,13 +8,6 @@ namespace {
 
 // Float noise below this share of a texel does not widen a copy by a whole texel.
 constexpr double kTexelSlack = 1e-3;
-
-// Edges within this of the axes count as along them: a quarter turn computed in floats leaves the
-// far corner of a huge quad a little off its axis.
-bool alongAxis(double off, double length)
-{
-    return std::abs(off) <= std::max(0.01, 1e-5 * std::abs(length));
-}
 
 // In doubles: a corner of a huge quad lies millions of pixels away, and the part on the target is
 // a small difference of such numbers.
@@ -83,21 +76,6 @@ bool visibleShares(double start, double length, double extent, double& share0, d
 }
 
 } // namespace
-
-bool isAligned(const TargetQuad& quad)
-{
-    if (!quad.finite())
-        return false;
-    const DVec across = between(quad.corners[0], quad.corners[1]),
-               up = between(quad.corners[0], quad.corners[3]);
-    const bool acrossIsX = std::abs(across.x) >= std::abs(across.y);
-    const double acrossLength = acrossIsX ? across.x : across.y, upLength = acrossIsX ? up.y : up.x;
-    if (acrossLength == 0 || upLength == 0 || !alongAxis(acrossIsX ? across.y : across.x, acrossLength) ||
-        !alongAxis(acrossIsX ? up.x : up.y, upLength))
-        return false;
-    const Vec2 uv0 = quad.uv[0], uv1 = quad.uv[1], uv3 = quad.uv[3];
-    return uv1.y == uv0.y && uv3.x == uv0.x && uv1.x > uv0.x && uv3.y < uv0.y;
-}
 
 void alignedCopies(const TargetQuad& quad, Size target, Size texels, std::vector<AlignedCopy>& copies)
 {

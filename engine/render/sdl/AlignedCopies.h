@@ -8,7 +8,7 @@
 // texels, which moves no pixel.
 
 #include "engine/base/Geometry.h"
-#include "engine/render/TargetQuad.h"
+#include "engine/render/QuadReading.h"
 
 #include <vector>
 
@@ -30,13 +30,8 @@ struct AlignedCopy {
     bool mirrored = false; // the picture's rows reversed before it is turned
 };
 
-// Whether the quad's edges run along the target's axes, its picture not squashed to nothing, and
-// its picture coordinates a plain part of the picture (left to right along its bottom edge, bottom
-// to top along its left edge), as every draw-list quad's are.
-bool isAligned(const TargetQuad& quad);
-
-// The copies that draw the part of an aligned quad lying on a target of `target` pixels, for a
-// picture of `texels`. Appended to `copies`; none when nothing of it lies there.
+// The copies that draw the part of an aligned quad (isAligned, QuadReading.h) lying on a target of `target`
+// pixels, for a picture of `texels`. Appended to `copies`; none when nothing of it lies there.
 void alignedCopies(const TargetQuad& quad, Size target, Size texels, std::vector<AlignedCopy>& copies);
 
 } // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/render/SdlLibrary.h"
+#include "engine/render/sdl/SdlLibrary.h"
 
 #include "engine/platform/Log.h"
 
@@ -32,9 +32,9 @@ const Functions* load()
     }
     static Functions functions;
     const char* missing = nullptr;
-#define DAYLOOP_SDL_LOOKUP(name)                                                                    \
-    functions.name = reinterpret_cast<decltype(functions.name)>(::dlsym(library, "SDL_" #name));    \
-    if (!functions.name && !missing)                                                                \
+#define DAYLOOP_SDL_LOOKUP(name)                                                                             \
+    functions.name = reinterpret_cast<decltype(functions.name)>(::dlsym(library, "SDL_" #name));             \
+    if (!functions.name && !missing)                                                                         \
         missing = "SDL_" #name;
     DAYLOOP_SDL_DRAWING(DAYLOOP_SDL_LOOKUP)
 #undef DAYLOOP_SDL_LOOKUP
