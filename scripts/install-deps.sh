@@ -7,7 +7,9 @@
 # multiarch (the arm64 architecture is added to dpkg when missing), and qemu-user-static, which
 # runs the arm64 tests here (scripts/test-arm64.sh) on Debian's arm64 C and C++ runtime
 # (libstdc++6:arm64). libandroid-json-java is org.json, which the Java host class reads its
-# messages with (Android has it built in). Set DAYLOOP_NO_ARM64=1 to leave the arm64 part out.
+# messages with (Android has it built in). The OpenGL ES renderer is built against the headers of
+# libegl-dev and libgles-dev and drawn headless by Mesa (libegl-mesa0, and llvmpipe in
+# libgl1-mesa-dri) on its surfaceless platform. Set DAYLOOP_NO_ARM64=1 to leave the arm64 part out.
 #
 # The browser build and its tests (scripts/web.sh) take Debian's emscripten and chromium, large
 # both, and playwright-core from the npm registry (the version and checksum in
@@ -18,7 +20,8 @@ set -eu
 cd "$(dirname "$0")/.."
 
 packages="build-essential cmake pkg-config git
-  libjansson-dev libsimdjson-dev libpng-dev libsdl2-dev libsdl2-mixer-dev libcli11-dev
+  libjansson-dev libsimdjson-dev libpng-dev libsdl2-dev libsdl2-mixer-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless libandroid-json-java xvfb xauth
   clang libclang-rt-dev binutils"

@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csetjmp>
@@ -148,8 +149,40 @@ Texture::Texture(std::string name, std::filesystem::path path, int width, int he
 
 Texture::~Texture()
 {
-    if (rendererRelease && rendererHandle)
-        rendererRelease(rendererHandle);
+    for (const RendererCopy& copy : copies_)
+        copy.release(copy.copy);
+}
+
+const void* Texture::newCopyOwner()
+{
+    // Numbers, never addresses: they are not used again.
+    static std::atomic<std::uintptr_t> last{0};
+    return reinterpret_cast<const void*>(++last);
+}
+
+void* Texture::rendererCopy(const void* owner) const
+{
+    for (const RendererCopy& copy : copies_)
+        if (copy.owner == owner)
+            return copy.copy;
+    return nullptr;
+}
+
+void Texture::keepRendererCopy(const void* owner, void* copy, void (*releaseCopy)(void* copy))
+{
+    dropRendererCopy(owner);
+    copies_.push_back({owner, copy, releaseCopy});
+}
+
+void Texture::dropRendererCopy(const void* owner)
+{
+    for (std::size_t i = 0; i < copies_.size(); ++i)
+        if (copies_[i].owner == owner) {
+            const RendererCopy dropped = copies_[i];
+            copies_.erase(copies_.begin() + std::ptrdiff_t(i));
+            dropped.release(dropped.copy);
+            return;
+        }
 }
 
 namespace {
@@ -288,9 +321,24 @@ Texture* TextureCache::get(const std::string& name)
     auto path = Files::instance().fullPath(name);
     if (!path)
         return nullptr;
+    // The name resolves in the root's set; the set in use has the same picture at the same place
+    // under its folder (asked of the picture source, which knows what a host will have). Where it
+    // has none, the root's picture serves at the root's scale.
+    const PictureSet& set = sets_[inUse_];
+    float pixelsPerPoint = set.pixelsPerPoint;
     PngHeader header;
     std::uintmax_t fileBytes = 0;
-    if (!source_->header(*path, header, fileBytes)) {
+    bool known = false;
+    if (!set.folder.empty()) {
+        const std::filesystem::path& root = Files::instance().root();
+        std::filesystem::path twin = root / set.folder / path->lexically_relative(root);
+        known = source_->header(twin, header, fileBytes);
+        if (known)
+            path = std::move(twin);
+        else
+            pixelsPerPoint = rootSet().pixelsPerPoint;
+    }
+    if (!known && !source_->header(*path, header, fileBytes)) {
         log::error("texture " + name + ": " + path->string() + " is not a PNG picture");
         return nullptr;
     }
@@ -299,7 +347,7 @@ Texture* TextureCache::get(const std::string& name)
     if (!refused.empty())
         log::error("texture " + name + ": cannot decode " + path->string() + ": " + refused);
     RefPtr<Texture> texture(
-        new Texture(name, *path, int(header.width), int(header.height), contentScale_, refused.empty()));
+        new Texture(name, *path, int(header.width), int(header.height), pixelsPerPoint, refused.empty()));
     textures_.emplace(name, texture);
     return texture.get();
 }
@@ -315,13 +363,66 @@ void TextureCache::forEachTexture(const std::function<void(Texture&)>& visit) co
         visit(*texture);
 }
 
+namespace {
+bool scaleInRange(float pixelsPerPoint)
+{
+    return pixelsPerPoint >= 0.25f && pixelsPerPoint <= 8;
+}
+} // namespace
+
 void TextureCache::setContentScale(float pixelsPerPoint)
 {
-    if (!(pixelsPerPoint >= 0.25f && pixelsPerPoint <= 8)) {
+    if (!scaleInRange(pixelsPerPoint)) {
         log::error("content scale " + std::to_string(pixelsPerPoint) + " is out of range; 1 is kept");
         pixelsPerPoint = 1;
     }
-    contentScale_ = pixelsPerPoint;
+    sets_ = {{pixelsPerPoint, ""}};
+    inUse_ = 0;
+}
+
+void TextureCache::setPictureSets(std::vector<PictureSet> sets)
+{
+    std::string why;
+    std::size_t roots = 0;
+    for (std::size_t i = 0; i < sets.size() && why.empty(); ++i) {
+        roots += sets[i].folder.empty();
+        if (!scaleInRange(sets[i].pixelsPerPoint))
+            why = "a scale of " + std::to_string(sets[i].pixelsPerPoint) + " (0.25 to 8)";
+        for (std::size_t j = 0; j < i; ++j)
+            if (sets[j].folder == sets[i].folder)
+                why = "the folder \"" + sets[i].folder + "\" twice";
+    }
+    if (why.empty() && roots != 1)
+        why = std::to_string(roots) + " sets at the asset root (one wanted)";
+    if (!why.empty()) {
+        log::error("picture sets refused: " + why + "; the sets are kept as they were");
+        return;
+    }
+    sets_ = std::move(sets);
+    inUse_ = std::size_t(
+        std::find_if(sets_.begin(), sets_.end(), [](const PictureSet& set) { return set.folder.empty(); }) -
+        sets_.begin());
+}
+
+void TextureCache::useSetForScreen(float screenPixelsPerPoint)
+{
+    std::size_t chosen = 0;
+    for (std::size_t i = 1; i < sets_.size(); ++i)
+        if (sets_[i].pixelsPerPoint > sets_[chosen].pixelsPerPoint)
+            chosen = i; // the most pixels, unless one of fewer will do
+    for (std::size_t i = 0; i < sets_.size(); ++i)
+        if (screenPixelsPerPoint <= sets_[i].pixelsPerPoint * kMostStretch &&
+            sets_[i].pixelsPerPoint < sets_[chosen].pixelsPerPoint)
+            chosen = i;
+    inUse_ = chosen;
+}
+
+const TextureCache::PictureSet& TextureCache::rootSet() const
+{
+    for (const PictureSet& set : sets_)
+        if (set.folder.empty())
+            return set;
+    return sets_.front(); // setPictureSets keeps one at the root
 }
 
 } // namespace engine

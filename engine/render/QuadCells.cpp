@@ -30,7 +30,10 @@ bool reachesPastGuardBand(const TargetQuad& quad, Size target)
     return false;
 }
 
-bool cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<TargetQuad>& cells)
+namespace {
+
+// The cells, into `cells` unless it is null (then only whether they are few enough).
+bool cut(const TargetQuad& quad, Size target, float side, std::vector<TargetQuad>* cells)
 {
     if (!quad.finite())
         return true;
@@ -44,7 +47,8 @@ bool cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<T
         return true;
     const double acrossLength = std::hypot(across.x, across.y), upLength = std::hypot(up.x, up.y);
     if (acrossLength <= side && upLength <= side && !reachesPastGuardBand(quad, target)) {
-        cells.push_back(quad);
+        if (cells)
+            cells->push_back(quad);
         return true;
     }
     // The band's corners in shares of the two edges: the range of the quad that can reach it.
@@ -68,6 +72,8 @@ bool cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<T
     const double columnCount = std::ceil((aMax - aMin) / aStep), rowCount = std::ceil((bMax - bMin) / bStep);
     if (!(columnCount * rowCount <= kMaxCells))
         return false;
+    if (!cells)
+        return true;
     const int columns = int(columnCount), rows = int(rowCount);
     // A cell's corners, worked out the same way by every cell that shares them.
     auto shareA = [&](int i) { return std::min(aMin + i * aStep, aMax); };
@@ -95,9 +101,21 @@ bool cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<T
             corner(a1, b1, cell.corners[2], cell.uv[2]);
             corner(a0, b1, cell.corners[3], cell.uv[3]);
             if (placed(cell))
-                cells.push_back(cell);
+                cells->push_back(cell);
         }
     return true;
+}
+
+} // namespace
+
+bool cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<TargetQuad>& cells)
+{
+    return cut(quad, target, side, &cells);
+}
+
+bool fewEnoughCells(const TargetQuad& quad, Size target, float side)
+{
+    return cut(quad, target, side, nullptr);
 }
 
 float sdlCellSide(int width)

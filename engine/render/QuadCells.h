@@ -15,7 +15,7 @@
 // or missed.
 
 #include "engine/base/Geometry.h"
-#include "engine/render/TargetQuad.h"
+#include "engine/render/QuadReading.h"
 
 #include <vector>
 
@@ -36,6 +36,9 @@ inline constexpr double kMaxCells = 1 << 14;
 // with a corner that is not a number; nothing, and false, for one that would take more than
 // kMaxCells cells.
 bool cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<TargetQuad>& cells);
+// Whether cutIntoCells would take kMaxCells cells at most, worked out without making them: a
+// renderer that draws such a quad otherwise leaves out the same quads.
+bool fewEnoughCells(const TargetQuad& quad, Size target, float side);
 
 // The longest cell side at which SDL's software renderer draws a picture `width` texels wide
 // right, with room to spare (plain colour counts as a narrow picture: its triangles overflow too,

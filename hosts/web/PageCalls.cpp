@@ -6,8 +6,11 @@
 
 // clang-format off
 EM_JS(void, js_fetch_picture, (const char* name), { Module.dayloopPage.fetchPicture(UTF8ToString(name)); });
-EM_JS(int, js_play_effect, (const char* name, int loop, float pitch, float pan, float gain), {
-    return Module.dayloopPage.audio.playEffect(UTF8ToString(name), !!loop, pitch, pan, gain);
+EM_JS(void, js_play_effect, (int id, const char* name, int loop, float pitch, float pan, float gain), {
+    Module.dayloopPage.audio.playEffect(id, UTF8ToString(name), !!loop, pitch, pan, gain);
+});
+EM_JS(void, js_schedule_sound, (int id, double start, double stop, const double* ramps, int count), {
+    Module.dayloopPage.audio.schedule(id, start, stop, HEAPF64.slice(ramps >> 3, (ramps >> 3) + count));
 });
 EM_JS(void, js_stop_all_effects, (), { Module.dayloopPage.audio.stopAllEffects(); });
 EM_JS(void, js_play_music, (const char* name, int loop), {
@@ -46,9 +49,13 @@ void fetchPicture(const std::string& name)
     js_fetch_picture(name.c_str());
 }
 
-int playEffect(const std::string& name, bool loop, float pitch, float pan, float gain)
+void playEffect(int id, const std::string& name, bool loop, float pitch, float pan, float gain)
 {
-    return js_play_effect(name.c_str(), loop, pitch, pan, gain);
+    js_play_effect(id, name.c_str(), loop, pitch, pan, gain);
+}
+void scheduleSound(int id, double start, double stop, const std::vector<double>& ramps)
+{
+    js_schedule_sound(id, start, stop, ramps.data(), int(ramps.size()));
 }
 void stopAllEffects()
 {

@@ -5,12 +5,17 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace web::page {
 
 void fetchPicture(const std::string& name);
 
-int playEffect(const std::string& name, bool loop, float pitch, float pan, float gain);
+// Sound `id`: fetched and decoded, then reported ready (dayloop_sound_ready) or dropped.
+void playEffect(int id, const std::string& name, bool loop, float pitch, float pan, float gain);
+// When it starts, its voice-rule gain as ramps (at, from, until, to; four numbers each) and where
+// it is cut off, in seconds of the page's audio clock; a start of infinity: never heard.
+void scheduleSound(int id, double start, double stop, const std::vector<double>& ramps);
 void stopAllEffects();
 void playMusic(const std::string& name, bool loop);
 void stopMusic();

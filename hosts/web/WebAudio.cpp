@@ -2,6 +2,9 @@
 
 #include "engine/files/Files.h"
 #include "hosts/web/PageCalls.h"
+#include "hosts/web/VoiceSchedule.h"
+
+#include <vector>
 
 namespace web {
 namespace {
@@ -20,12 +23,57 @@ int WebAudio::playEffect(const std::string& path, bool loop, float pitch, float 
 {
     traced_.playEffect(path, loop, pitch, pan, gain);
     const auto name = nameUnderRoot(path);
-    return name ? page::playEffect(*name, loop, pitch, pan, gain) : 0;
+    if (!name)
+        return 0;
+    const int id = nextId_++;
+    sounds_[id] = Sound{.role = engine::Audio::roleOf(path), .loop = loop, .pitch = pitch};
+    page::playEffect(id, *name, loop, pitch, pan, gain);
+    return id;
+}
+
+void WebAudio::soundReady(int id, double length, double now)
+{
+    const auto it = sounds_.find(id);
+    if (it == sounds_.end())
+        return; // stopped meanwhile
+    Sound& sound = it->second;
+    const float rate = sound.pitch > 0.25f && sound.pitch < 4.0f ? sound.pitch : 1.0f; // as the page plays it
+    sound.rule = rule_.add(sound.role, now, sound.loop ? engine::VoiceRule::kForever : length / rate);
+    scheduleAll(now);
+}
+
+void WebAudio::soundDropped(int id)
+{
+    sounds_.erase(id);
+}
+
+void WebAudio::scheduleAll(double now)
+{
+    std::vector<double> ramps;
+    for (auto it = sounds_.begin(); it != sounds_.end();) {
+        const Sound& sound = it->second;
+        if (sound.rule == 0) { // still loading
+            ++it;
+            continue;
+        }
+        const SoundSchedule schedule = scheduleOf(rule_, sound.rule, now);
+        if (rule_.done(sound.rule, now) && now >= schedule.start) {
+            it = sounds_.erase(it); // over: the page's source has ended by itself, or does now
+            continue;
+        }
+        ramps.clear();
+        for (const GainRamp& ramp : schedule.ramps)
+            ramps.insert(ramps.end(), {ramp.at, double(ramp.from), ramp.until, double(ramp.to)});
+        page::scheduleSound(it->first, schedule.start, schedule.stop, ramps);
+        ++it;
+    }
 }
 
 void WebAudio::stopAllEffects()
 {
     traced_.stopAllEffects();
+    rule_.clear();
+    sounds_.clear();
     page::stopAllEffects();
 }
 

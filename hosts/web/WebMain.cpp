@@ -94,6 +94,7 @@ struct Game {
     PageStorage storage;
     web::StoredFileOps storedFiles{storage, kStoragePrefix};
     std::unique_ptr<web::ScriptPlayer> player;
+    web::WebAudio* audio = nullptr; // the game's in real time (owned by engine::Audio)
     hosts::FramePacer pacer{1.0 / 30};
     double nextFrameAt = 0;
     std::string returned; // what the last call that returns text handed out
@@ -175,10 +176,13 @@ EMSCRIPTEN_KEEPALIVE const char* dayloop_start(const char* script, int seed, int
     config.seed = std::uint64_t(seed);
     config.frameWidth = width;
     config.frameHeight = height;
-    if (script)
+    if (script) {
         config.audio = std::make_unique<engine::TraceAudio>();
-    else
-        config.audio = std::make_unique<web::WebAudio>();
+    } else {
+        auto audio = std::make_unique<web::WebAudio>();
+        game->audio = audio.get();
+        config.audio = std::move(audio);
+    }
     dayloop::Runtime::start(std::move(config));
     game->pacer.setInterval(dayloop::Runtime::animationInterval());
     if (script)
@@ -239,6 +243,19 @@ EMSCRIPTEN_KEEPALIVE int dayloop_frame(double now)
         return kEnded;
     }
     return game->pictures->pending() > 0 ? kLoading : kStepped;
+}
+
+// The page's answers about the sounds it was asked to play.
+EMSCRIPTEN_KEEPALIVE void dayloop_sound_ready(int id, double length, double now)
+{
+    if (game->audio)
+        game->audio->soundReady(id, length, now);
+}
+
+EMSCRIPTEN_KEEPALIVE void dayloop_sound_dropped(int id)
+{
+    if (game->audio)
+        game->audio->soundDropped(id);
 }
 
 // A pointer event in canvas pixels: 0 down, 1 move, 2 up, 3 cancel.
@@ -305,6 +322,12 @@ EMSCRIPTEN_KEEPALIVE const char* dayloop_design_at(float x, float y)
 {
     const engine::Vec2 window = engine::View::instance().toWindow({x, y});
     return handOut(std::to_string(window.x) + " " + std::to_string(window.y));
+}
+
+// A sound played as the game plays its effects (for tests of the page's sound).
+EMSCRIPTEN_KEEPALIVE void dayloop_play_sound(const char* path)
+{
+    engine::Audio::backend().playEffect(path, false, 1.0f, 0.0f, 1.0f);
 }
 
 // The game's clock, in seconds: it stands still in the background and while pictures come.

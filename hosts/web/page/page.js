@@ -88,7 +88,8 @@
     constructor() {
       this.context = null;
       this.buffers = new Map(); // name -> Promise<AudioBuffer or null>
-      this.effects = new Map(); // id -> source
+      this.effects = new Map(); // id -> its buffer, nodes and schedule
+      this.schedules = new Map(); // id -> the last schedule of the last sounds, for the page's tests
       this.nextId = 1;
       this.generation = 0; // stopAllEffects() drops effects still loading
       this.music = { name: null, source: null, serial: 0 };
@@ -135,34 +136,73 @@
       return this.buffers.get(name);
     }
 
-    playEffect(name, loop, pitch, pan, gain) {
+    // Decoded, then handed to the game's voice rule, which says when it starts and how loud it is
+    // from moment to moment (schedule()).
+    playEffect(id, name, loop, pitch, pan, gain) {
       const context = this.ready();
-      if (!context) return 0;
-      const id = this.nextId++;
+      if (!context) return game._dayloop_sound_dropped(id);
       const generation = this.generation;
       const asked = performance.now();
       this.buffer(name).then((buffer) => {
         // Late by more than a moment, a tap's sound would answer nothing the child did.
-        if (!buffer || generation !== this.generation || (!loop && performance.now() - asked > 1000)) return;
-        const source = context.createBufferSource();
-        source.buffer = buffer;
-        source.loop = loop;
-        source.playbackRate.value = pitch > 0.25 && pitch < 4 ? pitch : 1;
+        if (!buffer || generation !== this.generation || (!loop && performance.now() - asked > 1000)) {
+          game._dayloop_sound_dropped(id);
+          return;
+        }
         const level = context.createGain();
         level.gain.value = gain > 0 ? Math.min(gain, 1) : 0;
+        const rule = context.createGain(); // the voice rule's part
+        rule.gain.value = 0;
         const panner = context.createStereoPanner();
         panner.pan.value = Number.isFinite(pan) ? Math.max(-1, Math.min(1, pan)) : 0;
-        source.connect(level).connect(panner).connect(context.destination);
-        source.onended = () => this.effects.delete(id);
-        this.effects.set(id, source);
-        source.start();
+        level.connect(rule).connect(panner).connect(context.destination);
+        const rate = pitch > 0.25 && pitch < 4 ? pitch : 1;
+        this.effects.set(id, { name, buffer, loop, rate, level, rule, source: null, start: null });
+        game._dayloop_sound_ready(id, buffer.duration, context.currentTime);
       });
-      return id;
+    }
+
+    // Sound `id` from the voice rule: its start, its gain as ramps [at, from, until, to, ...] and
+    // where it is cut off, on the context's clock. A start of Infinity: it gave way unheard.
+    schedule(id, start, stop, ramps) {
+      const sound = this.effects.get(id);
+      if (!sound) return;
+      this.schedules.delete(id);
+      this.schedules.set(id, { name: sound.name, start, ramps: Array.from(ramps), stop });
+      if (this.schedules.size > 32) this.schedules.delete(this.schedules.keys().next().value);
+      if (!Number.isFinite(start)) {
+        if (sound.source) sound.source.stop();
+        this.effects.delete(id);
+        return;
+      }
+      const context = this.context;
+      if (sound.source === null || sound.start !== start) {
+        // Not started yet and moved (a waiting line behind a newer one): made again.
+        if (sound.source) sound.source.stop();
+        const source = context.createBufferSource();
+        source.buffer = sound.buffer;
+        source.loop = sound.loop;
+        source.playbackRate.value = sound.rate;
+        source.connect(sound.level);
+        source.onended = () => {
+          if (this.effects.get(id)?.source === source) this.effects.delete(id);
+        };
+        source.start(Math.max(start, context.currentTime));
+        sound.source = source;
+        sound.start = start;
+      }
+      const gain = sound.rule.gain;
+      gain.cancelScheduledValues(0);
+      for (let i = 0; i + 3 < ramps.length; i += 4) {
+        gain.setValueAtTime(ramps[i + 1], ramps[i]);
+        if (ramps[i + 2] > ramps[i]) gain.linearRampToValueAtTime(ramps[i + 3], ramps[i + 2]);
+      }
+      if (Number.isFinite(stop)) sound.source.stop(Math.max(stop, context.currentTime));
     }
 
     stopAllEffects() {
       this.generation++;
-      for (const source of this.effects.values()) source.stop();
+      for (const sound of this.effects.values()) sound.source?.stop();
       this.effects.clear();
     }
 
@@ -206,7 +246,8 @@
         musicSamples: source ? source.buffer.length : 0,
         musicRate: source ? source.buffer.sampleRate : 0,
         volume: this.volume,
-        effects: this.effects.size,
+        now: this.context ? this.context.currentTime : 0,
+        sounds: [...this.schedules.values()],
       };
     }
   }
@@ -464,6 +505,9 @@
       return onPage(game.ccall('dayloop_design_at', 'string', ['number', 'number'], [x, y]));
     },
     time: () => game._dayloop_time(),
+    playSound(path) {
+      game.ccall('dayloop_play_sound', null, ['string'], [path]);
+    },
     audio: () => page.audio.state(),
   };
 

@@ -72,6 +72,7 @@ protected:
     void TearDown() override
     {
         cache.removeAllTextures();
+        cache.setContentScale(1);
         Files::instance().setRoot(".");
     }
 
@@ -210,6 +211,91 @@ TEST_F(TextureCacheTest, TheContentScaleGivesPicturesTheirSizeInDesignPoints)
     }
     cache.removeAllTextures();
     EXPECT_EQ(cache.get("pic.png")->size(), Size(2, 1)) << "loaded again at scale 1";
+}
+
+TEST_F(TextureCacheTest, EachScreenGetsTheSetItNeeds)
+{
+    struct Case {
+        float screen; // screen pixels per design point
+        float scale;  // of the set it gets
+    };
+    const std::vector<TextureCache::PictureSet> twoSets{{1, "1x"}, {2, ""}};
+    const std::vector<TextureCache::PictureSet> threeSets{{2, ""}, {3, "3x"}, {1, "1x"}};
+    const struct {
+        const std::vector<TextureCache::PictureSet>& sets;
+        std::vector<Case> cases;
+    } tables[] = {
+        {twoSets,
+         {{0.5f, 1}, {1, 1}, {1.25f, 1}, {1.2501f, 2}, {1.7f, 2}, {2.5f, 2}, {4, 2}, {std::nanf(""), 2}}},
+        {threeSets, {{0.67f, 1}, {1.25f, 1}, {1.3f, 2}, {2.5f, 2}, {2.6f, 3}, {9, 3}}},
+    };
+    for (const auto& table : tables) {
+        cache.setPictureSets(table.sets);
+        for (const Case& c : table.cases) {
+            cache.useSetForScreen(c.screen);
+            EXPECT_EQ(cache.contentScale(), c.scale) << "a screen of " << c.screen << " pixels a point";
+        }
+    }
+    EXPECT_TRUE(log.errors.empty());
+}
+
+// The set in use has its own file of each picture, the same size in design points; one it lacks
+// comes from the root's set, at the root's scale.
+TEST_F(TextureCacheTest, APictureComesFromTheSetInUseAtTheSameSizeInDesignPoints)
+{
+    fs::create_directories(dir / "misc");
+    fs::create_directories(dir / "1x" / "misc");
+    const Bytes twice{1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255, 4, 4, 4, 255};
+    writePng(dir / "misc" / "pic.png", {"rgba", 2, 2, PNG_COLOR_TYPE_RGBA, 8, false, twice, {}, {}, twice});
+    const Bytes once{9, 9, 9, 255};
+    writePng(dir / "1x" / "misc" / "pic.png",
+             {"rgba", 1, 1, PNG_COLOR_TYPE_RGBA, 8, false, once, {}, {}, once});
+    writePng(dir / "misc" / "only.png", {"rgba", 2, 2, PNG_COLOR_TYPE_RGBA, 8, false, twice, {}, {}, twice});
+    Files::instance().addSearchPath("misc");
+    cache.setPictureSets({{1, "1x"}, {2, ""}});
+    struct Case {
+        float screen;
+        const char* name;
+        int width;        // pixels of the file it came from
+        std::uint8_t red; // its first pixel's
+    };
+    for (const Case& c : {Case{2, "pic.png", 2, 1}, Case{1, "pic.png", 1, 9}, Case{1, "only.png", 2, 1},
+                          Case{1, "misc/pic.png", 1, 9}}) {
+        cache.removeAllTextures();
+        cache.useSetForScreen(c.screen);
+        Texture* texture = cache.get(c.name);
+        ASSERT_NE(texture, nullptr) << c.name;
+        EXPECT_EQ(texture->size(), Size(1, 1)) << c.name << " on a screen of " << c.screen;
+        EXPECT_EQ(texture->width(), c.width) << c.name << " on a screen of " << c.screen;
+        ASSERT_FALSE(texture->pixels().empty());
+        EXPECT_EQ(texture->pixels()[0], c.red) << c.name << " on a screen of " << c.screen;
+    }
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.missings.empty());
+    EXPECT_EQ(cache.get("none.png"), nullptr);
+    EXPECT_EQ(log.missings.size(), 1u) << "a picture in no set is missing, once";
+}
+
+TEST_F(TextureCacheTest, PictureSetsThatCannotWorkAreRefusedAndTheOldOnesKept)
+{
+    cache.setPictureSets({{1, "1x"}, {2, ""}});
+    cache.useSetForScreen(1);
+    const std::vector<std::vector<TextureCache::PictureSet>> refused{
+        {},                            // nothing at the root
+        {{1, "1x"}, {3, "3x"}},        // nor here
+        {{1, ""}, {2, ""}},            // two at the root
+        {{2, ""}, {1, "a"}, {3, "a"}}, // one folder for two scales
+        {{0, ""}},                     // a scale out of range
+        {{2, ""}, {std::nanf(""), "b"}},
+    };
+    for (const auto& sets : refused) {
+        log.errors.clear();
+        cache.setPictureSets(sets);
+        EXPECT_EQ(log.errors.size(), 1u) << sets.size() << " sets";
+        EXPECT_EQ(cache.contentScale(), 1) << "the set in use stays";
+    }
+    cache.useSetForScreen(2);
+    EXPECT_EQ(cache.contentScale(), 2) << "the old sets stay";
 }
 
 TEST_F(TextureCacheTest, PixelsAreDecodedOnDemandAndKeptUntilReleased)
@@ -368,20 +454,48 @@ TEST_F(TextureCacheTest, RemovingAllTexturesReleasesWhatNothingElseHolds)
     writePng(dir / "b.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
     static std::vector<void*> released;
     released.clear();
-    int handleA = 0, handleB = 0;
+    auto release = [](void* copy) { released.push_back(copy); };
+    int copyA = 0, copyB = 0, otherRendererB = 0;
+    const int rendererOne = 0, rendererTwo = 0; // their addresses tell two renderers apart
     Texture* a = cache.get("a.png");
     Texture* b = cache.get("b.png");
     ASSERT_TRUE(a && b);
-    a->rendererHandle = &handleA;
-    b->rendererHandle = &handleB;
-    a->rendererRelease = b->rendererRelease = [](void* handle) { released.push_back(handle); };
+    a->keepRendererCopy(&rendererOne, &copyA, release);
+    b->keepRendererCopy(&rendererOne, &copyB, release);
+    b->keepRendererCopy(&rendererTwo, &otherRendererB, release);
+    EXPECT_EQ(b->rendererCopy(&rendererOne), &copyB);
+    EXPECT_EQ(b->rendererCopy(&rendererTwo), &otherRendererB);
 
     RefPtr<Texture> shown(b); // as a sprite on screen would
     cache.removeAllTextures();
     EXPECT_EQ(cache.count(), 0u);
-    EXPECT_EQ(released, std::vector<void*>{&handleA});
+    EXPECT_EQ(released, std::vector<void*>{&copyA});
     shown = nullptr;
-    EXPECT_EQ(released, (std::vector<void*>{&handleA, &handleB}));
+    EXPECT_EQ(released, (std::vector<void*>{&copyA, &copyB, &otherRendererB}));
+}
+
+// Each renderer drops only its own copy; a new copy of the same renderer replaces its old one.
+TEST_F(TextureCacheTest, EachRendererKeepsAndDropsOnlyItsOwnCopy)
+{
+    writePng(dir / "a.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
+    static std::vector<void*> released;
+    released.clear();
+    auto release = [](void* copy) { released.push_back(copy); };
+    int first = 0, second = 0, other = 0;
+    const int rendererOne = 0, rendererTwo = 0;
+    Texture* a = cache.get("a.png");
+    ASSERT_TRUE(a);
+    a->keepRendererCopy(&rendererOne, &first, release);
+    a->keepRendererCopy(&rendererTwo, &other, release);
+    a->keepRendererCopy(&rendererOne, &second, release);
+    EXPECT_EQ(released, std::vector<void*>{&first});
+    a->dropRendererCopy(&rendererOne);
+    EXPECT_EQ(released, (std::vector<void*>{&first, &second}));
+    EXPECT_EQ(a->rendererCopy(&rendererOne), nullptr);
+    EXPECT_EQ(a->rendererCopy(&rendererTwo), &other);
+    EXPECT_TRUE(a->hasRendererCopy());
+    a->dropRendererCopy(&rendererOne); // nothing left of it: nothing happens
+    EXPECT_EQ(released.size(), 2u);
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 #include "engine/files/TextureCache.h"
 
 #if DAYLOOP_UPLOAD
-#include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/DrawList.h"
 #endif
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     engine::log::setSink(&sink);
     engine::Files::instance().setRoot(fuzz::scratch());
 #if DAYLOOP_UPLOAD
-    renderer = engine::Renderer::headless(int(kTarget), int(kTarget));
+    renderer = engine::SdlRenderer::headless(int(kTarget), int(kTarget));
     if (!renderer)
         fuzz::broken("a headless renderer can be made", sink.lastError);
     renderer->setDesignSize({kTarget, kTarget});

@@ -1,16 +1,19 @@
-// Pictures as large as the screen and far larger, turned, mirrored and magnified, drawn by SDL's
-// software renderer. Its triangles picked the wrong part of a large picture (or read outside it
-// and crashed), and its mirrored copies asked for memory the size of the whole magnified picture.
-// Every pixel of the frame is checked against the point of the picture that the quad puts there.
+// Pictures as large as the screen and far larger, turned, mirrored and magnified, drawn by each
+// renderer. SDL's software renderer picked the wrong part of a large picture in its triangles (or
+// read outside it and crashed), and its mirrored copies asked for memory the size of the whole
+// magnified picture. Every pixel of the frame is checked against the point of the picture that
+// the quad puts there.
 
 #include "engine/files/Files.h"
 #include "engine/files/TextureCache.h"
+#include "engine/render/Offscreen.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/TargetQuad.h"
+#include "engine/render/QuadReading.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Sprite.h"
 #include "support/DamagedPng.h"
+#include "support/EachRenderer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -101,7 +104,7 @@ struct Placement {
     int opacity = 255;
 };
 
-class LargePictures : public ::testing::TestWithParam<std::tuple<Placement, int>> {
+class LargePictures : public ::testing::TestWithParam<std::tuple<Placement, int, RendererKind>> {
 protected:
     static void SetUpTestSuite()
     {
@@ -188,9 +191,11 @@ Judged judge(const RgbaImage& frame, const DrawQuad& quad, Size design, int opac
 
 TEST_P(LargePictures, EveryPixelShowsThePartOfThePictureThatLandsThere)
 {
-    const auto& [placement, shotScale] = GetParam();
+    const auto& [placement, shotScale, kind] = GetParam();
+    if (kind == RendererKind::Gles && !test::glesMissing().empty())
+        GTEST_SKIP() << test::glesMissing();
     const Size design{640, 960};
-    std::unique_ptr<Renderer> renderer = Renderer::headless(640 * shotScale, 960 * shotScale);
+    std::unique_ptr<Renderer> renderer = offscreenRenderer(kind, 640 * shotScale, 960 * shotScale);
     ASSERT_TRUE(renderer);
     RefPtr<Node> root = Node::create();
     RefPtr<Sprite> sprite = Sprite::create("background.png");
@@ -216,8 +221,10 @@ TEST_P(LargePictures, EveryPixelShowsThePartOfThePictureThatLandsThere)
     EXPECT_EQ(judged.wrong, 0) << judged.first;
     EXPECT_TRUE(log.errors.empty()) << log.errors[0];
     // Nothing near the size of the magnified picture: at most a few frames' worth at once.
-    ASSERT_TRUE(allocations.watching());
-    EXPECT_LE(SdlAllocations::largest(), std::size_t(frame.width) * frame.height * 4 * 2);
+    if (kind == RendererKind::Sdl) {
+        ASSERT_TRUE(allocations.watching());
+        EXPECT_LE(SdlAllocations::largest(), std::size_t(frame.width) * frame.height * 4 * 2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,16 +241,16 @@ INSTANTIATE_TEST_SUITE_P(
                           Placement{"MirroredScale100000", -100000, 100000, 0},
                           Placement{"MirroredScale100000HalfOpacity", -100000, 100000, 0, 128},
                           Placement{"UpsideDownScale100000Turned90", 100000, -100000, 90}),
-        ::testing::Values(1, 2)),
-    [](const ::testing::TestParamInfo<std::tuple<Placement, int>>& tested) {
-        return std::string(std::get<0>(tested.param).name) + "At" +
-               std::to_string(std::get<1>(tested.param)) + "x";
+        ::testing::Values(1, 2), test::kEachRenderer),
+    [](const ::testing::TestParamInfo<std::tuple<Placement, int, RendererKind>>& tested) {
+        return std::string(test::rendererName(std::get<2>(tested.param))) + "_" +
+               std::get<0>(tested.param).name + "At" + std::to_string(std::get<1>(tested.param)) + "x";
     });
 
 // A quad that cannot be placed is left out with one line, however many frames show it.
 TEST_F(LargePictures, AQuadWithACornerThatIsNotANumberIsLeftOutWithOneLine)
 {
-    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    std::unique_ptr<Renderer> renderer = SdlRenderer::headless(640, 960);
     ASSERT_TRUE(renderer);
     DrawList list;
     DrawQuad& quad = list.next();
@@ -274,7 +281,7 @@ DrawList listOf(const Node* root)
 // draw ran for minutes). It is left out with one line, and the rest of the frame draws.
 TEST_F(LargePictures, AQuadShearedFlatAndMagnifiedBeyondSenseIsLeftOutWithOneLine)
 {
-    std::unique_ptr<Renderer> renderer = Renderer::headless(64, 96);
+    std::unique_ptr<Renderer> renderer = SdlRenderer::headless(64, 96);
     ASSERT_TRUE(renderer);
     auto root = Node::create();
     auto whole = Sprite::create("background.png");
@@ -307,7 +314,7 @@ TEST_F(LargePictures, AQuadShearedFlatAndMagnifiedBeyondSenseIsLeftOutWithOneLin
 // target still hides it (cut to pixels past an int's range, it had become no clip at all).
 TEST_F(LargePictures, AClipUnderAMagnifiedNodeClipsAsItShould)
 {
-    std::unique_ptr<Renderer> renderer = Renderer::headless(64, 96);
+    std::unique_ptr<Renderer> renderer = SdlRenderer::headless(64, 96);
     ASSERT_TRUE(renderer);
     struct Case {
         const char* name;
@@ -339,7 +346,7 @@ TEST_F(LargePictures, AClipUnderAMagnifiedNodeClipsAsItShould)
 TEST_F(LargePictures, ADamagedHeaderIsRefusedBeforeTheRendererAllocatesAnything)
 {
     const std::string picture = test::readFile(folder_->path() / "background.png");
-    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    std::unique_ptr<Renderer> renderer = SdlRenderer::headless(640, 960);
     ASSERT_TRUE(renderer);
     for (const auto& [width, height] : {std::pair{16384u, 16384u}, {1000000u, 1000000u}}) {
         test::writeFile(folder_->path() / "damaged.png", test::withHeaderSize(picture, width, height));

@@ -41,11 +41,12 @@ struct RunnerResult {
     std::string trace, errors;
 };
 
-// The native runner on the same script (paths are the test's own, quoted).
+// The native runner on the same script (paths are the test's own, quoted; in a cross build
+// RUNNER_LAUNCHER is the emulator that runs it).
 RunnerResult runNative(const fs::path& script, int seed, const fs::path& work)
 {
     const fs::path trace = work / "native.trace", errors = work / "native.err";
-    const std::string command = std::string("'") + RUNNER + "' --assets '" + ASSET_DIR +
+    const std::string command = std::string(RUNNER_LAUNCHER) + "'" + RUNNER + "' --assets '" + ASSET_DIR +
                                 "' --strict-assets --seed " + std::to_string(seed) + " --script '" +
                                 script.string() + "' --trace '" + trace.string() + "' 2>'" + errors.string() +
                                 "'";

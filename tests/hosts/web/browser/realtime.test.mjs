@@ -247,3 +247,79 @@ test('host messages go to the page, its answers come back, and a link opens in a
     assert.match(await opened.content(), /privacy/i);
     await page.context().close();
   });
+
+test('the voice rule holds in the page: lines never sound over each other, effects step back under one',
+  async () => {
+    const page = await openPage(using.browser, phone);
+    await start(page);
+    await tapDesign(page, 40, 900);
+    await page.waitForFunction(() => window.dayloop.audio().context === 'running');
+    const voices = ['sounds/welcome .wav', 'sounds/letsPlay.mp3'];
+    const effect = 'sounds/selection.mp3';
+    // Decoded once first, so that the lines come in the order asked.
+    await page.evaluate((names) => names.forEach((name) => window.dayloop.playSound(name)), [...voices, effect]);
+    await page.waitForTimeout(2500);
+
+    await page.evaluate(([first, tap]) => {
+      window.dayloop.playSound(first);
+      window.dayloop.playSound(tap);
+    }, [voices[0], effect]);
+    await page.waitForTimeout(300);
+    await page.evaluate((second) => window.dayloop.playSound(second), voices[1]);
+    await page.waitForTimeout(300);
+    // The last schedule of each.
+    const sounds = (await page.evaluate(() => window.dayloop.audio().sounds)).slice(-3);
+    assert.deepEqual(sounds.map((sound) => sound.name).sort(), [...voices, effect].sort());
+    const [first, second] = voices.map((name) => sounds.find((sound) => sound.name === name));
+    const tap = sounds.find((sound) => sound.name === effect);
+    const gainAt = (sound, t) => {
+      let gain = null;
+      for (let i = 0; i < sound.ramps.length; i += 4) {
+        const [at, from, until, to] = sound.ramps.slice(i, i + 4);
+        if (t < at) break;
+        gain = until <= at || t >= until ? (until <= at ? from : to) : from + (to - from) * (t - at) / (until - at);
+      }
+      return gain;
+    };
+    // The first line makes way for the second: faded out and cut off before the second starts.
+    assert.ok(first.stop < first.start + 1.4, `not cut short: ${JSON.stringify(first)}`);
+    assert.ok(second.start >= first.stop - 1e-6, `${second.start} < ${first.stop}`);
+    assert.ok(gainAt(first, first.stop) < 1e-3, JSON.stringify(first.ramps));
+    // The tap's sound plays under the first line at the duck's gain (8 dB down).
+    const ducked = gainAt(tap, tap.ramps[0]); // its schedule from the second line on
+    assert.ok(Math.abs(ducked - 10 ** (-8 / 20)) < 0.01, `${ducked}: ${JSON.stringify(tap.ramps)}`);
+
+    // Two lines asked at one moment: the newer one speaks, the other is never heard.
+    await page.waitForTimeout(1500);
+    await page.evaluate((names) => names.forEach((name) => window.dayloop.playSound(name)), voices);
+    await page.waitForTimeout(300);
+    const [older, newer] = (await page.evaluate(() => window.dayloop.audio().sounds)).slice(-2)
+      .sort((a, b) => voices.indexOf(a.name) - voices.indexOf(b.name));
+    assert.equal(older.start, Infinity, JSON.stringify(older));
+    assert.ok(Number.isFinite(newer.start));
+    await page.context().close();
+  });
+
+test('a screen waits for its pictures, showing that it loads, and a sound that cannot be had is one line',
+  async () => {
+    const page = await openPage(using.browser, phone);
+    await page.route('**/assets/sounds/bg.mp3', (route) => route.fulfill({ status: 404 }));
+    await start(page);
+    await tapDesign(page, 40, 900);
+    await page.route('**/assets/selection/**', async (route) => {
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      await route.continue();
+    });
+    await tapNode(page, 'play');
+    await page.waitForSelector('#loading', { state: 'visible', timeout: 10000 });
+    const held = await page.evaluate(() => window.dayloop.time());
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => window.dayloop.time()), held, 'the game went on without its pictures');
+    await page.waitForSelector('#loading', { state: 'hidden', timeout: 10000 });
+    await page.waitForFunction(() => window.dayloop.scene() === 'GamePlaySceneSelection');
+    await page.waitForFunction((t) => window.dayloop.time() > t + 0.5, held);
+
+    const lines = page.consoleLines.filter((line) => line.includes('bg.mp3'));
+    assert.deepEqual(lines, ['error: sound sounds/bg.mp3: assets/sounds/bg.mp3: HTTP 404; not played']);
+    await page.context().close();
+  });
