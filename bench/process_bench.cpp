@@ -113,6 +113,8 @@ void playScript(benchmark::State& state, const fs::path& script, bool shots)
 // the selection; the longest for each N, the one that plays it through) played one after another
 // in the order of N, each from its pick, the popup's home button leading back to the selection
 // between them.
+constexpr const char* kPopupHome = "tap black/bg/home";
+
 fs::path wholeDayScript(int& activities)
 {
     std::map<int, std::vector<std::string>> plays; // by N: the lines from the pick on
@@ -132,6 +134,8 @@ fs::path wholeDayScript(int& activities)
                 picked = line[8] - '0';
                 at = lines.size();
             }
+            if (picked >= 0 && line == kPopupHome)
+                break; // a script that shows the selection afterwards: the day goes home its own way
             lines.push_back(line);
         }
         if (picked < 0 || plays[picked].size() >= lines.size() - at)
@@ -147,7 +151,7 @@ fs::path wholeDayScript(int& activities)
             for (const std::string& line : starts[n])
                 out << line << '\n';
         else
-            out << "wait 2\ntap black/bg/home\nwait 4\n"; // the popup's home, the selection's entry
+            out << "wait 2\n" << kPopupHome << "\nwait 4\n"; // the popup's home, the selection's entry
         for (const std::string& line : lines)
             out << line << '\n';
     }

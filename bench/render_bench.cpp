@@ -6,8 +6,8 @@
 #include "engine/files/Files.h"
 #include "engine/files/TextureCache.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SceneFrame.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/Runtime.h"
@@ -60,7 +60,7 @@ BENCHMARK(BM_DrawListBuild1000Sprites)->Unit(benchmark::kMicrosecond);
 void BM_SoftwareFrameMainMenu(benchmark::State& state)
 {
     startGame();
-    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    std::unique_ptr<Renderer> renderer = SdlRenderer::headless(640, 960);
     DrawList scratch;
     drawSceneFrame(Director::instance(), *renderer, scratch); // uploads every picture once
     for (auto _ : state) {
@@ -75,7 +75,8 @@ BENCHMARK(BM_SoftwareFrameMainMenu)->Unit(benchmark::kMillisecond);
 
 std::filesystem::path scratchFile(const char* name)
 {
-    return std::filesystem::temp_directory_path() / ("dayloop-bench-" + std::to_string(::getpid()) + "-" + name);
+    return std::filesystem::temp_directory_path() /
+           ("dayloop-bench-" + std::to_string(::getpid()) + "-" + name);
 }
 
 // The runner's `shot` on the main menu: the frame drawn and written as a PNG file. The
@@ -108,7 +109,7 @@ BENCHMARK(BM_ScreenshotMainMenu)->ArgName("first")->Arg(1)->Arg(0)->Unit(benchma
 void BM_PngWriteMainMenu(benchmark::State& state)
 {
     startGame();
-    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    std::unique_ptr<Renderer> renderer = SdlRenderer::headless(640, 960);
     DrawList scratch;
     drawSceneFrame(Director::instance(), *renderer, scratch);
     const RgbaImage frame = renderer->readFrame();

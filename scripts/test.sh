@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds everything with warnings as errors and runs every test: the
 # release build (engine, game, runners, desktop and JVM hosts), the arm64 cross build under qemu
-# (its tests, and the runner's scenarios compared with this machine's runner), an
+# (its tests, and the runner's scenarios compared with this machine's runner), the browser build
+# in headless chromium (its traces compared with this machine's runner), an
 # address/undefined-behaviour sanitizer build, the host inbox under the thread sanitizer, and a
 # clang build that runs the engine tests under clang's sanitizers and a bounded fuzzing run of
 # every input the game reads.
@@ -24,6 +25,15 @@ elif [ "$arm64" -ne 0 ]; then
   exit "$arm64"
 fi
 
+# The browser: skipped (saying why) only where emscripten, chromium or playwright-core cannot be had.
+web=0
+scripts/web.sh test "$(pwd)/build/release/hosts/headless/dayloop-headless" || web=$?
+if [ "$web" -eq 77 ]; then
+  echo "NOTE: the browser tests did not run on this machine (see the reason above)"
+elif [ "$web" -ne 0 ]; then
+  exit "$web"
+fi
+
 # The JVM cannot load a sanitized library without preloading the runtime; the release run covers it.
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DDAYLOOP_WERROR=ON -DDAYLOOP_SANITIZE=ON \
   -DDAYLOOP_JVM=OFF -DDAYLOOP_BENCH=OFF
@@ -38,11 +48,11 @@ build/tsan/tests/game/bridge/host_inbox_tests
 
 # The clang build: the engine tests under clang's address and undefined-behaviour sanitizers (with
 # the checks GCC lacks), then a bounded libFuzzer run of every input the game reads: host
-# messages, node files, particle files, pictures, the settings file and runner scripts.
+# messages, node files, particle files, pictures, the settings file and runner scripts, and drawing.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DDAYLOOP_FUZZ=ON -DDAYLOOP_WERROR=ON \
   -DDAYLOOP_JVM=OFF -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_BENCH=OFF
 cmake --build build/fuzz -j"$jobs" --target engine_tests host_message_fuzz node_file_fuzz \
-  particle_file_fuzz picture_fuzz settings_file_fuzz script_fuzz
+  particle_file_fuzz picture_fuzz settings_file_fuzz script_fuzz draw_fuzz
 build/fuzz/tests/engine_tests --gtest_brief=1
 ctest --test-dir build/fuzz -L '^fuzz$' --output-on-failure -j"$jobs"
 echo "all tests passed"

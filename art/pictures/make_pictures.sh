@@ -5,8 +5,10 @@
 #   make_pictures.sh --check    remake all into a temp folder and compare with assets/ byte for byte
 # Needs rsvg-convert (apt-get install -y librsvg2-bin). The made files are committed, so building
 # and testing never need it. The width and height of an SVG are in design points (the screen is
-# 640 by 960); its picture has twice as many pixels each way (the game's content scale is 2), so
-# that a phone's screen, 1.7 to 2.3 times the design size, shows it sharp.
+# 640 by 960), whole numbers; each picture is made twice from it: at twice as many pixels each way
+# as ASSET (for screens wider than 1.25 times the design's 640 points: a phone's, 1.7 to 2.3 times
+# it, shows it sharp) and at the design size as 1x/ASSET (for smaller screens, in a quarter of the
+# memory). The game's texture cache picks the set the screen needs.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -33,13 +35,23 @@ each_picture() {
   done <"$list"
 }
 
+# The picture sets: the folder under assets/ each is made in, and its pixels per design point.
+SETS=(":2" "1x:1")
+
 out=$assets pattern=
+render_at() {
+  local src=$1 file=$2 zoom=$3
+  mkdir -p "$(dirname "$file")"
+  rsvg-convert --format=png --zoom="$zoom" --output="$file.tmp" "$here/$src" || { rm -f "$file.tmp"; return 1; }
+  mv "$file.tmp" "$file"
+}
 render() {
-  local src=$1 dst=$2
+  local src=$1 dst=$2 set folder
   [[ -n $pattern && $dst != *"$pattern"* ]] && return 0
-  mkdir -p "$(dirname "$out/$dst")"
-  rsvg-convert --format=png --zoom=2 --output="$out/$dst.tmp" "$here/$src" || { rm -f "$out/$dst.tmp"; return 1; }
-  mv "$out/$dst.tmp" "$out/$dst"
+  for set in "${SETS[@]}"; do
+    folder=${set%%:*}
+    render_at "$src" "$out/${folder:+$folder/}$dst" "${set##*:}"
+  done
 }
 
 # A bad line stops the run before anything is written.
@@ -47,10 +59,14 @@ each_picture true
 
 failed=0
 compare() {
-  local dst=$2 n=$3
-  if [[ ! -f $assets/$dst ]]; then echo "missing: assets/$dst (pictures.txt:$n)"; failed=1
-  elif ! cmp -s "$out/$dst" "$assets/$dst"; then echo "differs: assets/$dst (pictures.txt:$n)"; failed=1
-  fi
+  local dst=$2 n=$3 set file
+  for set in "${SETS[@]}"; do
+    file=${set%%:*}
+    file=${file:+$file/}$dst
+    if [[ ! -f $assets/$file ]]; then echo "missing: assets/$file (pictures.txt:$n)"; failed=1
+    elif ! cmp -s "$out/$file" "$assets/$file"; then echo "differs: assets/$file (pictures.txt:$n)"; failed=1
+    fi
+  done
 }
 
 if [[ ${1:-} == --check ]]; then

@@ -60,6 +60,35 @@ double Action::carryOn(Action* working, double left)
     return left;
 }
 
+namespace tweens {
+bool advanceToEnds(Tweens& set, Node& node, double dt, double before, double& left)
+{
+    const double elapsed = set.elapsed;
+    TweenTrack* const tracks = set.tracks;
+    // Those still running move ahead of those that finish now, each kept in its order.
+    TweenTrack finished[Tweens::kMostTracks];
+    std::size_t stillRunning = 0, finishing = 0;
+    for (std::size_t i = 0; i < set.running; ++i) {
+        TweenTrack& track = tracks[i];
+        if (elapsed >= track.duration - kTimeEpsilon) {
+            apply(track, node, 1.0f);
+            finished[finishing++] = track;
+        } else {
+            apply(track, node, static_cast<float>(elapsed / track.duration));
+            tracks[stillRunning++] = track;
+        }
+    }
+    std::copy(finished, finished + finishing, tracks + stillRunning);
+    set.running = static_cast<std::uint8_t>(stillRunning);
+    set.soonestEnd = soonestEnd(set);
+    if (set.running)
+        return false;
+    left = set.spawned ? std::max(0.0, dt - std::max(0.0, set.duration - before))
+                       : std::max(0.0, elapsed - set.duration);
+    return true;
+}
+} // namespace tweens
+
 Tween::Tween(const TweenTrack& track) : IntervalAction(track.duration)
 {
     set_.count = 1;
@@ -151,8 +180,11 @@ Spawn::Spawn(std::vector<RefPtr<Action>> parts)
     tracks_.spawned = true;
     tracks_.duration = duration_;
     if (parts.size() <= Tweens::kMostTracks && std::all_of(parts.begin(), parts.end(), asTween)) {
-        for (const RefPtr<Action>& part : parts)
-            tracks_.tracks[tracks_.count++] = asTween(part)->track();
+        for (const RefPtr<Action>& part : parts) {
+            tracks_.tracks[tracks_.count] = asTween(part)->track();
+            tracks_.tracks[tracks_.count].order = tracks_.count;
+            ++tracks_.count;
+        }
         return;
     }
     parts_ = std::move(parts);

@@ -236,12 +236,9 @@ void ActionManager::update(double dt)
     // they lie and how many they are is taken once.
     const std::span<Running> places(running_);
     bool anyGone = false;
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        // The places lie in a row, their nodes wherever they were made: fetching a later one's
-        // node while this one steps keeps the walk from waiting on memory.
-        if (i + 3 < places.size())
-            __builtin_prefetch(places[i + 3].target.get());
-        Running& running = places[i];
+    // (Fetching later places' nodes ahead of time does not pay: the places lie in a row, and most
+    // nodes were made in the order of their actions.)
+    for (Running& running : places) {
         if (running.stopped || !running.target->isRunning())
             continue;
         if (running.tracksHere) {

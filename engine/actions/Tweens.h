@@ -4,7 +4,9 @@
 // `Tweens` record. Whoever steps one, the action holding it or the action manager stepping a copy
 // of it frame after frame, goes through tweens::advance(): a switch on each track's kind, no
 // virtual call and no object of its own per track. Running tweens are the most common thing a
-// frame steps.
+// frame steps: in most frames none of a record's tracks ends, which one test finds out, and the
+// tracks still running (kept ahead of those that have finished) are stepped with no test of their
+// own.
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -35,7 +38,7 @@ struct TweenTrack {
     int toOpacity = 0; // FadeTo's target
     TweenKind kind = TweenKind::Wait;
     TweenEase ease = TweenEase::Linear;
-    bool done = false;
+    std::uint8_t order = 0; // its place among the tracks, which step in this order
 };
 
 struct Tweens {
@@ -43,7 +46,12 @@ struct Tweens {
     // Every track starts together and takes the same frames: one clock for all.
     double elapsed = 0;
     double duration = 0; // the longest track's
+    // The soonest end among the running tracks, less the tolerance: most frames no track reaches
+    // it, and all are stepped with no test of their own. Below any time when none runs.
+    double soonestEnd = 0;
     std::uint8_t count = 0;
+    // The running tracks come first, in their order; those that have finished follow.
+    std::uint8_t running = 0;
     // A spawn hands on what is left of the frame after its longest part; a tween alone, what is
     // left after itself. (The two round differently.)
     bool spawned = false;
@@ -63,7 +71,6 @@ inline float easeCubicInOut(float t)
 
 inline void start(TweenTrack& track, const Node& node)
 {
-    track.done = false;
     switch (track.kind) {
     case TweenKind::Wait:
         break;
@@ -88,9 +95,25 @@ inline void start(TweenTrack& track, const Node& node)
     }
 }
 
+// The soonest end among the running tracks, less the tolerance.
+inline double soonestEnd(const Tweens& set)
+{
+    if (set.running == 0)
+        return -std::numeric_limits<double>::infinity();
+    double soonest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < set.running; ++i)
+        soonest = std::min(soonest, set.tracks[i].duration - kTimeEpsilon);
+    return soonest;
+}
+
 inline void start(Tweens& set, const Node& node)
 {
+    // Every track runs again, in its own order.
+    std::sort(set.tracks, set.tracks + set.count,
+              [](const TweenTrack& a, const TweenTrack& b) { return a.order < b.order; });
     set.elapsed = 0;
+    set.running = set.count;
+    set.soonestEnd = soonestEnd(set);
     for (std::size_t i = 0; i < set.count; ++i)
         start(set.tracks[i], node);
 }
@@ -124,31 +147,22 @@ inline void start(Tweens& set, const Node& node)
     }
 }
 
+// A step in which tracks may finish: each running one is tested against its own end.
+bool advanceToEnds(Tweens& set, Node& node, double dt, double before, double& left);
+
 // Advances every track that has not finished by `dt` seconds. Returns whether all have finished
 // now, with the time left over in `left`.
 [[gnu::always_inline]] inline bool advance(Tweens& set, Node& node, double dt, double& left)
 {
     const double before = set.elapsed;
     const double elapsed = set.elapsed = before + dt;
-    bool allDone = true;
-    const std::size_t count = set.count;
-    for (std::size_t i = 0; i < count; ++i) {
-        TweenTrack& track = set.tracks[i];
-        if (track.done)
-            continue;
-        if (elapsed >= track.duration - kTimeEpsilon) {
-            apply(track, node, 1.0f);
-            track.done = true;
-        } else {
-            apply(track, node, static_cast<float>(elapsed / track.duration));
-            allDone = false;
-        }
-    }
-    if (!allDone)
-        return false;
-    left = set.spawned ? std::max(0.0, dt - std::max(0.0, set.duration - before))
-                       : std::max(0.0, elapsed - set.duration);
-    return true;
+    if (!(elapsed < set.soonestEnd)) [[unlikely]]
+        return advanceToEnds(set, node, dt, before, left);
+    // None finishes: each running track at its progress, in order.
+    const std::size_t running = set.running;
+    for (std::size_t i = 0; i < running; ++i)
+        apply(set.tracks[i], node, static_cast<float>(elapsed / set.tracks[i].duration));
+    return false;
 }
 
 } // namespace tweens

@@ -16,8 +16,10 @@ namespace fs = std::filesystem;
 // No picture, sound or document of the game comes near this.
 constexpr std::size_t kMaxAssetSize = 64u << 20;
 
+} // namespace
+
 // Asset names come from node files and game tables; none may reach outside the asset folders.
-bool escapesRoot(const std::string& name)
+bool Files::escapesRoot(const std::string& name)
 {
     if (name.find('\0') != std::string::npos)
         return true;
@@ -26,6 +28,8 @@ bool escapesRoot(const std::string& name)
         return true;
     return std::any_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });
 }
+
+namespace {
 
 std::optional<fs::path> fileUnder(const fs::path& folder, const std::string& name)
 {

@@ -26,6 +26,8 @@ public:
 
     // The full path of an existing file, or nothing (also reported through log::missing).
     std::optional<std::filesystem::path> fullPath(const std::string& name) const;
+    // Whether `name` would reach outside the asset folders (absolute, "..", a NUL): never found.
+    static bool escapesRoot(const std::string& name);
     // Same, without reporting: for probing.
     std::optional<std::filesystem::path> find(const std::string& name) const;
     std::optional<std::string> readText(const std::string& name) const;

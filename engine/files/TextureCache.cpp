@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csetjmp>
@@ -25,14 +26,6 @@ constexpr std::uint32_t kMaxSide = 16384;
 constexpr double kMaxInflation = 1032;
 constexpr double kInflationSlack = 64 * 1024;
 
-// What the IHDR chunk, which must come first, says of the picture.
-struct PngHeader {
-    std::uint32_t width = 0, height = 0;
-    int bitDepth = 0, colorType = 0;
-};
-
-bool readPngHeader(const std::filesystem::path& path, PngHeader& header);
-
 // Why a picture of this header cannot be decoded from a file of `fileBytes` without asking for
 // more memory than makes sense; "" when it can. Checked once, when the texture is made, before
 // anything of the picture is allocated anywhere.
@@ -49,7 +42,8 @@ std::string tooLarge(const PngHeader& header, std::uintmax_t fileBytes)
     static constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
     const int channels =
         header.colorType >= 0 && header.colorType < 7 ? std::max(1, kChannels[header.colorType]) : 4;
-    const double rowBytes = std::ceil(double(header.width) * channels * header.bitDepth / 8);
+    // At least a bit a sample: a damaged header's depth of 0 would make any size pass.
+    const double rowBytes = std::ceil(double(header.width) * channels * std::max(1, header.bitDepth) / 8);
     if ((rowBytes + 1) * header.height > kMaxInflation * double(fileBytes) + kInflationSlack) {
         std::snprintf(why, sizeof why, "%ux%u pixels cannot come from %ju bytes", unsigned(header.width),
                       unsigned(header.height), fileBytes);
@@ -155,8 +149,40 @@ Texture::Texture(std::string name, std::filesystem::path path, int width, int he
 
 Texture::~Texture()
 {
-    if (rendererRelease && rendererHandle)
-        rendererRelease(rendererHandle);
+    for (const RendererCopy& copy : copies_)
+        copy.release(copy.copy);
+}
+
+const void* Texture::newCopyOwner()
+{
+    // Numbers, never addresses: they are not used again.
+    static std::atomic<std::uintptr_t> last{0};
+    return reinterpret_cast<const void*>(++last);
+}
+
+void* Texture::rendererCopy(const void* owner) const
+{
+    for (const RendererCopy& copy : copies_)
+        if (copy.owner == owner)
+            return copy.copy;
+    return nullptr;
+}
+
+void Texture::keepRendererCopy(const void* owner, void* copy, void (*releaseCopy)(void* copy))
+{
+    dropRendererCopy(owner);
+    copies_.push_back({owner, copy, releaseCopy});
+}
+
+void Texture::dropRendererCopy(const void* owner)
+{
+    for (std::size_t i = 0; i < copies_.size(); ++i)
+        if (copies_[i].owner == owner) {
+            const RendererCopy dropped = copies_[i];
+            copies_.erase(copies_.begin() + std::ptrdiff_t(i));
+            dropped.release(dropped.copy);
+            return;
+        }
 }
 
 namespace {
@@ -173,6 +199,8 @@ std::uintmax_t fileBytesOf(const std::filesystem::path& path)
 bool decodeFile(const std::string& name, const std::filesystem::path& path, int width, int height,
                 Decode& decode)
 {
+    if (!TextureCache::instance().pictureSource().ready(path))
+        return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         log::error("texture " + name + ": cannot open " + path.string() + ": " + std::strerror(errno));
@@ -224,7 +252,6 @@ void Texture::releasePixels()
     pixels_.shrink_to_fit();
 }
 
-namespace {
 bool readPngHeader(const std::filesystem::path& path, PngHeader& header)
 {
     // Signature, then the IHDR chunk: length 13, type, width, height, bit depth, colour type.
@@ -245,7 +272,6 @@ bool readPngHeader(const std::filesystem::path& path, PngHeader& header)
     return header.width != 0 && header.height != 0 && header.width <= 0x7fffffffu &&
            header.height <= 0x7fffffffu;
 }
-} // namespace
 
 bool readPngSize(const std::filesystem::path& path, int& width, int& height)
 {
@@ -257,10 +283,35 @@ bool readPngSize(const std::filesystem::path& path, int& width, int& height)
     return true;
 }
 
+namespace {
+class PngFiles final : public PictureSource {
+public:
+    bool header(const std::filesystem::path& path, PngHeader& header, std::uintmax_t& fileBytes) override
+    {
+        fileBytes = fileBytesOf(path);
+        return readPngHeader(path, header);
+    }
+    bool ready(const std::filesystem::path&) override { return true; }
+};
+
+PictureSource& pngFiles()
+{
+    static PngFiles files;
+    return files;
+}
+} // namespace
+
 TextureCache& TextureCache::instance()
 {
     static TextureCache cache;
     return cache;
+}
+
+TextureCache::TextureCache() : source_(&pngFiles()) {}
+
+void TextureCache::setPictureSource(PictureSource* source)
+{
+    source_ = source ? source : &pngFiles();
 }
 
 Texture* TextureCache::get(const std::string& name)
@@ -270,17 +321,33 @@ Texture* TextureCache::get(const std::string& name)
     auto path = Files::instance().fullPath(name);
     if (!path)
         return nullptr;
+    // The name resolves in the root's set; the set in use has the same picture at the same place
+    // under its folder (asked of the picture source, which knows what a host will have). Where it
+    // has none, the root's picture serves at the root's scale.
+    const PictureSet& set = sets_[inUse_];
+    float pixelsPerPoint = set.pixelsPerPoint;
     PngHeader header;
-    if (!readPngHeader(*path, header)) {
+    std::uintmax_t fileBytes = 0;
+    bool known = false;
+    if (!set.folder.empty()) {
+        const std::filesystem::path& root = Files::instance().root();
+        std::filesystem::path twin = root / set.folder / path->lexically_relative(root);
+        known = source_->header(twin, header, fileBytes);
+        if (known)
+            path = std::move(twin);
+        else
+            pixelsPerPoint = rootSet().pixelsPerPoint;
+    }
+    if (!known && !source_->header(*path, header, fileBytes)) {
         log::error("texture " + name + ": " + path->string() + " is not a PNG picture");
         return nullptr;
     }
     // Kept with its size (what shows it keeps its place), but never decoded.
-    const std::string refused = tooLarge(header, fileBytesOf(*path));
+    const std::string refused = tooLarge(header, fileBytes);
     if (!refused.empty())
         log::error("texture " + name + ": cannot decode " + path->string() + ": " + refused);
     RefPtr<Texture> texture(
-        new Texture(name, *path, int(header.width), int(header.height), contentScale_, refused.empty()));
+        new Texture(name, *path, int(header.width), int(header.height), pixelsPerPoint, refused.empty()));
     textures_.emplace(name, texture);
     return texture.get();
 }
@@ -296,13 +363,66 @@ void TextureCache::forEachTexture(const std::function<void(Texture&)>& visit) co
         visit(*texture);
 }
 
+namespace {
+bool scaleInRange(float pixelsPerPoint)
+{
+    return pixelsPerPoint >= 0.25f && pixelsPerPoint <= 8;
+}
+} // namespace
+
 void TextureCache::setContentScale(float pixelsPerPoint)
 {
-    if (!(pixelsPerPoint >= 0.25f && pixelsPerPoint <= 8)) {
+    if (!scaleInRange(pixelsPerPoint)) {
         log::error("content scale " + std::to_string(pixelsPerPoint) + " is out of range; 1 is kept");
         pixelsPerPoint = 1;
     }
-    contentScale_ = pixelsPerPoint;
+    sets_ = {{pixelsPerPoint, ""}};
+    inUse_ = 0;
+}
+
+void TextureCache::setPictureSets(std::vector<PictureSet> sets)
+{
+    std::string why;
+    std::size_t roots = 0;
+    for (std::size_t i = 0; i < sets.size() && why.empty(); ++i) {
+        roots += sets[i].folder.empty();
+        if (!scaleInRange(sets[i].pixelsPerPoint))
+            why = "a scale of " + std::to_string(sets[i].pixelsPerPoint) + " (0.25 to 8)";
+        for (std::size_t j = 0; j < i; ++j)
+            if (sets[j].folder == sets[i].folder)
+                why = "the folder \"" + sets[i].folder + "\" twice";
+    }
+    if (why.empty() && roots != 1)
+        why = std::to_string(roots) + " sets at the asset root (one wanted)";
+    if (!why.empty()) {
+        log::error("picture sets refused: " + why + "; the sets are kept as they were");
+        return;
+    }
+    sets_ = std::move(sets);
+    inUse_ = std::size_t(
+        std::find_if(sets_.begin(), sets_.end(), [](const PictureSet& set) { return set.folder.empty(); }) -
+        sets_.begin());
+}
+
+void TextureCache::useSetForScreen(float screenPixelsPerPoint)
+{
+    std::size_t chosen = 0;
+    for (std::size_t i = 1; i < sets_.size(); ++i)
+        if (sets_[i].pixelsPerPoint > sets_[chosen].pixelsPerPoint)
+            chosen = i; // the most pixels, unless one of fewer will do
+    for (std::size_t i = 0; i < sets_.size(); ++i)
+        if (screenPixelsPerPoint <= sets_[i].pixelsPerPoint * kMostStretch &&
+            sets_[i].pixelsPerPoint < sets_[chosen].pixelsPerPoint)
+            chosen = i;
+    inUse_ = chosen;
+}
+
+const TextureCache::PictureSet& TextureCache::rootSet() const
+{
+    for (const PictureSet& set : sets_)
+        if (set.folder.empty())
+            return set;
+    return sets_.front(); // setPictureSets keeps one at the root
 }
 
 } // namespace engine

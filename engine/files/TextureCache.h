@@ -44,9 +44,15 @@ public:
     // height()), holding nothing itself; false when the file cannot be decoded (reported once).
     bool decodeInto(std::uint8_t* rgba, std::size_t pitch);
 
-    // Renderer-owned handle for its own copy of the pixels (e.g. an SDL texture) and its deleter.
-    void* rendererHandle = nullptr;
-    void (*rendererRelease)(void*) = nullptr;
+    // The copies of the picture that renderers made (an SDL texture, a GL texture), at most one
+    // each, told apart by `owner` (from newCopyOwner(), so that a renderer made after another has
+    // gone never takes the old one's copies for its own). A copy is freed by `releaseCopy` when the
+    // texture goes, unless its renderer dropped it first.
+    static const void* newCopyOwner();
+    void* rendererCopy(const void* owner) const;
+    void keepRendererCopy(const void* owner, void* copy, void (*releaseCopy)(void* copy));
+    void dropRendererCopy(const void* owner);
+    bool hasRendererCopy() const { return !copies_.empty(); }
     ~Texture() override;
 
 private:
@@ -56,11 +62,41 @@ private:
     float pixelsPerPoint_;
     std::vector<std::uint8_t> pixels_;
     bool failed_ = false;
+    struct RendererCopy {
+        const void* owner;
+        void* copy;
+        void (*release)(void*);
+    };
+    std::vector<RendererCopy> copies_;
+};
+
+// What a PNG file's header (its IHDR chunk, which must come first) says of the picture.
+struct PngHeader {
+    std::uint32_t width = 0, height = 0;
+    int bitDepth = 0, colorType = 0;
+};
+
+// Where pictures come from: each one's header and file size when its texture is made, its file
+// when it is decoded. The default reads PNG files where they lie. A host whose files arrive later
+// (a browser fetches them) knows the headers beforehand and says whether a file has come.
+class PictureSource {
+public:
+    virtual ~PictureSource() = default;
+    // The header of the picture at `path` and the size of its file; false when there is none.
+    virtual bool header(const std::filesystem::path& path, PngHeader& header, std::uintmax_t& fileBytes) = 0;
+    // Whether the file at `path` can be decoded now. False when it cannot come (a failed
+    // download), for a reason the source reports itself: the texture then has no pixels.
+    virtual bool ready(const std::filesystem::path& path) = 0;
 };
 
 class TextureCache {
 public:
     static TextureCache& instance();
+    TextureCache();
+
+    // Not owned; must outlive its use. nullptr: PNG files where they lie.
+    void setPictureSource(PictureSource* source);
+    PictureSource& pictureSource() const { return *source_; }
 
     // The texture for a picture name, or nullptr when it cannot be found or read (reported through
     // log::missing or log::error).
@@ -70,18 +106,40 @@ public:
     // Every texture the cache holds, in no particular order.
     void forEachTexture(const std::function<void(Texture&)>& visit) const;
 
-    // Picture pixels per design point: pictures drawn at twice the design resolution stay the
-    // same size on the screen and show sharp where the screen has the pixels. For textures loaded
-    // from then on; 1 by default.
+    // Pictures come in sets: the same pictures, each set drawn at its own number of picture
+    // pixels per design point, so that a texture has the same size in design points whichever
+    // set it comes from. One set is at the asset root, where the game's names resolve; the others
+    // are folders under the root that mirror it ("1x/misc/home.png" beside "misc/home.png"). A
+    // picture the set in use lacks comes from the root's set. For textures loaded from then on.
+    struct PictureSet {
+        float pixelsPerPoint;
+        std::string folder; // under the asset root; empty for the root itself
+    };
+    // Exactly one set at the root, every scale 0.25 to 8, no folder twice; otherwise reported
+    // and nothing changes. The root's set is the one in use until useSetForScreen.
+    void setPictureSets(std::vector<PictureSet> sets);
+    // A set serves screens up to this many times its own pixels per design point.
+    static constexpr float kMostStretch = 1.25f;
+    // Uses the set a screen of `screenPixelsPerPoint` (its pixels per design point) needs: the one
+    // of fewest pixels that it stretches at most kMostStretch times, else the one of most.
+    void useSetForScreen(float screenPixelsPerPoint);
+    // The set in use's picture pixels per design point (what a renderer uploads its pictures at).
+    float contentScale() const { return sets_[inUse_].pixelsPerPoint; }
+    // One set, at the root, of `pixelsPerPoint`.
     void setContentScale(float pixelsPerPoint);
-    float contentScale() const { return contentScale_; }
 
 private:
+    const PictureSet& rootSet() const;
+
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
-    float contentScale_ = 1;
+    std::vector<PictureSet> sets_{{1, ""}};
+    std::size_t inUse_ = 0;
+    PictureSource* source_;
 };
 
-// Reads width and height from a PNG file's header; false when it is not a PNG.
+// Reads a PNG file's header; false when it is not a PNG.
+bool readPngHeader(const std::filesystem::path& path, PngHeader& header);
+// Width and height from a PNG file's header; false when it is not a PNG.
 bool readPngSize(const std::filesystem::path& path, int& width, int& height);
 
 } // namespace engine

@@ -250,7 +250,7 @@ private:
         return true;
     }
 
-    std::pmr::monotonic_buffer_resource& arena_;
+    Arena& arena_;
     const bool escapesUnicode_; // whether the text has any "\u" at all: most have none
 };
 

@@ -12,13 +12,13 @@
 // Ownership: a JsonDocument owns its values and their strings; the JsonValue pointers the getters
 // hand out live as long as the document they came from.
 
+#include "engine/json/Arena.h"
 #include "engine/base/Geometry.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <memory_resource>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -90,7 +90,7 @@ private:
     explicit JsonDocument(std::size_t textSize);
 
     Block first_;
-    std::pmr::monotonic_buffer_resource arena_;
+    Arena arena_;
     JsonValue root_;
 };
 using JsonPtr = std::unique_ptr<const JsonDocument>;

@@ -53,6 +53,10 @@ std::shared_ptr<const NodeDocument> load(const std::string& file, std::vector<st
                 cycle += name + " -> ";
             throw json::DataError(file, place, "\"" + nested + "\" includes itself (" + cycle + nested + ")");
         }
+        // One line for the file that names it (Files would add its own).
+        if (Files::escapesRoot(nested))
+            throw json::DataError(file, place,
+                                  "nested file \"" + nested + "\": absolute names and \"..\" are not allowed");
         std::shared_ptr<const NodeDocument> document;
         try {
             document = load(nested, chain, above);

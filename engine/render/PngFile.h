@@ -15,6 +15,18 @@ struct RgbaRows {
     std::size_t pitch = 0;
 };
 
+// Whether every pixel has full alpha (a picture that hides what is under it).
+inline bool everyPixelOpaque(const RgbaRows& image)
+{
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* row = image.pixels + std::size_t(y) * image.pitch;
+        for (int x = 0; x < image.width; ++x)
+            if (row[std::size_t(x) * 4 + 3] != 255)
+                return false;
+    }
+    return true;
+}
+
 // Pixels as read back from a render target: RGBA8, rows top to bottom, no padding.
 struct RgbaImage {
     int width = 0, height = 0;

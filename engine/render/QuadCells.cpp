@@ -30,10 +30,13 @@ bool reachesPastGuardBand(const TargetQuad& quad, Size target)
     return false;
 }
 
-void cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<TargetQuad>& cells)
+namespace {
+
+// The cells, into `cells` unless it is null (then only whether they are few enough).
+bool cut(const TargetQuad& quad, Size target, float side, std::vector<TargetQuad>* cells)
 {
     if (!quad.finite())
-        return;
+        return true;
     // In doubles: a corner of a huge quad lies millions of pixels away, and the cells near the
     // target are small differences of such numbers.
     const DVec p0{quad.corners[0].x, quad.corners[0].y};
@@ -41,11 +44,12 @@ void cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<T
     const DVec up{quad.corners[3].x - p0.x, quad.corners[3].y - p0.y};
     const double det = across.x * up.y - across.y * up.x;
     if (det == 0 || !std::isfinite(det))
-        return;
+        return true;
     const double acrossLength = std::hypot(across.x, across.y), upLength = std::hypot(up.x, up.y);
     if (acrossLength <= side && upLength <= side && !reachesPastGuardBand(quad, target)) {
-        cells.push_back(quad);
-        return;
+        if (cells)
+            cells->push_back(quad);
+        return true;
     }
     // The band's corners in shares of the two edges: the range of the quad that can reach it.
     const Band band = guardBand(target);
@@ -62,9 +66,15 @@ void cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<T
     aMin = std::max(aMin, 0.0), aMax = std::min(aMax, 1.0), bMin = std::max(bMin, 0.0),
     bMax = std::min(bMax, 1.0);
     if (!(aMax > aMin && bMax > bMin))
-        return;
+        return true;
     const double aStep = side / acrossLength, bStep = side / upLength;
-    const int columns = int(std::ceil((aMax - aMin) / aStep)), rows = int(std::ceil((bMax - bMin) / bStep));
+    // Counted in doubles: a sheared quad's count passes any int.
+    const double columnCount = std::ceil((aMax - aMin) / aStep), rowCount = std::ceil((bMax - bMin) / bStep);
+    if (!(columnCount * rowCount <= kMaxCells))
+        return false;
+    if (!cells)
+        return true;
+    const int columns = int(columnCount), rows = int(rowCount);
     // A cell's corners, worked out the same way by every cell that shares them.
     auto shareA = [&](int i) { return std::min(aMin + i * aStep, aMax); };
     auto shareB = [&](int j) { return std::min(bMin + j * bStep, bMax); };
@@ -91,8 +101,21 @@ void cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<T
             corner(a1, b1, cell.corners[2], cell.uv[2]);
             corner(a0, b1, cell.corners[3], cell.uv[3]);
             if (placed(cell))
-                cells.push_back(cell);
+                cells->push_back(cell);
         }
+    return true;
+}
+
+} // namespace
+
+bool cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<TargetQuad>& cells)
+{
+    return cut(quad, target, side, &cells);
+}
+
+bool fewEnoughCells(const TargetQuad& quad, Size target, float side)
+{
+    return cut(quad, target, side, nullptr);
 }
 
 float sdlCellSide(int width)

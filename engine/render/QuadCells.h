@@ -15,7 +15,7 @@
 // or missed.
 
 #include "engine/base/Geometry.h"
-#include "engine/render/TargetQuad.h"
+#include "engine/render/QuadReading.h"
 
 #include <vector>
 
@@ -25,10 +25,20 @@ namespace engine {
 // is not a number counts as past it).
 bool reachesPastGuardBand(const TargetQuad& quad, Size target);
 
+// The most cells one quad is cut into. A quad on the screen, however magnified, takes a few
+// hundred at most; one sheared almost flat and magnified a million times over (a node scaled
+// differently along its two axes, then turned inside another) would take billions, and is left
+// out instead.
+inline constexpr double kMaxCells = 1 << 14;
+
 // Appends the cells of `quad` that reach into the guard band of `target`, none longer than `side`
 // pixels along an edge: the quad itself when it fits. Nothing for a quad squashed to a line or
-// with a corner that is not a number.
-void cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<TargetQuad>& cells);
+// with a corner that is not a number; nothing, and false, for one that would take more than
+// kMaxCells cells.
+bool cutIntoCells(const TargetQuad& quad, Size target, float side, std::vector<TargetQuad>& cells);
+// Whether cutIntoCells would take kMaxCells cells at most, worked out without making them: a
+// renderer that draws such a quad otherwise leaves out the same quads.
+bool fewEnoughCells(const TargetQuad& quad, Size target, float side);
 
 // The longest cell side at which SDL's software renderer draws a picture `width` texels wide
 // right, with room to spare (plain colour counts as a narrow picture: its triangles overflow too,

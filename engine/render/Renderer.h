@@ -1,85 +1,70 @@
 #pragma once
-// Turns a draw list into pixels with SDL's renderer, into a window or, headless, into an offscreen
-// surface through SDL's software renderer (no display needed: screenshots, tests, benchmarks).
+// What turns a draw list into pixels. The game and the draw list know only this; a host picks the
+// backend: SDL's renderer (the desktop window, the software screenshots; sdl/SdlRenderer.h) or
+// OpenGL ES 2.0 (a phone's view, a browser's canvas as WebGL 1, an offscreen context;
+// gles/GlesRenderer.h). Both draw the same pictures within a small tolerance.
 //
 // Design points (origin bottom left) are stretched over the whole target (origin top left) with
-// independent horizontal and vertical factors, as the view's exact fit does for touches.
-// Pictures are uploaded on first use and kept on their engine texture (see TextureUpload.h).
+// independent horizontal and vertical factors, as the view's exact fit does for touches. Quads
+// are drawn in list order; each picture is uploaded on first use and kept on its engine texture
+// (Texture::rendererCopy) until the texture or the renderer goes.
 
 #include "engine/base/Geometry.h"
-#include "engine/render/AlignedCopies.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/QuadCells.h"
-#include "engine/render/TargetQuad.h"
-
-#include <SDL.h>
 
 #include <filesystem>
-#include <memory>
-#include <vector>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 
 class DrawList;
-struct DrawQuad;
-struct RendererToken;
+
+// The backends, as hosts name them.
+enum class RendererKind { Sdl, Gles };
+// "sdl" or "gles".
+std::optional<RendererKind> rendererKindNamed(std::string_view name);
+
+// What one frame took to draw.
+struct FrameStats {
+    int drawCalls = 0; // calls into the backend that put pixels on the target
+    int quads = 0;     // quads of the list drawn (those hidden or off the screen are not)
+    int uploads = 0;   // pictures uploaded for it
+};
 
 class Renderer {
 public:
-    // The window's renderer, without vsync: the host paces the frames. nullptr (reported) on failure.
-    static std::unique_ptr<Renderer> forWindow(SDL_Window* window);
-    // An offscreen target of the given size in pixels. nullptr (reported) on failure.
-    static std::unique_ptr<Renderer> headless(int width = 640, int height = 960);
-    ~Renderer();
+    virtual ~Renderer() = default;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
     void setDesignSize(Size design) { design_ = design; }
     Size designSize() const { return design_; }
-    // Pixels of the target (for a window: its drawable size, which follows resizes).
-    Size targetSize() const;
+    // Pixels of the target.
+    virtual Size targetSize() const = 0;
 
     // Clears the target to black and draws the quads in list order.
-    void draw(const DrawList& list);
+    virtual void draw(const DrawList& list) = 0;
+    const FrameStats& lastFrame() const { return lastFrame_; }
     // Frees this renderer's copies of the cached pictures that `list` does not show (they are
     // decoded and uploaded again when they are next drawn): for frames drawn far apart, like
     // screenshots, so that pictures are held only while they are shown.
     void releasePicturesNotIn(const DrawList& list);
-    // Shows the drawn frame in the window; nothing headless.
-    void present();
+    // Shows the drawn frame where the backend shows frames itself (a window); else nothing.
+    virtual void present() {}
 
-    // The drawn frame, read back (before present() for a window). Empty on failure (reported).
-    RgbaImage readFrame() const;
-    bool writePng(const std::filesystem::path& path) const;
+    // The drawn frame, read back: RGBA8, rows top to bottom. Empty on failure (reported).
+    virtual RgbaImage readFrame() const = 0;
+    // The drawn frame as a PNG file; false (reported) on failure.
+    virtual bool writePng(const std::filesystem::path& path) const;
 
-    SDL_Renderer* sdlRenderer() const { return renderer_; }
+protected:
+    Renderer() = default;
+    // What the renderer's copies of pictures are kept under (Texture::rendererCopy).
+    virtual const void* copyOwner() const = 0;
 
-private:
-    Renderer(SDL_Renderer* renderer, SDL_Surface* surface);
-    // The quad's cells that reach the target, as triangles small enough for SDL to draw right.
-    void appendTriangles(const TargetQuad& quad, SDL_Color color, int texelsWide, Size target);
-    // A quad along the target's axes, as copies of the part on the target.
-    void drawAligned(const TargetQuad& quad, SDL_Texture* texture, SDL_BlendMode mode, SDL_Color color,
-                     Size target);
-    void flushBatch(SDL_Texture* texture, SDL_BlendMode mode);
-    // The clip of the quads that follow.
-    void setClip(const DrawQuad& quad, const TargetMapping& mapping);
-    // One line each, however often it happens: it would repeat every frame.
-    void reportDrawFailure();
-    void reportUndrawable(const char* why);
-
-    SDL_Renderer* renderer_;
-    SDL_Surface* surface_; // the headless target, else nullptr
-    std::shared_ptr<RendererToken> token_;
     Size design_{640, 960};
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
-    std::vector<TargetQuad> cells_;
-    std::vector<AlignedCopy> copies_;
-    bool clipped_ = false;
-    Rect clip_;
-    bool reportedDrawFailure_ = false;
-    bool reportedUndrawable_ = false;
+    FrameStats lastFrame_;
 };
 
 } // namespace engine

@@ -71,7 +71,13 @@ public:
     // What the finger comes down on to take the step: the target of a tap, else the item (or its
     // dish).
     engine::Node* stepGrab(int row) const;
+    // What shows where the item rests, where that is not the item itself (its copy on a shelf).
+    engine::Node* stepRest(int row) const { return rowNodes_[row].rest; }
     bool stepOpen(int row) const;
+    // How many steps have been taken and items taken up since the screen was made: a touch that
+    // should do nothing leaves both as they were.
+    int stepsTaken() const { return stepsTaken_; }
+    int pickUps() const { return pickUps_; }
     // A drag or rub step's item let go off its target eases home in this.
     static constexpr double kHomeSeconds = 0.5;
 
@@ -186,6 +192,8 @@ private:
     std::vector<std::pair<NodeName, engine::Node*>> named_; // every node the beats name
     int held_ = -1;                                         // the row whose item is held
     unsigned long screenRuns_ = 0;
+    int stepsTaken_ = 0;
+    int pickUps_ = 0;
 
     const std::string rootFile_;
     const int levelNumber_;

@@ -91,8 +91,8 @@ void ActivityFrame::resolveSteps()
                     alongside.push_back(resolve(rub.alongside));
                 nodes.pointers[nodes.zoneCount] = resolve(area.pointer);
                 nodes.zones[nodes.zoneCount++] =
-                    RubZone(resolve(area.zone), resolve(area.progress), {.change = rub.change, .limit = rub.limit},
-                            std::move(alongside));
+                    RubZone(resolve(area.zone), resolve(area.progress),
+                            {.change = rub.change, .limit = rub.limit}, std::move(alongside));
             }
             nodes.strokes = RubCounter(rub.sound, rub.every);
         }
@@ -228,6 +228,7 @@ void ActivityFrame::stepsTouchMoved(Vec2 point)
     setShown(rowNodes_[row].marker, false);
     if (rows_[row].hop)
         item.hop();
+    ++stepsTaken_;
     runBeats(rows_[row].beats);
 }
 
@@ -260,6 +261,7 @@ void ActivityFrame::take(int row)
     closeRow(row);
     if (hasIndicator_)
         indicator_.freeze();
+    ++stepsTaken_;
     runBeats(rows_[row].beats);
 }
 
@@ -268,6 +270,7 @@ void ActivityFrame::takeUp(int row)
     const StepRow& step = rows_[row];
     RowNodes& nodes = rowNodes_[row];
     held_ = row;
+    ++pickUps_;
     setShown(nodes.marker, true);
     for (Node* pointer : nodes.pointers)
         setShown(pointer, true);
@@ -289,9 +292,9 @@ void ActivityFrame::rubbed(int row)
     RowNodes& nodes = rowNodes_[row];
     const Rub& rub = rows_[row].rub;
     const std::span<const RubZone> zones(nodes.zones.data(), nodes.zoneCount);
-    const RubMove move = rub.pointerLimit >= 0
-                             ? rubEach(zones, nodes.pointers, rub.pointerLimit, nodes.strokes, nodes.item.node(), *this)
-                             : rubOnce(zones[0], nodes.strokes, nodes.item.node(), *this);
+    const RubMove move = rub.pointerLimit >= 0 ? rubEach(zones, nodes.pointers, rub.pointerLimit,
+                                                         nodes.strokes, nodes.item.node(), *this)
+                                               : rubOnce(zones[0], nodes.strokes, nodes.item.node(), *this);
     if (move != RubMove::Done)
         return;
     // Rubbed to the end: the item goes home by itself and the step is taken.
@@ -302,6 +305,7 @@ void ActivityFrame::rubbed(int row)
     for (Node* pointer : nodes.pointers)
         setShown(pointer, false);
     nodes.item.easeHome(kHomeSeconds);
+    ++stepsTaken_;
     runBeats(rows_[row].beats);
 }
 

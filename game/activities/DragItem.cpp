@@ -29,7 +29,8 @@ void DragItem::follow(Vec2 point) const
 void DragItem::hop() const
 {
     if (node_)
-        node_->runAction(act::sequence({act::moveBy(kHopHalf, {0, kHop}), act::moveBy(kHopHalf, {0, -kHop})}));
+        node_->runAction(
+            act::sequence({act::moveBy(kHopHalf, {0, kHop}), act::moveBy(kHopHalf, {0, -kHop})}));
 }
 
 void DragItem::easeHome(double seconds)

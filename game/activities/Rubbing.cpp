@@ -51,8 +51,8 @@ RubMove rubOnce(const RubZone& zone, RubCounter& counter, const Node* item, Musi
     return RubMove::Rubbed;
 }
 
-RubMove rubEach(std::span<const RubZone> zones, std::span<Node* const> pointers, int stopAt, RubCounter& counter,
-                const Node* item, Music& sounds)
+RubMove rubEach(std::span<const RubZone> zones, std::span<Node* const> pointers, int stopAt,
+                RubCounter& counter, const Node* item, Music& sounds)
 {
     RubMove move = RubMove::Off;
     for (std::size_t z = 0; z < zones.size(); ++z) {

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -69,25 +70,78 @@ struct Do {
     engine::Vec2 to{};
 };
 using Beats = std::vector<Do>;
+// Beats put after beats, as rows made from parts are.
+inline void append(Beats& beats, std::initializer_list<Do> more)
+{
+    for (const Do& what : more)
+        beats.push_back(what);
+}
+inline void append(Beats& beats, const Beats& more)
+{
+    for (const Do& what : more)
+        beats.push_back(what);
+}
 
 // Short constructors, so that beats read like their trace.
 namespace beat {
 using Op = Do::Op;
-inline Do wait(double seconds) { return {.op = Op::Wait, .seconds = seconds}; }
+inline Do wait(double seconds)
+{
+    return {.op = Op::Wait, .seconds = seconds};
+}
 // Waits then count from the frame this comes in, not from where the waits before it ended.
-inline Do anew() { return {.op = Op::Anew}; }
-inline Do sound(const char* path) { return {.op = Op::Sound, .text = path}; }
-inline Do loopSound(const char* path) { return {.op = Op::Sound, .text = path, .amount = 1}; }
-inline Do stopSounds() { return {.op = Op::StopSounds}; }
-inline Do reward() { return {.op = Op::Reward}; }
-inline Do burst() { return {.op = Op::Burst}; }
-inline Do praise(PraiseSet set) { return {.op = Op::Praise, .ref = static_cast<int>(set)}; }
-inline Do play(int timeline, const char* animation) { return {.op = Op::Play, .ref = timeline, .text = animation}; }
-inline Do loop(int timeline, const char* animation) { return {.op = Op::Loop, .ref = timeline, .text = animation}; }
-inline Do pause(int timeline) { return {.op = Op::Pause, .ref = timeline}; }
-inline Do show(NodeName node) { return {.op = Op::Show, .node = node}; }
-inline Do hide(NodeName node) { return {.op = Op::Hide, .node = node}; }
-inline Do opacity(NodeName node, int value) { return {.op = Op::Opacity, .node = node, .amount = float(value)}; }
+inline Do anew()
+{
+    return {.op = Op::Anew};
+}
+inline Do sound(const char* path)
+{
+    return {.op = Op::Sound, .text = path};
+}
+inline Do loopSound(const char* path)
+{
+    return {.op = Op::Sound, .text = path, .amount = 1};
+}
+inline Do stopSounds()
+{
+    return {.op = Op::StopSounds};
+}
+inline Do reward()
+{
+    return {.op = Op::Reward};
+}
+inline Do burst()
+{
+    return {.op = Op::Burst};
+}
+inline Do praise(PraiseSet set)
+{
+    return {.op = Op::Praise, .ref = static_cast<int>(set)};
+}
+inline Do play(int timeline, const char* animation)
+{
+    return {.op = Op::Play, .ref = timeline, .text = animation};
+}
+inline Do loop(int timeline, const char* animation)
+{
+    return {.op = Op::Loop, .ref = timeline, .text = animation};
+}
+inline Do pause(int timeline)
+{
+    return {.op = Op::Pause, .ref = timeline};
+}
+inline Do show(NodeName node)
+{
+    return {.op = Op::Show, .node = node};
+}
+inline Do hide(NodeName node)
+{
+    return {.op = Op::Hide, .node = node};
+}
+inline Do opacity(NodeName node, int value)
+{
+    return {.op = Op::Opacity, .node = node, .amount = float(value)};
+}
 inline Do fadeTo(NodeName node, double seconds, int value)
 {
     return {.op = Op::FadeTo, .node = node, .seconds = seconds, .amount = float(value)};
@@ -100,12 +154,30 @@ inline Do moveTo(NodeName node, double seconds, engine::Vec2 to)
 {
     return {.op = Op::MoveTo, .node = node, .seconds = seconds, .to = to};
 }
-inline Do picture(NodeName node, const char* picture) { return {.op = Op::Picture, .node = node, .text = picture}; }
-template <class Step> Do open(Step step) { return {.op = Op::Open, .ref = static_cast<int>(step)}; }
-template <class Step> Do offer(Step step) { return {.op = Op::Offer, .ref = static_cast<int>(step)}; }
-inline Do indicate(const char* animation) { return {.op = Op::Indicate, .text = animation}; }
-inline Do finish() { return {.op = Op::Finish}; }
-template <class Special> Do special(Special which) { return {.op = Op::Special, .ref = static_cast<int>(which)}; }
+inline Do picture(NodeName node, const char* picture)
+{
+    return {.op = Op::Picture, .node = node, .text = picture};
+}
+template <class Step> Do open(Step step)
+{
+    return {.op = Op::Open, .ref = static_cast<int>(step)};
+}
+template <class Step> Do offer(Step step)
+{
+    return {.op = Op::Offer, .ref = static_cast<int>(step)};
+}
+inline Do indicate(const char* animation)
+{
+    return {.op = Op::Indicate, .text = animation};
+}
+inline Do finish()
+{
+    return {.op = Op::Finish};
+}
+template <class Special> Do special(Special which)
+{
+    return {.op = Op::Special, .ref = static_cast<int>(which)};
+}
 } // namespace beat
 
 // How a step points at itself while it is open: a timeline's animation looped, the hint hand's
@@ -143,11 +215,11 @@ struct Rub {
 // One step.
 struct StepRow {
     Gesture gesture = Gesture::Tap;
-    NodeName target{}; // tapped, dropped on, rubbed over
-    NodeName item{};   // drag, rub: what follows the finger
-    NodeName grab{};   // what the finger must come down on, where that is not the item (its dish)
-    NodeName rest{};   // the item's resting copy, hidden while the item is out (a shelf's soap)
-    NodeName marker{}; // shown while the item is held (where it goes)
+    NodeName target{};   // tapped, dropped on, rubbed over
+    NodeName item{};     // drag, rub: what follows the finger
+    NodeName grab{};     // what the finger must come down on, where that is not the item (its dish)
+    NodeName rest{};     // the item's resting copy, hidden while the item is out (a shelf's soap)
+    NodeName marker{};   // shown while the item is held (where it goes)
     engine::Vec2 home{}; // where the item rests in its parent's space, as its node file has it
     const char* pickUpSound = nullptr;
     const char* releaseSound = nullptr; // as a held item is let go off its target

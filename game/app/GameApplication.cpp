@@ -7,6 +7,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/view/View.h"
 #include "game/app/ActivityList.h"
+#include "game/app/Runtime.h"
 #include "game/screens/LaunchScreen.h"
 #include "game/screens/ParentGate.h"
 #include "game/screens/RunProgress.h"
@@ -43,8 +44,12 @@ bool GameApplication::applicationDidFinishLaunching()
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 30);
     view.setDesignResolutionSize(640, 960);
-    // The pictures are drawn at twice the design size, for phone screens of 1.7 to 2.3 times it.
-    TextureCache::instance().setContentScale(2);
+    // The pictures at twice the design size for screens wider than 1.25 times it (a phone's, 1.7
+    // to 2.3 times it), at the design size under 1x/ for the others, in a quarter of the memory:
+    // the same sizes in design points either way.
+    TextureCache& pictures = TextureCache::instance();
+    pictures.setPictureSets({{1, "1x"}, {2, ""}});
+    pictures.useSetForScreen(float(dayloop::Runtime::screenWidth()) / view.getDesignResolutionSize().width);
     for (const char* path : kSearchPaths)
         Files::instance().addSearchPath(path);
     enterActivities();

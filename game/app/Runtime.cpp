@@ -22,6 +22,7 @@ using namespace engine;
 namespace dayloop {
 namespace {
 bool started = false;
+int screenWidth_ = 640;
 bool inBackground_ = false;
 engine::Vec2 lastTouch_{};
 
@@ -51,6 +52,7 @@ void Runtime::start(RuntimeConfig config)
     Director::instance().reset();
     View::instance().reset();
     View::instance().setFrameSize({float(config.frameWidth), float(config.frameHeight)});
+    screenWidth_ = config.screenWidth > 0 ? config.screenWidth : config.frameWidth;
     Files::instance().setRoot(config.assets);
     TextureCache::instance().removeAllTextures();
     SettingsStore::instance().open(config.data);
@@ -91,6 +93,8 @@ void Runtime::step(double dt)
 }
 
 double Runtime::animationInterval() { return Director::instance().getAnimationInterval(); }
+
+int Runtime::screenWidth() { return screenWidth_; }
 
 
 void Runtime::touchBegin(int finger, float x, float y)

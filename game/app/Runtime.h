@@ -15,6 +15,9 @@ struct RuntimeConfig {
     std::filesystem::path assets = "assets";
     std::filesystem::path data;            // settings folder; empty keeps settings in memory
     int frameWidth = 640, frameHeight = 960; // window pixels
+    // Pixels across the screen that shows the design's width, which picks the picture set (0: the
+    // frame's width). The runner's shots are drawn at a scale of their own, not its frame's.
+    int screenWidth = 0;
     std::uint64_t seed = 1;
     std::unique_ptr<engine::AudioBackend> audio; // null: silent
 };
@@ -33,6 +36,8 @@ public:
     // One frame of dt seconds (the game asks for 1/30).
     static void step(double dt);
     static double animationInterval();
+    // The screen's width in pixels, as the config gave it (the frame's when it gave none).
+    static int screenWidth();
 
     // Window pixels, origin top left. `finger` tells one pointer from another (0 and up; the
     // mouse is 0): the first finger down owns the touch until it lifts or is cancelled, and the

@@ -8,7 +8,10 @@ ActivityMakers& activityMakers()
 }
 } // namespace
 
-void setActivityMakers(const ActivityMakers& makers) { activityMakers() = makers; }
+void setActivityMakers(const ActivityMakers& makers)
+{
+    activityMakers() = makers;
+}
 
 engine::RefPtr<engine::Scene> activityScene(int level)
 {

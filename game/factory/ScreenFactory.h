@@ -9,8 +9,7 @@
 
 #include <array>
 
-template <class Screen, class... Args>
-engine::RefPtr<engine::Scene> makeScene(Args&&... args)
+template <class Screen, class... Args> engine::RefPtr<engine::Scene> makeScene(Args&&... args)
 {
     auto scene = engine::Scene::create();
     if (auto layer = engine::createWithInit<Screen>(std::forward<Args>(args)...))

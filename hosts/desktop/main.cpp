@@ -6,15 +6,15 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Url.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SceneFrame.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/DrawList.h"
 #include "game/app/Runtime.h"
 #include "game/bridge/HostBridge.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/desktop/DataFolder.h"
 #include "hosts/desktop/DesktopInput.h"
-#include "hosts/desktop/FramePacer.h"
+#include "hosts/common/FramePacer.h"
 #include "hosts/desktop/LinkOpener.h"
 
 #include <SDL.h>
@@ -143,7 +143,7 @@ bool Window::open(const Options& options)
     }
     window = SDL_CreateWindow("Day Loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                               options.height, SDL_WINDOW_RESIZABLE);
-    renderer = window ? engine::Renderer::forWindow(window) : nullptr;
+    renderer = window ? engine::SdlRenderer::forWindow(window) : nullptr;
     if (!renderer) {
         std::cerr << "dayloop: cannot open the window: " << SDL_GetError() << '\n';
         return false;
@@ -175,7 +175,7 @@ int playFrames(const Options& options, engine::Renderer& renderer, bridge::Built
 {
     RuntimeInput sink;
     desktop::DesktopInput input(sink, width, height);
-    desktop::FramePacer pacer(dayloop::Runtime::animationInterval());
+    hosts::FramePacer pacer(dayloop::Runtime::animationInterval());
     engine::DrawList frame;
     const double startedAt = clockSeconds();
     while (!sink.quitting) {

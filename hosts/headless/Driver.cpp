@@ -88,14 +88,21 @@ Vec2 Driver::centreOf(const Node* node)
     return {box.midX(), box.midY()};
 }
 
+long Driver::framesIn(double seconds) { return std::lround(seconds / dayloop::Runtime::animationInterval()); }
+
+bool Driver::frame()
+{
+    if (dayloop::Runtime::exitStatus())
+        return false;
+    dayloop::Runtime::step(dayloop::Runtime::animationInterval());
+    if (frameHook())
+        frameHook()();
+    return true;
+}
+
 void Driver::wait(double seconds)
 {
-    const double interval = dayloop::Runtime::animationInterval();
-    const long frames = std::lround(seconds / interval);
-    for (long i = 0; i < frames && !dayloop::Runtime::exitStatus(); ++i) {
-        dayloop::Runtime::step(interval);
-        if (frameHook())
-            frameHook()();
+    for (long i = framesIn(seconds); i > 0 && frame(); --i) {
     }
 }
 

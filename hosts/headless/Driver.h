@@ -26,6 +26,10 @@ public:
 
     // Advances virtual time by whole frames of the game's animation interval (S rounded).
     static void wait(double seconds);
+    // The frames that wait(seconds) plays, and one of them (with the frame hook); a frame after
+    // the game has ended plays nothing and returns false.
+    static long framesIn(double seconds);
+    static bool frame();
     // One touch event of `finger` (the first finger down owns the touch).
     static void down(engine::Vec2 p, int finger = 0);
     static void move(engine::Vec2 p, int finger = 0);

@@ -9,9 +9,11 @@
 #include "game/app/Runtime.h"
 #include "game/bridge/HostBridge.h"
 #include "hosts/common/HostOptions.h"
+#include "hosts/headless/BusiestFrames.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/FrameDigest.h"
 #include "hosts/headless/Monkey.h"
+#include "hosts/headless/OpenedLinks.h"
 #include "hosts/headless/Play.h"
 #include "hosts/headless/Script.h"
 #include "hosts/headless/Shots.h"
@@ -48,6 +50,8 @@ struct Options {
     std::string frames; // --frame-digests FILE
     fs::path shots;     // no folder: a `shot` writes nothing
     int shotScale = 1;
+    engine::RendererKind renderer = engine::RendererKind::Sdl;
+    bool stats = false; // every frame drawn, the busiest of each screen reported
     bool strict = false;
     std::optional<std::uint64_t> monkey; // its seed
     long events = 0;
@@ -56,7 +60,8 @@ struct Options {
 const char* kUsage =
     "usage: dayloop-headless [--assets DIR] [--data DIR] [--seed N] [--script FILE|-] [--seconds S]\n"
     "                        [--trace FILE|-] [--shots DIR] [--shot-scale 1|2] [--banner-height N|none]\n"
-    "                        [--strict-assets] [--monkey SEED --events N] [--frame-digests FILE]\n";
+    "                        [--strict-assets] [--monkey SEED --events N] [--frame-digests FILE]\n"
+    "                        [--renderer sdl|gles] [--stats]\n";
 
 // Every message of the runner's own is one line, whatever bytes a script or a path holds.
 void say(const std::string& message)
@@ -111,6 +116,15 @@ std::optional<int> readOptions(int argc, char** argv, Options& options)
                     options.shotScale = value[0] - '0';
                     return "";
                 })
+        .option("--renderer",
+                [&](const std::string& value) -> Fault {
+                    const auto kind = engine::rendererKindNamed(value);
+                    if (!kind)
+                        return "--renderer takes sdl or gles";
+                    options.renderer = *kind;
+                    return "";
+                })
+        .flag("--stats", options.stats)
         .option("--frame-digests",
                 [&](const std::string& value) -> Fault {
                     options.frames = value;
@@ -181,7 +195,7 @@ std::optional<int> checkOptions(const Options& options, headless::ParseResult& s
 // script, of the monkey or of plain time.
 class Run {
 public:
-    explicit Run(Options& options) : options_(options), shots_(options.shotScale) {}
+    explicit Run(Options& options) : options_(options), shots_(options.shotScale, options.renderer) {}
 
     // The trace and the frame digests; an exit status when one cannot be written.
     std::optional<int> openOutputs();
@@ -195,6 +209,8 @@ private:
     bool strictFailed(int line);
     std::optional<int> gameEnded();
     int finish(int code);
+    // The frame drawn offscreen, for --stats.
+    void drawForStats();
 
     Options& options_;
     fs::path tempData_;
@@ -204,6 +220,7 @@ private:
     std::optional<headless::Trace> trace_;
     std::optional<bridge::BuiltInHostLayer> host_;
     std::optional<headless::Monkey> monkey_;
+    std::optional<headless::BusiestFrames> busiest_;
     headless::Shots shots_;
 };
 
@@ -239,41 +256,57 @@ void Run::start()
     trace_->setStrict(options_.strict);
     host_.emplace(options_.host.bannerHeight);
     host_->install();
-    if (options_.monkey) {
+    if (options_.monkey)
         monkey_.emplace(*options_.monkey);
-        trace_->setListener([this](std::string_view event) { monkey_->noteEvent(event); });
-    }
+    if (options_.stats)
+        busiest_.emplace();
+    if (monkey_ || busiest_)
+        trace_->setListener([this](std::string_view event) {
+            if (monkey_)
+                monkey_->noteEvent(event);
+            if (busiest_)
+                busiest_->noteEvent(event);
+        });
     Driver::setFrameHook([this] {
         host_->pump();
         if (monkey_)
             monkey_->onFrame();
         if (frameDigests_)
             frameDigests_->frame(Driver::now());
+        if (busiest_)
+            drawForStats();
     });
 
-    // Opens nothing, but says what a host would open: a page of the assets (which must be there),
-    // or an address.
-    engine::setUrlOpener([this](const std::string& url) {
-        if (const auto page = engine::shippedPage(url)) {
-            std::error_code missing;
-            if (!fs::is_regular_file(options_.host.assets / *page, missing))
-                engine::log::missing(*page);
-            trace_->event("opened page " + *page);
-        } else {
-            trace_->event("opened address " + url);
-        }
-    });
+    // Opens nothing, but says what a host would open.
+    engine::setUrlOpener(
+        [this](const std::string& url) { headless::traceOpenedLink(options_.host.assets, url); });
 
     dayloop::RuntimeConfig config;
     config.assets = options_.host.assets;
     config.data = options_.host.data;
     config.seed = options_.host.seed;
+    // The pictures of the set the shots' screen needs: design size at --shot-scale 1, double at 2.
+    config.screenWidth = 640 * options_.shotScale;
     config.audio = std::make_unique<engine::TraceAudio>();
     dayloop::Runtime::start(std::move(config));
 }
 
+void Run::drawForStats()
+{
+    engine::FrameStats stats;
+    if (!shots_.draw(stats)) {
+        say("--stats: the frames cannot be drawn; no figures"); // the reason is reported above
+        busiest_.reset();
+        return;
+    }
+    busiest_->frame(Driver::now(), stats);
+}
+
 int Run::finish(int code)
 {
+    // On standard error, so that the trace stays as it is.
+    if (busiest_)
+        busiest_->write(std::cerr);
     dayloop::Runtime::shutdown();
     engine::setUrlOpener(nullptr);
     if (traceOut_)

@@ -15,7 +15,20 @@ public:
 
     void onEnterTransitionDidFinish() override;
 
-    enum class Step { Toilet, Flush, ArmSoap, Tap, ArmTowel, FaceSoap, Shower, FaceTowel, Paste, Brush, Glass, Count };
+    enum class Step {
+        Toilet,
+        Flush,
+        ArmSoap,
+        Tap,
+        ArmTowel,
+        FaceSoap,
+        Shower,
+        FaceTowel,
+        Paste,
+        Brush,
+        Glass,
+        Count
+    };
 
     const StepChain<Step>& steps() const { return steps_; }
 

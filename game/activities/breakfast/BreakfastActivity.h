@@ -19,12 +19,32 @@ public:
     void onEnterTransitionDidFinish() override;
 
     enum class Step {
-        Slice1, Jam1, Slice2, Jam2,                                    // the board
-        Oil, Burner, Egg, Fry, EggToPlate, Salt,                       // the stove
-        Fruit0, Fruit1, Fruit2, Fruit3, Fruit4, Fruit5, Fruit6, Fruit7, // the blender
-        Blend, FillGlass,
-        PourMilk,                                                      // the milk
-        EatSlice1, EatSlice2, DrinkJuice, EatEgg, DrinkMilk,           // at the table
+        Slice1,
+        Jam1,
+        Slice2,
+        Jam2, // the board
+        Oil,
+        Burner,
+        Egg,
+        Fry,
+        EggToPlate,
+        Salt, // the stove
+        Fruit0,
+        Fruit1,
+        Fruit2,
+        Fruit3,
+        Fruit4,
+        Fruit5,
+        Fruit6,
+        Fruit7, // the blender
+        Blend,
+        FillGlass,
+        PourMilk, // the milk
+        EatSlice1,
+        EatSlice2,
+        DrinkJuice,
+        EatEgg,
+        DrinkMilk, // at the table
         Count
     };
     static constexpr int kStepCount = static_cast<int>(Step::Count);

@@ -15,8 +15,8 @@ constexpr int kMain = 0; // timelines: the root node file's, then the girl's
 constexpr int kGirl = 1;
 
 constexpr const char* kPickSound = "scene1/common pick.mp3"; // as this screen names it
-constexpr double kLand = 0.25;     // from the drop to the item vanishing
-constexpr double kNextItem = 2.0;  // from the reaction to the next offer
+constexpr double kLand = 0.25;                               // from the drop to the item vanishing
+constexpr double kNextItem = 2.0;                            // from the reaction to the next offer
 constexpr double kPanelLead = 1.0; // a new panel group comes in before its first item is offered
 
 Do breathe()
@@ -39,13 +39,13 @@ struct Item {
     const char* target; // child of the root node
     Vec2 home;          // where a released item eases back to
     bool silentPickUp = false;
-    const char* dropSound = nullptr; // at once on the drop
-    const char* landSound = nullptr; // as the item vanishes, 0.25 s later
-    Beats puts{};                    // what the girl shows then, or the copy shown in the bag
-    bool reactLater = false;         // the reaction waits another 0.25 s (the shoes)
-    const char* reaction = nullptr;  // girl animation
+    const char* dropSound = nullptr;         // at once on the drop
+    const char* landSound = nullptr;         // as the item vanishes, 0.25 s later
+    Beats puts{};                            // what the girl shows then, or the copy shown in the bag
+    bool reactLater = false;                 // the reaction waits another 0.25 s (the shoes)
+    const char* reaction = nullptr;          // girl animation
     const char* panelWithReaction = nullptr; // main timeline, with the reaction
-    Beats then{};                    // 2 s after the reaction
+    Beats then{};                            // 2 s after the reaction
 };
 
 StepRow row(const Item& item)
@@ -58,14 +58,14 @@ StepRow row(const Item& item)
     if (item.landSound)
         beats.push_back(sound(item.landSound));
     beats.push_back(hide(node));
-    beats.insert(beats.end(), item.puts.begin(), item.puts.end());
+    append(beats, item.puts);
     if (item.reactLater)
         beats.push_back(wait(kLand));
-    beats.insert(beats.end(), {play(kGirl, item.reaction), reward()});
+    append(beats, {play(kGirl, item.reaction), reward()});
     if (item.panelWithReaction)
         beats.push_back(play(kMain, item.panelWithReaction));
     beats.push_back(wait(kNextItem));
-    beats.insert(beats.end(), item.then.begin(), item.then.end());
+    append(beats, item.then);
     return {.gesture = Gesture::Drag,
             .target = {Part::Root, item.target},
             .item = node,

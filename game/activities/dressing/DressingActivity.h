@@ -19,9 +19,23 @@ public:
 
     // The items in the order they are offered, then the two taps on the bag.
     enum class Step {
-        Dress, Socks, Shoe, SkateBoard, Glasses, HandWatch, Ribbon, Comb,
-        Tiffon, Sharpner, Pencil, Book, Rubber, Book2,
-        CloseBag, WearBag, Count
+        Dress,
+        Socks,
+        Shoe,
+        SkateBoard,
+        Glasses,
+        HandWatch,
+        Ribbon,
+        Comb,
+        Tiffon,
+        Sharpner,
+        Pencil,
+        Book,
+        Rubber,
+        Book2,
+        CloseBag,
+        WearBag,
+        Count
     };
     static constexpr int kItemCount = static_cast<int>(Step::CloseBag);
 

@@ -71,7 +71,7 @@ const DirtyCloth kDirty[LaundryActivity::kDirtyCount] = {
 };
 // The washed pictures, the drum's clothes turn to once the wash is over.
 const char* const kWashedPictures[LaundryActivity::kWashedCount] = {
-    "scene5/dress6.png", "scene5/dress7.png", "scene5/dress8.png",
+    "scene5/dress6.png", "scene5/dress7.png",  "scene5/dress8.png",
     "scene5/dress9.png", "scene5/dress10.png", "scene5/dress11.png",
 };
 
@@ -79,27 +79,40 @@ StepRow dirty(int k)
 {
     const std::string n = std::to_string(k);
     const NodeName item = at(Part::Root, "cloth" + n);
-    Beats beats = {wait(0.25), hide(item), picture({Part::Root, "changeDress"}, kDirty[k].picture),
-                   play(Tl::Main, "dressAni"), reward(), wait(1.16), show(at(Part::Machine, "mCloth" + n))};
+    Beats beats = {wait(0.25),
+                   hide(item),
+                   picture({Part::Root, "changeDress"}, kDirty[k].picture),
+                   play(Tl::Main, "dressAni"),
+                   reward(),
+                   wait(1.16),
+                   show(at(Part::Machine, "mCloth" + n))};
     if (k == LaundryActivity::kDirtyCount - 1) {
         const Beats shut = doorShut(); // all in
-        beats.insert(beats.end(), shut.begin(), shut.end());
+        append(beats, shut);
     }
-    beats.insert(beats.end(), {play(Tl::Girl, kDirty[k].reaction), wait(2.0),
-                               k + 1 < LaundryActivity::kDirtyCount ? offer(nth(Step::Dirty0, k + 1))
-                                                                    : offer(Step::WashButton)});
-    return cloth(item, kDirty[k].home, sounds::popUpOpen, {Part::Root, "dressRect"}, "ani2", std::move(beats));
+    append(beats, {play(Tl::Girl, kDirty[k].reaction), wait(2.0),
+                   k + 1 < LaundryActivity::kDirtyCount ? offer(nth(Step::Dirty0, k + 1))
+                                                        : offer(Step::WashButton)});
+    return cloth(item, kDirty[k].home, sounds::popUpOpen, {Part::Root, "dressRect"}, "ani2",
+                 std::move(beats));
 }
 
 Beats washing()
 {
-    Beats beats = {wait(0.25), play(Tl::MachineTimeline, "btnMove"), sound(kMachineOn), wait(0.67),
-                   loop(Tl::MachineTimeline, "wash"), sound(kMachineRun), wait(4.0), stopSounds(),
-                   play(Tl::MachineTimeline, "btnMove2"), sound(kMachineOn), wait(0.67)};
+    Beats beats = {wait(0.25),
+                   play(Tl::MachineTimeline, "btnMove"),
+                   sound(kMachineOn),
+                   wait(0.67),
+                   loop(Tl::MachineTimeline, "wash"),
+                   sound(kMachineRun),
+                   wait(4.0),
+                   stopSounds(),
+                   play(Tl::MachineTimeline, "btnMove2"),
+                   sound(kMachineOn),
+                   wait(0.67)};
     for (int k = 0; k < LaundryActivity::kWashedCount; ++k)
         beats.push_back(picture(at(Part::Machine, "mCloth" + std::to_string(k)), kWashedPictures[k]));
-    beats.insert(beats.end(), {wait(0.67), show(kDoorOpen), hide(kDoorClose), sound(kMachineOpen),
-                               offer(Step::Unload0)});
+    append(beats, {wait(0.67), show(kDoorOpen), hide(kDoorClose), sound(kMachineOpen), offer(Step::Unload0)});
     return beats;
 }
 
@@ -120,9 +133,12 @@ Beats rackComes()
 {
     Beats beats = {show({Part::Root, "3rdpart"}), wait(0.25)};
     for (int tree = 0; tree < 4; ++tree)
-        beats.push_back(loop(Tl::Tree1 + tree, tree == 0 ? "ani1" : tree == 1 ? "ani2" : tree == 2 ? "ani3" : "ani4"));
-    beats.insert(beats.end(), {wait(0.25), play(Tl::RackTimeline, "girl2Come"), wait(1.0), offer(Step::Hang0),
-                               sound(kHangInstruction)});
+        beats.push_back(loop(Tl::Tree1 + tree, tree == 0   ? "ani1"
+                                               : tree == 1 ? "ani2"
+                                               : tree == 2 ? "ani3"
+                                                           : "ani4"));
+    append(beats, {wait(0.25), play(Tl::RackTimeline, "girl2Come"), wait(1.0), offer(Step::Hang0),
+                   sound(kHangInstruction)});
     return beats;
 }
 
@@ -135,10 +151,10 @@ StepRow washed(int k)
                    wait(0.25)};
     if (k == LaundryActivity::kWashedCount - 1) {
         const Beats shut = doorShut();
-        beats.insert(beats.end(), shut.begin(), shut.end());
-        beats.insert(beats.end(), {wait(0.5), anew()});
+        append(beats, shut);
+        append(beats, {wait(0.5), anew()});
         const Beats rack = rackComes();
-        beats.insert(beats.end(), rack.begin(), rack.end());
+        append(beats, rack);
     } else if (k == 0) {
         beats.push_back(open(Step::Unload1)); // the second cloth gets no hint of its own
     } else {
@@ -153,7 +169,7 @@ struct RackCloth {
     Vec2 home;
 };
 const RackCloth kRack[LaundryActivity::kRackCount] = {
-    {"ani0", {438.48f, 239.76f}}, {"ani1", {444.55f, 195.8f}}, {"ani0", {509.73f, 215.5f}},
+    {"ani0", {438.48f, 239.76f}}, {"ani1", {444.55f, 195.8f}},  {"ani0", {509.73f, 215.5f}},
     {"ani1", {490.73f, 188.89f}}, {"ani0", {418.54f, 173.89f}}, {"ani1", {522.98f, 141.18f}},
     {nullptr, {415.9f, 106.46f}},
 };
@@ -181,13 +197,14 @@ StepRow hang(int k)
     if (kRack[k].reaction)
         beats.push_back(play(Tl::Girl2, kRack[k].reaction));
     if (k == LaundryActivity::kRackCount - 1) {
-        beats.insert(beats.end(), {wait(0.5), anew()});
+        append(beats, {wait(0.5), anew()});
         const Beats folding = foldingComes();
-        beats.insert(beats.end(), folding.begin(), folding.end());
+        append(beats, folding);
     } else {
-        beats.insert(beats.end(), {wait(2.0), wait(0.25), offer(nth(Step::Hang0, k + 1)), sound(kHangInstruction)});
+        append(beats, {wait(2.0), wait(0.25), offer(nth(Step::Hang0, k + 1)), sound(kHangInstruction)});
     }
-    StepRow row = cloth(item, kRack[k].home, kObjectPick, at(Part::Rack, "DRect" + n), "ani5", std::move(beats));
+    StepRow row =
+        cloth(item, kRack[k].home, kObjectPick, at(Part::Rack, "DRect" + n), "ani5", std::move(beats));
     row.marker = at(Part::Rack, "pointer" + n);
     return row;
 }
@@ -197,15 +214,15 @@ StepRow hang(int k)
 const Vec2 kDryHomes[LaundryActivity::kDryCount] = {
     {227.09f, 279.28f}, {161.54f, 300.35f}, {285.62f, 223.67f}, {176.85f, 218.04f}};
 const Step kFirstFolds[LaundryActivity::kDryCount] = {Step::Fold0First, Step::Fold1First, Step::Fold2,
-                                                       Step::Fold3First};
+                                                      Step::Fold3First};
 
 StepRow dry(int k)
 {
     const std::string n = std::to_string(k);
     const NodeName item = at(Part::Folding, "dressB" + n);
     return cloth(item, kDryHomes[k], kObjectPick, {Part::Folding, "DressRect"}, "ani6",
-                 {wait(0.25), hide(item), show(at(Part::Folding, "FDress" + n)), play(Tl::Girl3, "ani1"), reward(),
-                  wait(2.0), wait(0.25), show(at(Part::Folding, "FDress" + n + "Dr1")),
+                 {wait(0.25), hide(item), show(at(Part::Folding, "FDress" + n)), play(Tl::Girl3, "ani1"),
+                  reward(), wait(2.0), wait(0.25), show(at(Part::Folding, "FDress" + n + "Dr1")),
                   open(kFirstFolds[k])}); // the hint stays away while the cloth is folded
 }
 
@@ -227,7 +244,7 @@ StepRow foldTap(const char* target, const char* folding, std::vector<const char*
     for (const char* name : hidden)
         beats.push_back(hide(fold(name)));
     beats.push_back(wait(1.0));
-    beats.insert(beats.end(), then.begin(), then.end());
+    append(beats, then);
     return {.target = fold(target), .beats = std::move(beats)};
 }
 Beats folded(Step putAway)
@@ -242,12 +259,12 @@ StepRow putAway(const char* target, const char* hint, const char* pick, const ch
     Beats beats;
     if (pick)
         beats.push_back(sound(pick));
-    beats.insert(beats.end(), {show(fold(door)), play(Tl::FoldingTimeline, into), hide(fold(target)), wait(1.0),
-                               praise(PraiseSet::Dressing), hide(fold(door))});
+    append(beats, {show(fold(door)), play(Tl::FoldingTimeline, into), hide(fold(target)), wait(1.0),
+                   praise(PraiseSet::Dressing), hide(fold(door))});
     if (next == Step::Count)
         beats.push_back(finish());
     else
-        beats.insert(beats.end(), {offer(next), sound(kFoldInstruction)});
+        append(beats, {offer(next), sound(kFoldInstruction)});
     return {.target = fold(target), .hint = {.indicator = hint}, .beats = std::move(beats)};
 }
 
@@ -275,26 +292,31 @@ std::vector<StepRow> steps()
     table(0);
     rows.push_back(foldTap("FDress0Dr1", kFolding, {"FDress0_1", "FDress0Dr2"}, {"FDress0", "FDress0Dr1"},
                            {open(Step::Fold0Second)}));
-    rows.push_back(foldTap("FDress0Dr2", kFolding, {"FDress0_2"}, {"FDress0_1", "FDress0Dr2"}, folded(Step::PutAway0)));
+    rows.push_back(
+        foldTap("FDress0Dr2", kFolding, {"FDress0_2"}, {"FDress0_1", "FDress0Dr2"}, folded(Step::PutAway0)));
     rows.push_back(putAway("FDress0_2", "ani7", kObjectPick, "openCub4", "dress1", Step::Table1));
     table(1);
     rows.push_back(foldTap("FDress1Dr1", kFolding, {"FDress1_1", "FDress1Dr2"}, {"FDress1", "FDress1Dr1"},
                            {open(Step::Fold1Second)}));
-    rows.push_back(foldTap("FDress1Dr2", nullptr, {"FDress1_2"}, {"FDress1_1", "FDress1Dr2"}, folded(Step::PutAway1)));
+    rows.push_back(
+        foldTap("FDress1Dr2", nullptr, {"FDress1_2"}, {"FDress1_1", "FDress1Dr2"}, folded(Step::PutAway1)));
     rows.push_back(putAway("FDress1_2", "ani7", kObjectPick, "openCub3", "dress2", Step::Table2));
     table(2);
-    rows.push_back(foldTap("FDress2Dr1", kFolding, {"FDress2_1"}, {"FDress2", "FDress2Dr1"}, folded(Step::PutAway2)));
+    rows.push_back(
+        foldTap("FDress2Dr1", kFolding, {"FDress2_1"}, {"FDress2", "FDress2Dr1"}, folded(Step::PutAway2)));
     rows.push_back(putAway("FDress2_1", "ani8", nullptr, "openCub1", "dress3", Step::Table3));
     table(3);
     rows.push_back(foldTap("FDress3Dr1", kFolding, {"FDress3_1", "FDress3Dr2"}, {"FDress3", "FDress3Dr1"},
                            {open(Step::Fold3Second)}));
-    rows.push_back(foldTap("FDress3Dr2", kObjectPick, {"FDress3_2"}, {"FDress3_1", "FDress3Dr2"}, folded(Step::PutAway3)));
+    rows.push_back(foldTap("FDress3Dr2", kObjectPick, {"FDress3_2"}, {"FDress3_1", "FDress3Dr2"},
+                           folded(Step::PutAway3)));
     rows.push_back(putAway("FDress3_2", "ani9", nullptr, "openCub2", "dress4", Step::Count));
     return rows;
 }
 const std::vector<StepRow> kSteps = steps();
 
-const Beats kEntry = {wait(1.0), play(Tl::Main, "pipCome"), sound(sounds::popUpOpen), wait(0.67), offer(Step::Pipe)};
+const Beats kEntry = {wait(1.0), play(Tl::Main, "pipCome"), sound(sounds::popUpOpen), wait(0.67),
+                      offer(Step::Pipe)};
 
 bool inMachine(int row)
 {

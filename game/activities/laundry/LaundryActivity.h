@@ -71,8 +71,22 @@ public:
     // Where rows name nodes; the root's, the machine's, the rack's and the fold group's timelines
     // come first among those beats play on.
     enum Part { Root, Machine, Rack, Folding };
-    enum Timelines { Main, MachineTimeline, RackTimeline, FoldingTimeline, Tree1, Tree2, Tree3, Tree4, Tree5,
-                    Cotton1, Cotton2, Girl, Girl2, Girl3 };
+    enum Timelines {
+        Main,
+        MachineTimeline,
+        RackTimeline,
+        FoldingTimeline,
+        Tree1,
+        Tree2,
+        Tree3,
+        Tree4,
+        Tree5,
+        Cotton1,
+        Cotton2,
+        Girl,
+        Girl2,
+        Girl3
+    };
 
 protected:
     void initActivity() override;

@@ -48,11 +48,11 @@ StepRow row(const Ingredient& ingredient)
     Beats beats = {play(Main, ingredient.drop)};
     if (!ingredient.staysInSight)
         beats.push_back(hide(moving));
-    beats.insert(beats.end(), {sound(ingredient.dropSound), wait(ingredient.reactAfter)});
+    append(beats, {sound(ingredient.dropSound), wait(ingredient.reactAfter)});
     if (ingredient.praise)
         beats.push_back(sound(ingredient.praise));
-    beats.insert(beats.end(), {play(Girl, ingredient.reaction), reward(), wait(2)});
-    beats.insert(beats.end(), ingredient.then.begin(), ingredient.then.end());
+    append(beats, {play(Girl, ingredient.reaction), reward(), wait(2)});
+    append(beats, ingredient.then);
     return {.gesture = Gesture::Drag,
             .target = kPlate,
             .item = moving,

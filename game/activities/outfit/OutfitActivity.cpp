@@ -31,8 +31,8 @@ NodeName girl(const char* bonePath)
 
 // One thing she puts on: dragged onto her ("rect"), her voice and her reaction, what changes on
 // her, and after it the next thing (or, after the shoes, the rug).
-StepRow guided(const char* node, const char* hint, Vec2 home, const char* voice, const char* reaction, Beats changes,
-               Beats then)
+StepRow guided(const char* node, const char* hint, Vec2 home, const char* voice, const char* reaction,
+               Beats changes, Beats then)
 {
     const NodeName item{Part::Root, node};
     Beats beats = {wait(kPutOnAfter), sound(voice), hide(item)};
@@ -88,15 +88,16 @@ std::vector<StepRow> freeItems()
     for (int i = 0; i < OutfitActivity::kFreeCount; ++i) {
         const NodeName item = lastingName(Part::Rug, "item" + std::to_string(i));
         const NodeName place = lastingName(Part::Rug, "placed" + std::to_string(i));
-        rows.push_back({.gesture = Gesture::Drag,
-                        .target = place,
-                        .item = item,
-                        .marker = place,
-                        .home = kFreeHomes[i],
-                        .quietRelease = true,
-                        .hint = {.timeline = kRug, .loop = "ani0", .pauses = true},
-                        .beats = {show(place), praise(PraiseSet::Speaking), sound(sounds::finale), burst(),
-                                  rotateBy(place, 0.5, 360), opacity(item, 0), special(OutfitActivity::Placed)}});
+        rows.push_back(
+            {.gesture = Gesture::Drag,
+             .target = place,
+             .item = item,
+             .marker = place,
+             .home = kFreeHomes[i],
+             .quietRelease = true,
+             .hint = {.timeline = kRug, .loop = "ani0", .pauses = true},
+             .beats = {show(place), praise(PraiseSet::Speaking), sound(sounds::finale), burst(),
+                       rotateBy(place, 0.5, 360), opacity(item, 0), special(OutfitActivity::Placed)}});
     }
     return rows;
 }
@@ -184,8 +185,8 @@ void OutfitActivity::afterTouch()
 void OutfitActivity::bringTheWaveBack()
 {
     // Half a second later the rug's wave starts again, unless a free item is held then.
-    if (lastWaveBack_ && !lastWaveBack_->wait->isStopped() && Director::instance().frames() == lastWaveFrame_ &&
-        screenRuns() == lastWaveRun_) {
+    if (lastWaveBack_ && !lastWaveBack_->wait->isStopped() &&
+        Director::instance().frames() == lastWaveFrame_ && screenRuns() == lastWaveRun_) {
         ++lastWaveBack_->touches;
         return;
     }
@@ -195,8 +196,9 @@ void OutfitActivity::bringTheWaveBack()
             lastWaveBack_ = nullptr;
         return gone;
     });
-    auto idle = std::find_if(waveBacks_.begin(), waveBacks_.end(),
-                             [](const std::unique_ptr<WaveBack>& wave) { return wave->wait->referenceCount() == 1; });
+    auto idle = std::find_if(waveBacks_.begin(), waveBacks_.end(), [](const std::unique_ptr<WaveBack>& wave) {
+        return wave->wait->referenceCount() == 1;
+    });
     if (idle == waveBacks_.end()) {
         auto wave = std::make_unique<WaveBack>();
         wave->wait = act::chain({{kHomeSeconds, [this, back = wave.get()] {

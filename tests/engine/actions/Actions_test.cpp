@@ -209,6 +209,12 @@ TEST_F(Actions, TweensSteppedInTheListMatchTheirActionsFrameForFrame)
                      act::easeInOut(act::fadeTo(0.35, 255))};
     };
     const auto waitAndMove = [] { return Parts{act::delay(0.1), act::easeInOut(act::moveTo(0.05, {3, 4}))}; };
+    // Tracks on one property: the order they step in shows, also after some have finished (the
+    // move of no length each time the spawn starts, within its first step).
+    const auto twoMoves = [] {
+        return Parts{act::moveTo(0, {50, 60}), act::scaleTo(0.1, 2), act::moveTo(0.2, {-30, 5}),
+                     act::moveBy(0.45, {10, -5})};
+    };
     const auto alone = [](RefPtr<Action> spawn, std::function<void()>) { return spawn; };
     const auto repeated = [](RefPtr<Action> spawn, std::function<void()>) { return act::repeatForever(spawn); };
     const auto startedAgain = [](RefPtr<Action> spawn, std::function<void()> note) {
@@ -225,6 +231,8 @@ TEST_F(Actions, TweensSteppedInTheListMatchTheirActionsFrameForFrame)
         {"four kinds, then calls", fourKinds, thenCalls},
         {"a wait and a short move, repeated", waitAndMove, repeated},
         {"a wait and a short move, then calls", waitAndMove, thenCalls},
+        {"two moves, repeated", twoMoves, repeated},
+        {"two moves, started again by a call", twoMoves, startedAgain},
     };
     for (const Case& c : cases) {
         std::vector<int> listFrames, actionFrames;

@@ -72,6 +72,7 @@ protected:
     void TearDown() override
     {
         cache.removeAllTextures();
+        cache.setContentScale(1);
         Files::instance().setRoot(".");
     }
 
@@ -212,6 +213,91 @@ TEST_F(TextureCacheTest, TheContentScaleGivesPicturesTheirSizeInDesignPoints)
     EXPECT_EQ(cache.get("pic.png")->size(), Size(2, 1)) << "loaded again at scale 1";
 }
 
+TEST_F(TextureCacheTest, EachScreenGetsTheSetItNeeds)
+{
+    struct Case {
+        float screen; // screen pixels per design point
+        float scale;  // of the set it gets
+    };
+    const std::vector<TextureCache::PictureSet> twoSets{{1, "1x"}, {2, ""}};
+    const std::vector<TextureCache::PictureSet> threeSets{{2, ""}, {3, "3x"}, {1, "1x"}};
+    const struct {
+        const std::vector<TextureCache::PictureSet>& sets;
+        std::vector<Case> cases;
+    } tables[] = {
+        {twoSets,
+         {{0.5f, 1}, {1, 1}, {1.25f, 1}, {1.2501f, 2}, {1.7f, 2}, {2.5f, 2}, {4, 2}, {std::nanf(""), 2}}},
+        {threeSets, {{0.67f, 1}, {1.25f, 1}, {1.3f, 2}, {2.5f, 2}, {2.6f, 3}, {9, 3}}},
+    };
+    for (const auto& table : tables) {
+        cache.setPictureSets(table.sets);
+        for (const Case& c : table.cases) {
+            cache.useSetForScreen(c.screen);
+            EXPECT_EQ(cache.contentScale(), c.scale) << "a screen of " << c.screen << " pixels a point";
+        }
+    }
+    EXPECT_TRUE(log.errors.empty());
+}
+
+// The set in use has its own file of each picture, the same size in design points; one it lacks
+// comes from the root's set, at the root's scale.
+TEST_F(TextureCacheTest, APictureComesFromTheSetInUseAtTheSameSizeInDesignPoints)
+{
+    fs::create_directories(dir / "misc");
+    fs::create_directories(dir / "1x" / "misc");
+    const Bytes twice{1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255, 4, 4, 4, 255};
+    writePng(dir / "misc" / "pic.png", {"rgba", 2, 2, PNG_COLOR_TYPE_RGBA, 8, false, twice, {}, {}, twice});
+    const Bytes once{9, 9, 9, 255};
+    writePng(dir / "1x" / "misc" / "pic.png",
+             {"rgba", 1, 1, PNG_COLOR_TYPE_RGBA, 8, false, once, {}, {}, once});
+    writePng(dir / "misc" / "only.png", {"rgba", 2, 2, PNG_COLOR_TYPE_RGBA, 8, false, twice, {}, {}, twice});
+    Files::instance().addSearchPath("misc");
+    cache.setPictureSets({{1, "1x"}, {2, ""}});
+    struct Case {
+        float screen;
+        const char* name;
+        int width;        // pixels of the file it came from
+        std::uint8_t red; // its first pixel's
+    };
+    for (const Case& c : {Case{2, "pic.png", 2, 1}, Case{1, "pic.png", 1, 9}, Case{1, "only.png", 2, 1},
+                          Case{1, "misc/pic.png", 1, 9}}) {
+        cache.removeAllTextures();
+        cache.useSetForScreen(c.screen);
+        Texture* texture = cache.get(c.name);
+        ASSERT_NE(texture, nullptr) << c.name;
+        EXPECT_EQ(texture->size(), Size(1, 1)) << c.name << " on a screen of " << c.screen;
+        EXPECT_EQ(texture->width(), c.width) << c.name << " on a screen of " << c.screen;
+        ASSERT_FALSE(texture->pixels().empty());
+        EXPECT_EQ(texture->pixels()[0], c.red) << c.name << " on a screen of " << c.screen;
+    }
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.missings.empty());
+    EXPECT_EQ(cache.get("none.png"), nullptr);
+    EXPECT_EQ(log.missings.size(), 1u) << "a picture in no set is missing, once";
+}
+
+TEST_F(TextureCacheTest, PictureSetsThatCannotWorkAreRefusedAndTheOldOnesKept)
+{
+    cache.setPictureSets({{1, "1x"}, {2, ""}});
+    cache.useSetForScreen(1);
+    const std::vector<std::vector<TextureCache::PictureSet>> refused{
+        {},                            // nothing at the root
+        {{1, "1x"}, {3, "3x"}},        // nor here
+        {{1, ""}, {2, ""}},            // two at the root
+        {{2, ""}, {1, "a"}, {3, "a"}}, // one folder for two scales
+        {{0, ""}},                     // a scale out of range
+        {{2, ""}, {std::nanf(""), "b"}},
+    };
+    for (const auto& sets : refused) {
+        log.errors.clear();
+        cache.setPictureSets(sets);
+        EXPECT_EQ(log.errors.size(), 1u) << sets.size() << " sets";
+        EXPECT_EQ(cache.contentScale(), 1) << "the set in use stays";
+    }
+    cache.useSetForScreen(2);
+    EXPECT_EQ(cache.contentScale(), 2) << "the old sets stay";
+}
+
 TEST_F(TextureCacheTest, PixelsAreDecodedOnDemandAndKeptUntilReleased)
 {
     writePng(dir / "pic.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
@@ -267,6 +353,60 @@ TEST_F(TextureCacheTest, APictureThatCannotBeDecodedGivesNoPixelsAndOneError)
     EXPECT_TRUE(log.anyContains(log.errors, "cut.png"));
 }
 
+// A host's own source of pictures (a browser's downloads): the header comes from it before the
+// file is there; a file it says cannot come gives no pixels and no line of the texture's own (the
+// source reports its failures), asked again or not; a file that has come decodes as any other.
+class LatePictures final : public PictureSource {
+public:
+    bool header(const fs::path& path, PngHeader& header, std::uintmax_t& fileBytes) override
+    {
+        asked.push_back(path.filename().string());
+        header = {.width = 2, .height = 1, .bitDepth = 8, .colorType = PNG_COLOR_TYPE_RGBA};
+        fileBytes = 80;
+        return path.filename() != "none.png";
+    }
+    bool ready(const fs::path& path) override
+    {
+        ++readyAsked;
+        return path.filename() == "here.png";
+    }
+    std::vector<std::string> asked;
+    int readyAsked = 0;
+};
+
+TEST_F(TextureCacheTest, AHostsPictureSourceGivesSizesAndSaysWhichFilesCanBeDecoded)
+{
+    LatePictures source;
+    cache.setPictureSource(&source);
+    test::writeFile(dir / "lost.png", ""); // listed, never downloaded
+    test::writeFile(dir / "none.png", "");
+    writePng(dir / "here.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
+
+    Texture* lost = cache.get("lost.png");
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->size(), Size(2, 1)) << "the size is the source's, not the empty file's";
+    EXPECT_TRUE(lost->pixels().empty());
+    EXPECT_TRUE(lost->pixels().empty());
+    Bytes memory(8, 0);
+    EXPECT_FALSE(lost->decodeInto(memory.data(), 8));
+    EXPECT_EQ(source.readyAsked, 1) << "a picture that cannot come is not asked for again";
+    EXPECT_TRUE(log.errors.empty()) << log.errors[0];
+
+    EXPECT_EQ(cache.get("none.png"), nullptr);
+    EXPECT_EQ(log.errors.size(), 1u) << "none.png is not a picture";
+    Texture* here = cache.get("here.png");
+    ASSERT_NE(here, nullptr);
+    EXPECT_EQ(here->pixels(), Bytes({1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(source.asked, (std::vector<std::string>{"lost.png", "none.png", "here.png"}));
+
+    cache.removeAllTextures();
+    cache.setPictureSource(nullptr);
+    Texture* again = cache.get("here.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->pixels().size(), 8u) << "PNG files where they lie once more";
+    EXPECT_EQ(cache.get("lost.png"), nullptr) << "an empty file is no PNG";
+}
+
 // Found by the picture fuzzer: a few bytes of a damaged header asked for 16384 x 16384 pixels,
 // and a gigabyte was allocated and cleared before the missing picture data was noticed; one
 // asking for 1,000,000 x 1,000,000 passed the header reader and asked the renderer for 4 TB. The
@@ -279,14 +419,18 @@ TEST_F(TextureCacheTest, AHeaderAskingForTooManyPixelsIsRefusedWhenTheTextureIsM
     struct Case {
         std::uint32_t width, height;
         std::string why;
+        int bitDepth = -1; // the file's own
     };
     const Case cases[] = {
         {16384, 16384, "16384x16384 pixels cannot come from " + std::to_string(original.size()) + " bytes"},
         {1000000, 1000000, "1000000x1000000 pixels: a picture may be at most 16384 a side"},
         {20000, 1, "20000x1 pixels: a picture may be at most 16384 a side"},
+        // Found by the picture fuzzer through the renderer's upload: a depth of 0 bits let any size
+        // pass, and SDL was asked for 503 MB.
+        {16384, 7680, "16384x7680 pixels cannot come from " + std::to_string(original.size()) + " bytes", 0},
     };
     for (const Case& c : cases) {
-        test::writeFile(dir / "huge.png", test::withHeaderSize(original, c.width, c.height));
+        test::writeFile(dir / "huge.png", test::withHeaderSize(original, c.width, c.height, c.bitDepth));
         cache.removeAllTextures();
         log.clear();
 
@@ -310,20 +454,48 @@ TEST_F(TextureCacheTest, RemovingAllTexturesReleasesWhatNothingElseHolds)
     writePng(dir / "b.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
     static std::vector<void*> released;
     released.clear();
-    int handleA = 0, handleB = 0;
+    auto release = [](void* copy) { released.push_back(copy); };
+    int copyA = 0, copyB = 0, otherRendererB = 0;
+    const int rendererOne = 0, rendererTwo = 0; // their addresses tell two renderers apart
     Texture* a = cache.get("a.png");
     Texture* b = cache.get("b.png");
     ASSERT_TRUE(a && b);
-    a->rendererHandle = &handleA;
-    b->rendererHandle = &handleB;
-    a->rendererRelease = b->rendererRelease = [](void* handle) { released.push_back(handle); };
+    a->keepRendererCopy(&rendererOne, &copyA, release);
+    b->keepRendererCopy(&rendererOne, &copyB, release);
+    b->keepRendererCopy(&rendererTwo, &otherRendererB, release);
+    EXPECT_EQ(b->rendererCopy(&rendererOne), &copyB);
+    EXPECT_EQ(b->rendererCopy(&rendererTwo), &otherRendererB);
 
     RefPtr<Texture> shown(b); // as a sprite on screen would
     cache.removeAllTextures();
     EXPECT_EQ(cache.count(), 0u);
-    EXPECT_EQ(released, std::vector<void*>{&handleA});
+    EXPECT_EQ(released, std::vector<void*>{&copyA});
     shown = nullptr;
-    EXPECT_EQ(released, (std::vector<void*>{&handleA, &handleB}));
+    EXPECT_EQ(released, (std::vector<void*>{&copyA, &copyB, &otherRendererB}));
+}
+
+// Each renderer drops only its own copy; a new copy of the same renderer replaces its old one.
+TEST_F(TextureCacheTest, EachRendererKeepsAndDropsOnlyItsOwnCopy)
+{
+    writePng(dir / "a.png", rgba2x1({1, 2, 3, 4, 5, 6, 7, 8}));
+    static std::vector<void*> released;
+    released.clear();
+    auto release = [](void* copy) { released.push_back(copy); };
+    int first = 0, second = 0, other = 0;
+    const int rendererOne = 0, rendererTwo = 0;
+    Texture* a = cache.get("a.png");
+    ASSERT_TRUE(a);
+    a->keepRendererCopy(&rendererOne, &first, release);
+    a->keepRendererCopy(&rendererTwo, &other, release);
+    a->keepRendererCopy(&rendererOne, &second, release);
+    EXPECT_EQ(released, std::vector<void*>{&first});
+    a->dropRendererCopy(&rendererOne);
+    EXPECT_EQ(released, (std::vector<void*>{&first, &second}));
+    EXPECT_EQ(a->rendererCopy(&rendererOne), nullptr);
+    EXPECT_EQ(a->rendererCopy(&rendererTwo), &other);
+    EXPECT_TRUE(a->hasRendererCopy());
+    a->dropRendererCopy(&rendererOne); // nothing left of it: nothing happens
+    EXPECT_EQ(released.size(), 2u);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 
 #include "FuzzSupport.h"
 
-#include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Sprite.h"
 
@@ -72,7 +72,7 @@ engine::RefPtr<engine::Node> makeNode(Bytes b)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     layer = fuzz::startEngine(sink, ASSET_DIR);
-    renderer = engine::Renderer::headless(kTargetWidth, kTargetHeight);
+    renderer = engine::SdlRenderer::headless(kTargetWidth, kTargetHeight);
     if (!renderer)
         fuzz::broken("a headless renderer can be made", sink.lastError);
     return 0;

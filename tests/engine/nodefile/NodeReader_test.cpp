@@ -344,7 +344,17 @@ INSTANTIATE_TEST_SUITE_P(
             "(included from outer.csb: root.children[0].file)"},
         NestedCase{"missing",
                    {{"outer.csb", R"({"root": {"children": [{"type": "file", "file": "gone.csb"}]}})"}},
-                   "outer.csb: root.children[0].file: nested file \"gone.csb\" is missing"}),
+                   "outer.csb: root.children[0].file: nested file \"gone.csb\" is missing"},
+        // Found by the node-file fuzzer given several files: such a name gave Files' line as well.
+        NestedCase{"absolute name",
+                   {{"outer.csb", R"({"root": {"children": [{"type": "file", "file": "/inner.csb"}]}})"},
+                    {"inner.csb", R"({"root": {}})"}},
+                   "outer.csb: root.children[0].file: nested file \"/inner.csb\": absolute names and \"..\" are "
+                   "not allowed"},
+        NestedCase{"name out of the folder",
+                   {{"outer.csb", R"({"root": {"children": [{"type": "file", "file": "../outer.csb"}]}})"}},
+                   "outer.csb: root.children[0].file: nested file \"../outer.csb\": absolute names and \"..\" are "
+                   "not allowed"}),
     caseName<NestedCase>);
 
 TEST_F(NodeReaderTest, AClipIsARectangleOfTheParentsSpace)

@@ -1,16 +1,19 @@
-// Pictures as large as the screen and far larger, turned, mirrored and magnified, drawn by SDL's
-// software renderer. Its triangles picked the wrong part of a large picture (or read outside it
-// and crashed), and its mirrored copies asked for memory the size of the whole magnified picture.
-// Every pixel of the frame is checked against the point of the picture that the quad puts there.
+// Pictures as large as the screen and far larger, turned, mirrored and magnified, drawn by each
+// renderer. SDL's software renderer picked the wrong part of a large picture in its triangles (or
+// read outside it and crashed), and its mirrored copies asked for memory the size of the whole
+// magnified picture. Every pixel of the frame is checked against the point of the picture that
+// the quad puts there.
 
 #include "engine/files/Files.h"
 #include "engine/files/TextureCache.h"
+#include "engine/render/Offscreen.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/TargetQuad.h"
+#include "engine/render/QuadReading.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Sprite.h"
 #include "support/DamagedPng.h"
+#include "support/EachRenderer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -101,7 +104,7 @@ struct Placement {
     int opacity = 255;
 };
 
-class LargePictures : public ::testing::TestWithParam<std::tuple<Placement, int>> {
+class LargePictures : public ::testing::TestWithParam<std::tuple<Placement, int, RendererKind>> {
 protected:
     static void SetUpTestSuite()
     {
@@ -188,9 +191,11 @@ Judged judge(const RgbaImage& frame, const DrawQuad& quad, Size design, int opac
 
 TEST_P(LargePictures, EveryPixelShowsThePartOfThePictureThatLandsThere)
 {
-    const auto& [placement, shotScale] = GetParam();
+    const auto& [placement, shotScale, kind] = GetParam();
+    if (kind == RendererKind::Gles && !test::glesMissing().empty())
+        GTEST_SKIP() << test::glesMissing();
     const Size design{640, 960};
-    std::unique_ptr<Renderer> renderer = Renderer::headless(640 * shotScale, 960 * shotScale);
+    std::unique_ptr<Renderer> renderer = offscreenRenderer(kind, 640 * shotScale, 960 * shotScale);
     ASSERT_TRUE(renderer);
     RefPtr<Node> root = Node::create();
     RefPtr<Sprite> sprite = Sprite::create("background.png");
@@ -216,8 +221,10 @@ TEST_P(LargePictures, EveryPixelShowsThePartOfThePictureThatLandsThere)
     EXPECT_EQ(judged.wrong, 0) << judged.first;
     EXPECT_TRUE(log.errors.empty()) << log.errors[0];
     // Nothing near the size of the magnified picture: at most a few frames' worth at once.
-    ASSERT_TRUE(allocations.watching());
-    EXPECT_LE(SdlAllocations::largest(), std::size_t(frame.width) * frame.height * 4 * 2);
+    if (kind == RendererKind::Sdl) {
+        ASSERT_TRUE(allocations.watching());
+        EXPECT_LE(SdlAllocations::largest(), std::size_t(frame.width) * frame.height * 4 * 2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,16 +241,16 @@ INSTANTIATE_TEST_SUITE_P(
                           Placement{"MirroredScale100000", -100000, 100000, 0},
                           Placement{"MirroredScale100000HalfOpacity", -100000, 100000, 0, 128},
                           Placement{"UpsideDownScale100000Turned90", 100000, -100000, 90}),
-        ::testing::Values(1, 2)),
-    [](const ::testing::TestParamInfo<std::tuple<Placement, int>>& tested) {
-        return std::string(std::get<0>(tested.param).name) + "At" +
-               std::to_string(std::get<1>(tested.param)) + "x";
+        ::testing::Values(1, 2), test::kEachRenderer),
+    [](const ::testing::TestParamInfo<std::tuple<Placement, int, RendererKind>>& tested) {
+        return std::string(test::rendererName(std::get<2>(tested.param))) + "_" +
+               std::get<0>(tested.param).name + "At" + std::to_string(std::get<1>(tested.param)) + "x";
     });
 
 // A quad that cannot be placed is left out with one line, however many frames show it.
 TEST_F(LargePictures, AQuadWithACornerThatIsNotANumberIsLeftOutWithOneLine)
 {
-    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    std::unique_ptr<Renderer> renderer = SdlRenderer::headless(640, 960);
     ASSERT_TRUE(renderer);
     DrawList list;
     DrawQuad& quad = list.next();
@@ -261,12 +268,85 @@ TEST_F(LargePictures, AQuadWithACornerThatIsNotANumberIsLeftOutWithOneLine)
     EXPECT_EQ(frame.at(320, 480)[0], 0);
 }
 
+DrawList listOf(const Node* root)
+{
+    DrawList list;
+    list.build(root);
+    return list;
+}
+
+// What the drawing fuzzer found: a picture inside a node scaled a million times along one axis and
+// halved along the other, turned, then magnified a million times and turned again inside it, is
+// a sliver billions of pixels long, which cells of a drawable size would cover in billions (the
+// draw ran for minutes). It is left out with one line, and the rest of the frame draws.
+TEST_F(LargePictures, AQuadShearedFlatAndMagnifiedBeyondSenseIsLeftOutWithOneLine)
+{
+    std::unique_ptr<Renderer> renderer = SdlRenderer::headless(64, 96);
+    ASSERT_TRUE(renderer);
+    auto root = Node::create();
+    auto whole = Sprite::create("background.png");
+    whole->setAnchorPoint({0, 0});
+    auto outer = Node::create();
+    outer->setScale(1e6f, -0.5f);
+    outer->setRotation(237.65625f);
+    outer->setPosition(-72, -984);
+    auto sliver = Sprite::create("background.png");
+    sliver->setScale(1e6f);
+    sliver->setRotation(10);
+    sliver->setPosition(-1024, -1024);
+    sliver->setAnchorPoint({0, 0});
+    root->addChild(whole.get());
+    root->addChild(outer.get());
+    outer->addChild(sliver.get());
+    const DrawList list = listOf(root.get());
+    ASSERT_EQ(list.quads().size(), 2u);
+    test::LogCapture log;
+    renderer->draw(list);
+    renderer->draw(list);
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(test::LogCapture::anyContains(log.errors, "not drawn"));
+    const RgbaImage frame = renderer->readFrame();
+    EXPECT_EQ(frame.at(32, 48)[2], kBlue) << "the whole picture under it is drawn";
+}
+
+// Also found by the fuzzer: a clip under a node magnified a hundred billion times lies billions
+// of pixels away. A clip over the whole target still lets its picture through; one beside the
+// target still hides it (cut to pixels past an int's range, it had become no clip at all).
+TEST_F(LargePictures, AClipUnderAMagnifiedNodeClipsAsItShould)
+{
+    std::unique_ptr<Renderer> renderer = SdlRenderer::headless(64, 96);
+    ASSERT_TRUE(renderer);
+    struct Case {
+        const char* name;
+        Rect clip; // in the magnified node's space
+        bool shown;
+    };
+    for (const Case& c : {Case{"over the target", {-1, -1, 2, 2}, true}, Case{"beside it", {0.5f, 0.5f, 1, 1}, false}}) {
+        SCOPED_TRACE(c.name);
+        auto root = Node::create();
+        auto magnified = Node::create();
+        magnified->setScale(1e11f);
+        auto clipped = Node::create();
+        clipped->setClipRect(c.clip);
+        auto picture = Sprite::create("background.png");
+        picture->setScale(1e-11f);
+        picture->setAnchorPoint({0, 0});
+        root->addChild(magnified.get());
+        magnified->addChild(clipped.get());
+        clipped->addChild(picture.get());
+        const DrawList list = listOf(root.get());
+        ASSERT_EQ(list.quads().size(), 1u);
+        renderer->draw(list);
+        EXPECT_EQ(renderer->readFrame().at(32, 48)[2], c.shown ? kBlue : 0);
+    }
+}
+
 // A damaged header claiming a picture of gigabytes (or terabytes) is refused when the texture is
 // made: the renderer makes nothing for it, and the rest of the frame draws.
 TEST_F(LargePictures, ADamagedHeaderIsRefusedBeforeTheRendererAllocatesAnything)
 {
     const std::string picture = test::readFile(folder_->path() / "background.png");
-    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    std::unique_ptr<Renderer> renderer = SdlRenderer::headless(640, 960);
     ASSERT_TRUE(renderer);
     for (const auto& [width, height] : {std::pair{16384u, 16384u}, {1000000u, 1000000u}}) {
         test::writeFile(folder_->path() / "damaged.png", test::withHeaderSize(picture, width, height));

@@ -9,6 +9,7 @@
 #include "engine/render/SceneFrame.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Sprite.h"
+#include "support/EachRenderer.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -62,25 +63,21 @@ void fill(RgbaImage& image, int x0, int y0, int x1, int y1, Rgb c)
     if (std::abs(actual.r - expected.r) <= 2 && std::abs(actual.g - expected.g) <= 2 &&
         std::abs(actual.b - expected.b) <= 2)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << actual << ", expected "
-                                         << expected;
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << actual << ", expected " << expected;
 }
 
 // Test names from the table; a named function because gtest's macro already has an `info`.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& tested) const
-    {
-        return tested.param.name;
-    }
-};
-constexpr CaseName caseName;
+constexpr test::RendererCaseName caseName;
 
 // Pictures: 10x10 solid red, blue and white, and a 20x10 one whose quadrants differ (top left red,
-// top right green, bottom left blue, bottom right white) so that any turn or mirror shows.
-class RenderTest : public ::testing::Test {
+// top right green, bottom left blue, bottom right white) so that any turn or mirror shows. Every
+// test runs with each backend.
+class RenderTest : public test::RendererFixture {
 protected:
-    void SetUp() override
+    explicit RenderTest(RendererKind kind) : RendererFixture(kind) {}
+
+    void setUpPictures()
     {
         dir_ = fs::temp_directory_path() / ("dayloop_render_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -99,7 +96,7 @@ protected:
         root_ = Node::create();
     }
 
-    void TearDown() override
+    void tearDownPictures()
     {
         root_ = nullptr;
         TextureCache::instance().removeAllTextures();
@@ -123,7 +120,7 @@ protected:
 
     RgbaImage render(int width = 640, int height = 960)
     {
-        std::unique_ptr<Renderer> renderer = Renderer::headless(width, height);
+        std::unique_ptr<Renderer> renderer = makeRenderer(width, height);
         if (!renderer)
             return {};
         DrawList list;
@@ -136,6 +133,34 @@ protected:
     RefPtr<Node> root_;
 };
 
+// A test of the table of `Case`s, for each backend.
+template <class Case>
+class RenderCases : public ::testing::TestWithParam<std::tuple<RendererKind, Case>>, public RenderTest {
+protected:
+    RenderCases() : RenderTest(std::get<0>(this->GetParam())) {}
+    void SetUp() override
+    {
+        DAYLOOP_SKIP_WITHOUT_RENDERER();
+        setUpPictures();
+    }
+    void TearDown() override { tearDownPictures(); }
+    const Case& param() const { return std::get<1>(this->GetParam()); }
+};
+
+// A test for each backend.
+class EachRenderer : public ::testing::TestWithParam<RendererKind>, public RenderTest {
+protected:
+    EachRenderer() : RenderTest(GetParam()) {}
+    void SetUp() override
+    {
+        DAYLOOP_SKIP_WITHOUT_RENDERER();
+        setUpPictures();
+    }
+    void TearDown() override { tearDownPictures(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, EachRenderer, test::kEachRenderer, caseName);
+
 struct PositionCase {
     const char* name;
     int width, height;
@@ -143,11 +168,11 @@ struct PositionCase {
     int left, top, right, bottom;
 };
 
-class RenderPosition : public RenderTest, public ::testing::WithParamInterface<PositionCase> {};
+using RenderPosition = RenderCases<PositionCase>;
 
 TEST_P(RenderPosition, PictureLandsOnTheExactFitPixels)
 {
-    const PositionCase& c = GetParam();
+    const PositionCase& c = param();
     addSprite("red.png", {100, 200});
     const RgbaImage frame = render(c.width, c.height);
     ASSERT_EQ(frame.width, c.width);
@@ -160,11 +185,13 @@ TEST_P(RenderPosition, PictureLandsOnTheExactFitPixels)
     EXPECT_TRUE(pixelIs(frame, midX, c.bottom + 1, kBlack));
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, RenderPosition,
-                         ::testing::Values(PositionCase{"DesignSize", 640, 960, 100, 750, 109, 759},
-                                           PositionCase{"HalfSize", 320, 480, 50, 375, 54, 379},
-                                           PositionCase{"StretchedWide", 1280, 480, 200, 375, 219, 379}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Targets, RenderPosition,
+    ::testing::Combine(test::kEachRenderer,
+                       ::testing::Values(PositionCase{"DesignSize", 640, 960, 100, 750, 109, 759},
+                                         PositionCase{"HalfSize", 320, 480, 50, 375, 54, 379},
+                                         PositionCase{"StretchedWide", 1280, 480, 200, 375, 219, 379})),
+    caseName);
 
 struct ZOrderCase {
     const char* name;
@@ -173,11 +200,11 @@ struct ZOrderCase {
     Rgb overlap;
 };
 
-class RenderZOrder : public RenderTest, public ::testing::WithParamInterface<ZOrderCase> {};
+using RenderZOrder = RenderCases<ZOrderCase>;
 
 TEST_P(RenderZOrder, FrontPictureCoversTheOverlap)
 {
-    const ZOrderCase& c = GetParam();
+    const ZOrderCase& c = param();
     // Blue at x 100..110 is added before red at x 105..115; they overlap at 105..110.
     addSprite("blue.png", {100, 100}, {0, 0}, c.blueLocalZ)->setGlobalZOrder(c.blueGlobalZ);
     addSprite("red.png", {105, 100}, {0, 0}, c.redLocalZ)->setGlobalZOrder(c.redGlobalZ);
@@ -187,12 +214,14 @@ TEST_P(RenderZOrder, FrontPictureCoversTheOverlap)
     EXPECT_TRUE(pixelIs(frame, 112, 855, kRed));
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, RenderZOrder,
-                         ::testing::Values(ZOrderCase{"LaterChildInFront", 0, 0, 0, 0, kRed},
-                                           ZOrderCase{"HigherLocalZInFront", 1, 0, 0, 0, kBlue},
-                                           ZOrderCase{"NegativeLocalZBehind", 0, -1, 0, 0, kBlue},
-                                           ZOrderCase{"HigherGlobalZInFront", 0, 0, 1, 0, kBlue}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Orders, RenderZOrder,
+    ::testing::Combine(test::kEachRenderer,
+                       ::testing::Values(ZOrderCase{"LaterChildInFront", 0, 0, 0, 0, kRed},
+                                         ZOrderCase{"HigherLocalZInFront", 1, 0, 0, 0, kBlue},
+                                         ZOrderCase{"NegativeLocalZBehind", 0, -1, 0, 0, kBlue},
+                                         ZOrderCase{"HigherGlobalZInFront", 0, 0, 1, 0, kBlue})),
+    caseName);
 
 struct BlendCase {
     const char* name;
@@ -204,17 +233,17 @@ struct BlendCase {
     Rgb expected;
 };
 
-class RenderBlend : public RenderTest, public ::testing::WithParamInterface<BlendCase> {};
+using RenderBlend = RenderCases<BlendCase>;
 
 TEST_P(RenderBlend, PictureMixesWithWhatIsBehind)
 {
-    const BlendCase& c = GetParam();
+    const BlendCase& c = param();
     addBackground(c.background);
     Sprite* sprite = addSprite(c.picture, {300, 400});
     sprite->setColor(c.tint);
     sprite->setOpacity(c.opacity);
 
-    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    std::unique_ptr<Renderer> renderer = makeRenderer(640, 960);
     ASSERT_TRUE(renderer);
     DrawList list;
     list.build(root_.get());
@@ -228,12 +257,16 @@ TEST_P(RenderBlend, PictureMixesWithWhatIsBehind)
 
 INSTANTIATE_TEST_SUITE_P(
     Blends, RenderBlend,
-    ::testing::Values(BlendCase{"Opaque", "white.png", "red.png", {255, 255, 255}, 255, false, kRed},
-                      BlendCase{"HalfOpacity", "white.png", "red.png", {255, 255, 255}, 128, false, {255, 127, 127}},
-                      BlendCase{"Tinted", "blue.png", "white.png", {0, 128, 255}, 255, false, {0, 128, 255}},
-                      BlendCase{"TintedHalfOpacity", "white.png", "white.png", {0, 0, 0}, 128, false, {127, 127, 127}},
-                      BlendCase{"Additive", "blue.png", "red.png", {255, 255, 255}, 255, true, {255, 0, 255}},
-                      BlendCase{"AdditiveHalfOpacity", "blue.png", "red.png", {255, 255, 255}, 128, true, {128, 0, 255}}),
+    ::testing::Combine(
+        test::kEachRenderer,
+        ::testing::Values(
+            BlendCase{"Opaque", "white.png", "red.png", {255, 255, 255}, 255, false, kRed},
+            BlendCase{"HalfOpacity", "white.png", "red.png", {255, 255, 255}, 128, false, {255, 127, 127}},
+            BlendCase{"Tinted", "blue.png", "white.png", {0, 128, 255}, 255, false, {0, 128, 255}},
+            BlendCase{"TintedHalfOpacity", "white.png", "white.png", {0, 0, 0}, 128, false, {127, 127, 127}},
+            BlendCase{"Additive", "blue.png", "red.png", {255, 255, 255}, 255, true, {255, 0, 255}},
+            BlendCase{
+                "AdditiveHalfOpacity", "blue.png", "red.png", {255, 255, 255}, 128, true, {128, 0, 255}})),
     caseName);
 
 struct TurnCase {
@@ -245,11 +278,11 @@ struct TurnCase {
     float scaleX = 1;
 };
 
-class RenderTurn : public RenderTest, public ::testing::WithParamInterface<TurnCase> {};
+using RenderTurn = RenderCases<TurnCase>;
 
 TEST_P(RenderTurn, QuadrantsFollowAnchorAndRotation)
 {
-    const TurnCase& c = GetParam();
+    const TurnCase& c = param();
     Sprite* sprite = addSprite("quadrants.png", {320, 480}, c.anchor);
     sprite->setRotation(c.rotation);
     sprite->setScaleX(c.scaleX);
@@ -264,17 +297,34 @@ TEST_P(RenderTurn, QuadrantsFollowAnchorAndRotation)
 // The 20x10 picture at design (320, 480); target row = 960 - design y.
 INSTANTIATE_TEST_SUITE_P(
     Turns, RenderTurn,
-    ::testing::Values(
-        // Covers design x 310..330, y 475..485: upright, top row of the picture at the top.
-        TurnCase{"CentredUpright", {0.5f, 0.5f}, 0, 315, 477, 325, 477, 315, 482, 325, 482, 305, 480},
-        // Clockwise quarter turn about the centre: x 315..325, y 470..490, the picture's top to the right.
-        TurnCase{"CentredQuarterTurn", {0.5f, 0.5f}, 90, 322, 475, 322, 485, 317, 475, 317, 485, 312, 477},
-        // Half turn: not a mirror, the red quadrant ends up bottom right.
-        TurnCase{"CentredHalfTurn", {0.5f, 0.5f}, 180, 325, 482, 315, 482, 325, 477, 315, 477, 305, 480},
-        // About the bottom-left corner: x 320..330, y 460..480, hanging below the anchor.
-        TurnCase{"CornerQuarterTurn", {0, 0}, 90, 327, 485, 327, 495, 322, 485, 322, 495, 317, 485},
-        // Mirrored, then turned: a transpose, red ends bottom right and green top right.
-        TurnCase{"MirroredQuarterTurn", {0.5f, 0.5f}, 90, 322, 485, 322, 475, 317, 485, 317, 475, 312, 477, -1}),
+    ::testing::Combine(
+        test::kEachRenderer,
+        ::testing::Values(
+            // Covers design x 310..330, y 475..485: upright, top row of the picture at the top.
+            TurnCase{"CentredUpright", {0.5f, 0.5f}, 0, 315, 477, 325, 477, 315, 482, 325, 482, 305, 480},
+            // Clockwise quarter turn about the centre: x 315..325, y 470..490, the picture's top to the
+            // right.
+            TurnCase{
+                "CentredQuarterTurn", {0.5f, 0.5f}, 90, 322, 475, 322, 485, 317, 475, 317, 485, 312, 477},
+            // Half turn: not a mirror, the red quadrant ends up bottom right.
+            TurnCase{"CentredHalfTurn", {0.5f, 0.5f}, 180, 325, 482, 315, 482, 325, 477, 315, 477, 305, 480},
+            // About the bottom-left corner: x 320..330, y 460..480, hanging below the anchor.
+            TurnCase{"CornerQuarterTurn", {0, 0}, 90, 327, 485, 327, 495, 322, 485, 322, 495, 317, 485},
+            // Mirrored, then turned: a transpose, red ends bottom right and green top right.
+            TurnCase{"MirroredQuarterTurn",
+                     {0.5f, 0.5f},
+                     90,
+                     322,
+                     485,
+                     322,
+                     475,
+                     317,
+                     485,
+                     317,
+                     475,
+                     312,
+                     477,
+                     -1})),
     caseName);
 
 // Writes a picture with its alpha (writePngFile writes frames, which have none).
@@ -291,7 +341,7 @@ void writePictureWithAlpha(const fs::path& file, RgbaImage& picture)
 // What cannot show is not drawn, and its picture not even uploaded: a quad wholly off the screen,
 // and whatever lies under an opaque picture that fills the whole screen. Under a cover that is
 // not opaque, or not at full opacity, or not the whole screen, everything still draws.
-TEST_F(RenderTest, HiddenPicturesAreNotUploaded)
+TEST_P(EachRenderer, HiddenPicturesAreNotUploaded)
 {
     RgbaImage clearCorner = blankImage(10, 10);
     fill(clearCorner, 0, 0, 10, 10, kWhite);
@@ -321,13 +371,13 @@ TEST_F(RenderTest, HiddenPicturesAreNotUploaded)
         cover->setContentSize(c.coverSize);
         cover->setPosition({(640 - c.coverSize.width) / 2, (960 - c.coverSize.height) / 2});
         cover->setOpacity(c.coverOpacity);
-        std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+        std::unique_ptr<Renderer> renderer = makeRenderer(640, 960);
         DrawList list;
         list.build(root_.get());
         renderer->draw(list);
         const RgbaImage frame = renderer->readFrame();
-        EXPECT_EQ(red->texture()->rendererHandle != nullptr, c.redShows) << c.what;
-        EXPECT_EQ(away->texture()->rendererHandle, nullptr) << c.what;
+        EXPECT_EQ(red->texture()->hasRendererCopy(), c.redShows) << c.what;
+        EXPECT_FALSE(away->texture()->hasRendererCopy()) << c.what;
         // The red one lies under an opaque part of every cover: it shows only through one at half opacity.
         const Rgb seen = c.coverOpacity < 255 ? Rgb{255, 127, 127} : kWhite;
         EXPECT_TRUE(pixelIs(frame, 105, 755, seen)) << c.what;
@@ -336,23 +386,23 @@ TEST_F(RenderTest, HiddenPicturesAreNotUploaded)
 
 // For frames drawn far apart (screenshots): the pictures a frame does not show are let go, and
 // come back, decoded again, when a later frame shows them.
-TEST_F(RenderTest, PicturesAFrameDoesNotShowCanBeLetGo)
+TEST_P(EachRenderer, PicturesAFrameDoesNotShowCanBeLetGo)
 {
     Sprite* red = addSprite("red.png", {100, 200});
     Sprite* blue = addSprite("blue.png", {300, 200});
-    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    std::unique_ptr<Renderer> renderer = makeRenderer(640, 960);
     DrawList both;
     both.build(root_.get());
     renderer->draw(both);
-    ASSERT_NE(blue->texture()->rendererHandle, nullptr);
+    ASSERT_TRUE(blue->texture()->hasRendererCopy());
 
     blue->setVisible(false);
     DrawList onlyRed;
     onlyRed.build(root_.get());
     renderer->draw(onlyRed);
     renderer->releasePicturesNotIn(onlyRed);
-    EXPECT_NE(red->texture()->rendererHandle, nullptr);
-    EXPECT_EQ(blue->texture()->rendererHandle, nullptr);
+    EXPECT_TRUE(red->texture()->hasRendererCopy());
+    EXPECT_FALSE(blue->texture()->hasRendererCopy());
 
     blue->setVisible(true);
     renderer->draw(both);
@@ -363,7 +413,7 @@ TEST_F(RenderTest, PicturesAFrameDoesNotShowCanBeLetGo)
 
 // Opaque pictures are copied rather than blended; one with clear pixels must still let what is
 // behind show through them, whatever colour those clear pixels carry.
-TEST_F(RenderTest, ClearPixelsShowWhatIsBehindAtFullOpacity)
+TEST_P(EachRenderer, ClearPixelsShowWhatIsBehindAtFullOpacity)
 {
     RgbaImage halfClear = blankImage(10, 10);
     fill(halfClear, 0, 0, 10, 10, kRed);
@@ -385,7 +435,7 @@ TEST_F(RenderTest, ClearPixelsShowWhatIsBehindAtFullOpacity)
 // A picture thousands of times the screen's size, upright, turned a quarter or at a slant, is cut
 // down to what the target can show: the screen shows the part of it that lies there, drawn at
 // once (SDL alone would build a turned copy of gigabytes, or read past its buffers).
-TEST_F(RenderTest, AHugePictureDrawsTheScreensWorthOfIt)
+TEST_P(EachRenderer, AHugePictureDrawsTheScreensWorthOfIt)
 {
     for (const float rotation : {0.0f, 90.0f, 270.0f, 45.0f}) {
         root_ = Node::create();
@@ -401,7 +451,7 @@ TEST_F(RenderTest, AHugePictureDrawsTheScreensWorthOfIt)
 
 // A bird seen through a window: a node clipped to a rectangle of its parent's space draws itself
 // and its children only there, wherever it moves; the clip of a clipped parent holds too.
-TEST_F(RenderTest, AClippedNodeAndItsChildrenDrawOnlyInsideTheClip)
+TEST_P(EachRenderer, AClippedNodeAndItsChildrenDrawOnlyInsideTheClip)
 {
     addBackground("white.png");
     Sprite* bird = addSprite("red.png", {100, 100});
@@ -424,7 +474,7 @@ TEST_F(RenderTest, AClippedNodeAndItsChildrenDrawOnlyInsideTheClip)
     EXPECT_TRUE(pixelIs(render(), 175, 785, kWhite)) << "a clip off the picture draws nothing of it";
 }
 
-TEST_F(RenderTest, TurnedPictureKeepsItsOpacityAndLeavesOthersAlone)
+TEST_P(EachRenderer, TurnedPictureKeepsItsOpacityAndLeavesOthersAlone)
 {
     addBackground("white.png");
     Sprite* turned = addSprite("quadrants.png", {320, 480}, {0.5f, 0.5f});
@@ -436,29 +486,29 @@ TEST_F(RenderTest, TurnedPictureKeepsItsOpacityAndLeavesOthersAlone)
     EXPECT_TRUE(pixelIs(frame, 105, 852, kRed));
 }
 
-TEST_F(RenderTest, PictureDrawsAgainThroughANewRenderer)
+TEST_P(EachRenderer, PictureDrawsAgainThroughANewRenderer)
 {
     addSprite("red.png", {100, 200});
     DrawList list;
     list.build(root_.get());
     {
-        std::unique_ptr<Renderer> first = Renderer::headless(640, 960);
+        std::unique_ptr<Renderer> first = makeRenderer(640, 960);
         first->draw(list);
         EXPECT_TRUE(pixelIs(first->readFrame(), 105, 755, kRed));
     }
     // The first renderer took its SDL texture with it; the picture must be uploaded anew.
-    std::unique_ptr<Renderer> second = Renderer::headless(640, 960);
+    std::unique_ptr<Renderer> second = makeRenderer(640, 960);
     second->draw(list);
     EXPECT_TRUE(pixelIs(second->readFrame(), 105, 755, kRed));
 }
 
-TEST_F(RenderTest, TwoLiveRenderersShareAPicture)
+TEST_P(EachRenderer, TwoLiveRenderersShareAPicture)
 {
     addSprite("red.png", {100, 200});
     DrawList list;
     list.build(root_.get());
-    std::unique_ptr<Renderer> a = Renderer::headless(640, 960);
-    std::unique_ptr<Renderer> b = Renderer::headless(320, 480);
+    std::unique_ptr<Renderer> a = makeRenderer(640, 960);
+    std::unique_ptr<Renderer> b = makeRenderer(320, 480);
     for (int round = 0; round < 2; ++round) {
         a->draw(list);
         b->draw(list);
@@ -467,27 +517,41 @@ TEST_F(RenderTest, TwoLiveRenderersShareAPicture)
     }
 }
 
-TEST_F(RenderTest, EmptyingTheCacheAfterTheRendererIsGoneIsSafe)
+// A renderer that goes takes its copies of the cached pictures with it. A picture the cache has
+// let go of while a node still shows it keeps its copy, which is freed later without touching
+// the gone renderer's backend (a stale SDL texture or GL name would be a use after free).
+TEST_P(EachRenderer, PicturesOutliveTheirRendererSafely)
 {
-    Sprite* sprite = addSprite("red.png", {100, 200});
+    Sprite* cached = addSprite("red.png", {100, 200});
+    Sprite* letGo = addSprite("blue.png", {300, 200});
+    RefPtr<Texture> held(letGo->texture());
+    DrawList list;
+    list.build(root_.get());
     {
-        std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
-        DrawList list;
-        list.build(root_.get());
+        std::unique_ptr<Renderer> renderer = makeRenderer(640, 960);
         renderer->draw(list);
+        ASSERT_TRUE(cached->texture()->hasRendererCopy());
+        ASSERT_TRUE(held->hasRendererCopy());
     }
-    ASSERT_NE(sprite->texture()->rendererHandle, nullptr);
+    EXPECT_FALSE(cached->texture()->hasRendererCopy()) << "the renderer left its copy behind";
+    {
+        std::unique_ptr<Renderer> renderer = makeRenderer(640, 960);
+        renderer->draw(list);
+        TextureCache::instance().removeAllTextures(); // both still shown, neither cached
+    }
+    EXPECT_TRUE(held->hasRendererCopy());
+    list.clear();
     root_->removeAllChildren();
-    TextureCache::instance().removeAllTextures(); // frees the stale handle without touching SDL
+    held = nullptr; // frees the stale copies
     EXPECT_EQ(TextureCache::instance().count(), 0u);
 }
 
 // A picture is held once: the renderer's copy. The decoded pixels go once it is uploaded, so a
 // renderer made later decodes the file again.
-TEST_F(RenderTest, DecodedPicturesAreFreedOnceTheRendererHasThem)
+TEST_P(EachRenderer, DecodedPicturesAreFreedOnceTheRendererHasThem)
 {
     Sprite* sprite = addSprite("red.png", {100, 200});
-    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    std::unique_ptr<Renderer> renderer = makeRenderer(640, 960);
     DrawList list;
     list.build(root_.get());
     renderer->draw(list);
@@ -505,16 +569,16 @@ TEST_F(RenderTest, DecodedPicturesAreFreedOnceTheRendererHasThem)
     EXPECT_FALSE(sprite->texture()->decoded());
 }
 
-TEST_F(RenderTest, RemovingEveryTextureLeavesNoOtherOwner)
+TEST_P(EachRenderer, RemovingEveryTextureLeavesNoOtherOwner)
 {
     addSprite("red.png", {100, 200});
-    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    std::unique_ptr<Renderer> renderer = makeRenderer(640, 960);
     DrawList list;
     list.build(root_.get());
     renderer->draw(list);
     ASSERT_EQ(list.quads().size(), 1u);
     RefPtr<Texture> probe(list.quads()[0].texture);
-    ASSERT_NE(probe->rendererHandle, nullptr);
+    ASSERT_TRUE(probe->hasRendererCopy());
 
     list.clear();
     root_->removeAllChildren();
@@ -529,7 +593,7 @@ TEST_F(RenderTest, RemovingEveryTextureLeavesNoOtherOwner)
     EXPECT_TRUE(pixelIs(renderer->readFrame(), 105, 755, kRed));
 }
 
-TEST_F(RenderTest, UndecodablePictureIsSkippedAndTheRestDraws)
+TEST_P(EachRenderer, UndecodablePictureIsSkippedAndTheRestDraws)
 {
     addBackground("white.png");
     Sprite* broken = addSprite("red.png", {100, 200});
@@ -537,8 +601,9 @@ TEST_F(RenderTest, UndecodablePictureIsSkippedAndTheRestDraws)
         std::FILE* file = std::fopen((dir_ / "broken.png").c_str(), "wb");
         ASSERT_NE(file, nullptr);
         // A valid signature and header chunk start, then nothing: the size is known, the pixels are not.
-        const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                        0,    0,   0,   10,  0,    0,    0,    10,   8, 2, 0, 0,  0};
+        const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0,
+                                        0,    13,  'I', 'H', 'D',  'R',  0,    0,    0, 10,
+                                        0,    0,   0,   10,  8,    2,    0,    0,    0};
         std::fwrite(header, 1, sizeof header, file);
         std::fclose(file);
     }
@@ -555,12 +620,12 @@ struct FadeCase {
     Rgb shown;
 };
 
-class RenderFade : public RenderTest, public ::testing::WithParamInterface<FadeCase> {
+class RenderFade : public RenderCases<FadeCase> {
 protected:
     void TearDown() override
     {
         Director::instance().reset();
-        RenderTest::TearDown();
+        RenderCases::TearDown();
     }
 
     static RefPtr<Scene> sceneOf(const std::string& picture)
@@ -576,30 +641,32 @@ protected:
 
 TEST_P(RenderFade, FadeShowsTheRightSceneUnderTheBlack)
 {
-    const FadeCase& c = GetParam();
+    const FadeCase& c = param();
     Director& director = Director::instance();
     director.runWithScene(sceneOf("red.png"));
     director.replaceScene(sceneOf("blue.png"), 0.5);
     director.applyPendingChanges();
     director.mainLoop(c.elapsed);
 
-    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    std::unique_ptr<Renderer> renderer = makeRenderer(640, 960);
     DrawList scratch;
     drawSceneFrame(director, *renderer, scratch);
     EXPECT_TRUE(pixelIs(renderer->readFrame(), 320, 480, c.shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fades, RenderFade,
-                         ::testing::Values(FadeCase{"OldSceneHalfDark", 0.125, {128, 0, 0}},
-                                           FadeCase{"NewSceneHalfDark", 0.375, {0, 0, 128}},
-                                           FadeCase{"NewSceneAfterFade", 0.5, kBlue}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Fades, RenderFade,
+    ::testing::Combine(test::kEachRenderer,
+                       ::testing::Values(FadeCase{"OldSceneHalfDark", 0.125, {128, 0, 0}},
+                                         FadeCase{"NewSceneHalfDark", 0.375, {0, 0, 128}},
+                                         FadeCase{"NewSceneAfterFade", 0.5, kBlue})),
+    caseName);
 
-TEST_F(RenderTest, ShotHoldsTheDrawnFrame)
+TEST_P(EachRenderer, ShotHoldsTheDrawnFrame)
 {
     addBackground("blue.png");
     addSprite("quadrants.png", {320, 480}, {0.5f, 0.5f})->setRotation(90);
-    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    std::unique_ptr<Renderer> renderer = makeRenderer(640, 960);
     DrawList list;
     list.build(root_.get());
     renderer->draw(list);
@@ -615,9 +682,9 @@ TEST_F(RenderTest, ShotHoldsTheDrawnFrame)
     EXPECT_TRUE(shot->pixels() == frame.pixels);
 }
 
-TEST_F(RenderTest, ShotIntoAMissingFolderFailsWithOneError)
+TEST_P(EachRenderer, ShotIntoAMissingFolderFailsWithOneError)
 {
-    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 960);
+    std::unique_ptr<Renderer> renderer = makeRenderer(640, 960);
     renderer->draw(DrawList());
     test::LogCapture errors;
     const fs::path target = dir_ / "no such folder" / "shot.png";

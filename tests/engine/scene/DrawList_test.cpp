@@ -114,8 +114,10 @@ TEST_F(DrawListBuild, OpacityIsInheritedDownTheTree)
         std::vector<float> expected;
         if (c.childAlpha >= 0)
             expected.push_back(c.childAlpha);
-        if (c.spriteAlpha >= 0)
-            expected.insert(expected.end(), {c.spriteAlpha, c.spriteAlpha});
+        if (c.spriteAlpha >= 0) {
+            expected.push_back(c.spriteAlpha); // the sprite
+            expected.push_back(c.spriteAlpha); // and the lone one beside it
+        }
         ASSERT_EQ(drawn.size(), expected.size());
         for (std::size_t i = 0; i < drawn.size(); ++i)
             EXPECT_NEAR(drawn[i], expected[i], 1e-6) << "quad " << i;

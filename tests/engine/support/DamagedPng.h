@@ -24,10 +24,13 @@ inline void putBigEndian(std::string& bytes, std::size_t at, std::uint32_t value
         bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
 }
 
-inline std::string withHeaderSize(std::string png, std::uint32_t width, std::uint32_t height)
+// `bitDepth` < 0: the file's own.
+inline std::string withHeaderSize(std::string png, std::uint32_t width, std::uint32_t height, int bitDepth = -1)
 {
-    putBigEndian(png, 16, width); // IHDR's width and height, then its checksum
+    putBigEndian(png, 16, width); // IHDR's width and height, its bit depth, then its checksum
     putBigEndian(png, 20, height);
+    if (bitDepth >= 0)
+        png[24] = static_cast<char>(bitDepth);
     putBigEndian(png, 29, pngCrc(png.substr(12, 17)));
     return png;
 }

@@ -2,6 +2,7 @@
 
 #include "game/support/GameHarness.h"
 
+#include "engine/files/TextureCache.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/view/View.h"
 
@@ -97,6 +98,36 @@ TEST_F(StartUp, GoingToTheBackgroundWritesTheSettingsAndTheForegroundGoesOnWriti
     settings.setInt("backAgain", 2);
     wait(kFrame);
     EXPECT_TRUE(onDisk("backAgain")) << "the next frame writes it";
+}
+
+
+// The screen's width picks the picture set: twice the design size only where the screen is wider
+// than 1.25 times the design's 640 points; a picture measures the same in design points either
+// way. The screen is the frame unless the host names another (the runner's shots).
+TEST_F(StartUp, ThePicturesAreTheSetTheScreenNeeds)
+{
+    struct Case {
+        int frameWidth, screenWidth;
+        float scale;
+    };
+    for (const Case& c : {Case{640, 0, 1}, Case{427, 0, 1}, Case{800, 0, 1}, Case{801, 0, 2},
+                          Case{1080, 0, 2}, Case{640, 1280, 2}, Case{1280, 640, 1}}) {
+        dayloop::Runtime::shutdown();
+        dayloop::RuntimeConfig config;
+        config.assets = assetRoot;
+        config.frameWidth = c.frameWidth;
+        config.frameHeight = c.frameWidth * 3 / 2;
+        config.screenWidth = c.screenWidth;
+        dayloop::Runtime::start(std::move(config));
+        wait(1);
+        engine::TextureCache& pictures = engine::TextureCache::instance();
+        EXPECT_EQ(pictures.contentScale(), c.scale) << c.frameWidth << " wide, screen " << c.screenWidth;
+        const engine::Texture* home = pictures.get("home.png");
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(home->size(), engine::Size(72, 72)) << c.frameWidth << " wide, screen " << c.screenWidth;
+        EXPECT_EQ(home->width(), int(72 * c.scale)) << c.frameWidth << " wide, screen " << c.screenWidth;
+    }
+    boot();
 }
 
 } // namespace

@@ -78,4 +78,26 @@ TEST_F(SteadyFrame, ATouchMovingWhereNoStepReactsAllocatesNothing)
     }
 }
 
+// A tap there (down and up) allocates nothing either, once a first tap has set up what touches
+// keep (the dispatcher's lists, the outfit's wait for its rug's wave), whether the taps come
+// frames apart or several in one.
+TEST_F(SteadyFrame, ATapWhereNoStepReactsAllocatesNothing)
+{
+    for (int level = kFirstActivity; level <= kLastActivity; ++level) {
+        show(activityScene(level));
+        wait(10);
+        headless::Driver::tap({30, 30});
+        wait(1);
+        const std::size_t lines = this->lines().size();
+        const alloc_counter::Scope scope;
+        for (int i = 0; i < 4; ++i) {
+            headless::Driver::down({30, 30});
+            headless::Driver::up({30, 30});
+        }
+        const std::uint64_t made = scope.allocations();
+        EXPECT_EQ(this->lines().size(), lines) << "activity " << level << ": the tap did something";
+        EXPECT_EQ(made, 0u) << "activity " << level;
+    }
+}
+
 } // namespace

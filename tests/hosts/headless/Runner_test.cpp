@@ -287,6 +287,34 @@ TEST_F(Runner, ShotScaleTwoWritesAShotOfTwiceTheSize)
     EXPECT_EQ(be32(20), 1920u);
 }
 
+// --renderer picks what draws the shots; --stats draws every frame and tells, on standard error,
+// each screen's busiest frame, leaving the trace as it is.
+TEST_F(Runner, TheRendererOptionPicksWhatDrawsAndStatsLeaveTheTraceAsItIs)
+{
+    for (const char* bad : {"vulkan", "SDL", "gles2"}) {
+        const RunResult refused = runner(assets() + " --renderer '" + bad + "'");
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_NE(refused.output.find("--renderer takes sdl or gles"), std::string::npos) << refused.output;
+    }
+    if (!RUNNER_SHOTS)
+        GTEST_SKIP() << "this runner was built without SDL's renderer: it takes no shots";
+    const std::string play = assets() + " --seed 1 " + script("wait 5\nshot menu\nwait 1\n");
+    const RunResult plain = runner(play + " --trace '" + (dir / "plain.txt").string() + "'");
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    for (const char* renderer : {"sdl", "gles"}) {
+        const fs::path shots = dir / renderer;
+        const RunResult run = runner(play + " --renderer " + renderer + " --stats --shots '" +
+                                     shots.string() + "' --trace '" + (dir / "traced.txt").string() + "'");
+        ASSERT_EQ(run.status, 0) << renderer << ": " << run.output;
+        EXPECT_EQ(readFile(dir / "traced.txt"), readFile(dir / "plain.txt")) << renderer;
+        EXPECT_TRUE(fs::is_regular_file(shots / "menu.png")) << renderer;
+        // Policy, splash and main menu, each with its busiest frame.
+        for (const char* screen :
+             {"stats Policy: busiest frame", "stats Splash: busiest frame", "stats MainMenu: busiest frame"})
+            EXPECT_NE(run.output.find(screen), std::string::npos) << renderer << ": " << run.output;
+    }
+}
+
 // The phone's system may kill the game at any moment. Killed over and over in the middle of a
 // play that writes its settings all the time, the game always finds a settings file it can load
 // (the old one or the new one), with nothing set aside as damaged.
@@ -362,6 +390,24 @@ INSTANTIATE_TEST_SUITE_P(Activities, Playthroughs,
                                            Playthrough{"bedtime.script", "popup 7 game"}),
                          [](const auto& p) { return std::string(p.param.popup).substr(6, 1); });
 
+// The screenshot scripts by name (no folder, no extension), and a test name for one.
+std::vector<std::string> shotScripts()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(SCRIPT_DIR))
+        if (entry.path().extension() == ".script")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string scriptName(const ::testing::TestParamInfo<std::string>& script)
+{
+    std::string name = script.param;
+    std::erase(name, '-');
+    return name;
+}
+
 // What the screenshot scripts show, frame by frame, at each of their shots: the frame digests
 // there must be those of the reference files beside this test (a fault that changes only how a
 // picture looks, say a node's opacity no longer reaching its children, shows in them).
@@ -415,19 +461,33 @@ TEST_P(FrameReferences, EveryShotShowsItsReferenceFrame)
                                          << " differ from " << reference;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShotsScripts, FrameReferences, ::testing::ValuesIn([] {
-                             std::vector<std::string> names;
-                             for (const auto& entry : fs::directory_iterator(SCRIPT_DIR))
-                                 if (entry.path().extension() == ".script")
-                                     names.push_back(entry.path().stem().string());
-                             std::sort(names.begin(), names.end());
-                             return names;
-                         }()),
-                         [](const auto& script) {
-                             std::string name = script.param;
-                             std::erase(name, '-');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(ShotsScripts, FrameReferences, ::testing::ValuesIn(shotScripts()), scriptName);
+
+// Either picture set plays the same game and shows it the same, frame by frame: --shot-scale
+// picks the set (design size at 1, double at 2) even where no shot is taken, and the traces and
+// frame digests (pictures by name, their corners in design points) are the same bytes.
+class PictureSets : public FrameReferences {};
+
+TEST_P(PictureSets, ShowAndPlayTheSameFrameByFrame)
+{
+    const fs::path script = fs::path(SCRIPT_DIR) / (GetParam() + ".script");
+    std::string traces[2], frames[2];
+    for (int scale : {1, 2}) {
+        const fs::path trace = dir / ("trace" + std::to_string(scale));
+        const fs::path digests = dir / ("frames" + std::to_string(scale));
+        const RunResult run = runner(assets() + " --strict-assets --seed 1 --script '" + script.string() +
+                                     "' --shot-scale " + std::to_string(scale) + " --trace '" + trace.string() +
+                                     "' --frame-digests '" + digests.string() + "'");
+        ASSERT_EQ(run.status, 0) << "at scale " << scale << ": " << run.output;
+        traces[scale - 1] = readFile(trace);
+        frames[scale - 1] = readFile(digests);
+    }
+    ASSERT_FALSE(frames[0].empty());
+    EXPECT_TRUE(traces[0] == traces[1]) << "the traces differ between the picture sets";
+    EXPECT_TRUE(frames[0] == frames[1]) << "the frames differ between the picture sets";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShotsScripts, PictureSets, ::testing::ValuesIn(shotScripts()), scriptName);
 
 // The README's gate script passes the parent gate by the names of its keys, with a known seed:
 // first to the parents' panel and its store link, then from the notice to the privacy page. The

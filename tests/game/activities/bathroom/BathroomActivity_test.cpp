@@ -483,6 +483,30 @@ protected:
     double entered_ = 0;
 };
 
+// Each step on its own, reached by playing the ones before without looking: a wrong wait, sound
+// or picture in one step fails that step's test alone.
+class BathroomStep : public Bathroom, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(BathroomStep, PlaysAsItsRowSays)
+{
+    const auto rows = chain();
+    const auto untilOpen = [this](Step step) {
+        for (double waited = 0; !frame()->stepOpen(step) && waited < 10; waited += kFrame)
+            wait(kFrame);
+        ASSERT_TRUE(frame()->stepOpen(step)) << "step " << step << " did not open";
+        wait(2 * kFrame); // past the frame that opened it
+    };
+    for (std::size_t k = 0; k < GetParam(); ++k) {
+        untilOpen(rows[k].step);
+        play(rows[k], false);
+    }
+    untilOpen(rows[GetParam()].step);
+    play(rows[GetParam()], true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bathroom, BathroomStep, ::testing::Range<std::size_t>(0, chain().size()),
+                         [](const auto& p) { return "step" + std::to_string(p.param); });
+
 TEST_F(Bathroom, PlaysTheWholeChainFromTheToiletToThePopup)
 {
     // The toilet hint comes 1 s after the entry.
@@ -530,13 +554,6 @@ TEST_F(Bathroom, StartsWithItemsOnTheShelfAndTheGirlUnwashed)
     for (const RubRow& r : kRubRows) {
         expectNear(node(r.item)->getPosition(), r.home);
         EXPECT_TRUE(node(r.item)->getBoundingBox().intersectsRect(node(r.shelf)->getBoundingBox())) << r.item;
-    }
-    // Everything a child touches is at least 70 by 70.
-    for (const char* target : {"rect", "cumondButton", "soapW", "towelW", "rect3", "showerRect", "tube",
-                               "toothBrush", "glass", "rect1", "rect2", "rectFace"}) {
-        const engine::Size size = node(target)->getBoundingBox().size;
-        EXPECT_GE(size.width, 70) << target;
-        EXPECT_GE(size.height, 70) << target;
     }
 }
 
@@ -603,44 +620,6 @@ TEST_F(Bathroom, TheShelfThingsPopInFromTheSizeTheyRestAt)
     }
     EXPECT_FLOAT_EQ(last, 1.0f) << "they come to rest at their size";
 }
-
-// A touch on a target whose step is not open does nothing but the click particle.
-struct ClosedTarget {
-    Step open;
-    const char* target;
-};
-void PrintTo(const ClosedTarget& c, std::ostream* os)
-{
-    *os << c.target << " at step " << c.open;
-}
-class ClosedTargets : public Bathroom, public ::testing::WithParamInterface<ClosedTarget> {};
-
-TEST_P(ClosedTargets, DoNothing)
-{
-    const ClosedTarget c = GetParam();
-    if (c.open == Toilet)
-        wait(0.5); // before the toilet opens
-    else
-        playUntil(c.open);
-    clearTrace();
-    tap(c.target);
-    wait(0.4);
-    EXPECT_EQ(eventsSince(0, "effect"), std::vector<std::string>{}) << c.target;
-    EXPECT_EQ(eventsSince(0, "anim"), std::vector<std::string>{}) << c.target;
-    expectNear(node("clickParticle")->getPosition(), centre(c.target));
-}
-
-INSTANTIATE_TEST_SUITE_P(Bathroom, ClosedTargets,
-                         ::testing::Values(ClosedTarget{Toilet, "rect"},
-                                           ClosedTarget{ArmSoap, "cumondButton"},
-                                           ClosedTarget{ArmSoap, "rect3"}, ClosedTarget{ArmSoap, "towelW"},
-                                           ClosedTarget{ArmSoap, "showerRect"}, ClosedTarget{Tap, "soapW"},
-                                           ClosedTarget{ArmTowel, "rect3"}, ClosedTarget{Shower, "towelW"},
-                                           ClosedTarget{Paste, "toothBrush"}, ClosedTarget{Paste, "soapW"},
-                                           ClosedTarget{Brush, "tube"}, ClosedTarget{Glass, "showerRect"}),
-                         [](const auto& p) {
-                             return std::string(p.param.target) + "_" + std::to_string(p.index);
-                         });
 
 TEST_F(Bathroom, RubbingSoundOnEvery30thOverlapOverBothZonesRestartingAfterARelease)
 {

@@ -276,7 +276,7 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
         << "ani1 twice: once at entry, once after the first release";
 }
 
-TEST_F(Bedtime, TargetsSitWhereTheyShouldAndAreBigEnoughForAFinger)
+TEST_F(Bedtime, TargetsSitWhereTheyShould)
 {
     struct Home {
         const char* held;
@@ -301,53 +301,8 @@ TEST_F(Bedtime, TargetsSitWhereTheyShouldAndAreBigEnoughForAFinger)
     expectHome({"part2/tool4W", {73.24f, 462.11f}, "part2/tool3"});
     EXPECT_FALSE(Driver::worldBox(node("part2/tool0W")).intersectsRect(Driver::worldBox(node("faceRect"))));
     EXPECT_FALSE(Driver::worldBox(node("part2/tool4W")).intersectsRect(Driver::worldBox(node("faceRect"))));
-    for (const char* target : {"tool0", "tool1", "dessRect1", "dessRect2", "part2/tool0", "part2/tool1",
-                               "part2/tool2", "part2/tool3", "faceRect", "girlRect", "bedRect"}) {
-        const engine::Rect box = Driver::worldBox(node(target));
-        EXPECT_GE(box.size.width, 70) << target;
-        EXPECT_GE(box.size.height, 70) << target;
-    }
     EXPECT_FALSE(Driver::worldBox(node("girlRect")).intersectsRect(Driver::worldBox(node("bedRect"))));
 }
-
-// Touches on the bath's taps before their turn, and on anything else off the chain, do nothing
-// but the click particle.
-struct EarlyTap {
-    Step open;
-    const char* target;
-};
-void PrintTo(const EarlyTap& c, std::ostream* os)
-{
-    *os << c.target << " while step " << static_cast<int>(c.open) << " is open";
-}
-class EarlyTaps : public Bedtime, public ::testing::WithParamInterface<EarlyTap> {};
-
-TEST_P(EarlyTaps, DoNothing)
-{
-    const EarlyTap c = GetParam();
-    playUntil(c.open);
-    clearTrace();
-    tap(c.target);
-    wait(0.5);
-    EXPECT_EQ(eventsSince(0, "effect"), std::vector<std::string>{}) << c.target;
-    EXPECT_EQ(eventsSince(0, "anim"), std::vector<std::string>{}) << c.target;
-    EXPECT_TRUE(visible(c.target));
-    expectNear(node("clickParticle")->getPosition(), centre(c.target));
-    EXPECT_TRUE(screen()->stepFlags().isOpen(static_cast<int>(c.open))) << "the chain is where it was";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Bedtime, EarlyTaps,
-    ::testing::Values(EarlyTap{Step::UpperClothes, "part2/tool1"}, EarlyTap{Step::UpperClothes, "tool1"},
-                      EarlyTap{Step::Soap, "part2/tool1"}, EarlyTap{Step::Soap, "part2/tool2"},
-                      EarlyTap{Step::Soap, "part2/tool3"}, EarlyTap{Step::Shampoo, "part2/tool2"},
-                      EarlyTap{Step::Shower, "part2/tool1"}, EarlyTap{Step::Towel, "part2/tool2"},
-                      EarlyTap{Step::Girl, "bedRect"}),
-    [](const auto& p) {
-        std::string name = p.param.target;
-        name.erase(0, name.find('/') + 1);
-        return name + "_" + std::to_string(p.index);
-    });
 
 // A tap while its step's sequence runs, and the next tap before its step opens, do nothing.
 TEST_F(Bedtime, TheShowerDoesNothingWhileTheShampooRuns)

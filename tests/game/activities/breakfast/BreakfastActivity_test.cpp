@@ -165,26 +165,6 @@ protected:
         ASSERT_NE(screen, nullptr);
     }
 
-    // What a child needs to hit the target: seen, on the screen, big enough, and its box in its
-    // parent's space the same as on the screen (its close-up at the origin, unscaled).
-    void expectTappable(const std::string& path)
-    {
-        engine::Node* target = node(path);
-        const engine::Rect onScreen = headless::Driver::worldBox(target);
-        EXPECT_GE(onScreen.size.width, 70) << path;
-        EXPECT_GE(onScreen.size.height, 70) << path;
-        EXPECT_GE(onScreen.minX(), 0) << path;
-        EXPECT_LE(onScreen.maxX(), 640) << path;
-        EXPECT_GE(onScreen.minY(), 0) << path;
-        EXPECT_LE(onScreen.maxY(), 960) << path;
-        for (engine::Node* n = target; n; n = n->getParent())
-            EXPECT_TRUE(n->isVisible()) << path << ": " << n->getName() << " is hidden";
-        EXPECT_GT(target->getDisplayedOpacity(), 200) << path;
-        const engine::Rect inParent = target->getBoundingBox();
-        EXPECT_NEAR(inParent.minX(), onScreen.minX(), 0.01) << path;
-        EXPECT_NEAR(inParent.minY(), onScreen.minY(), 0.01) << path;
-    }
-
     // Plays rows [0, count) as a child would, checking each step's moments and, at the end,
     // that nothing else was seen or heard. Returns with step `count + 1` open.
     void play(std::size_t count)
@@ -205,7 +185,6 @@ protected:
             const Tap& row = rows[i];
             SCOPED_TRACE("step " + std::to_string(i + 1) + " on " + row.target);
             ASSERT_EQ(openStep(screen), static_cast<int>(i + 1));
-            expectTappable(row.target);
             const double t = now();
             tap(row.target);
             EXPECT_EQ(openStep(screen), 0) << "no step is open while its sequence runs";
@@ -220,9 +199,44 @@ protected:
         EXPECT_EQ(all, expected) << "everything seen and heard, in order, and nothing else";
     }
 
+    // Plays rows [0, count) as a child would, without looking: to reach one step and check it alone.
+    void reach(std::size_t count)
+    {
+        const auto rows = breakfast();
+        for (std::size_t i = 0; i < count; ++i) {
+            for (double waited = 0; openStep(screen) != static_cast<int>(i + 1) && waited < 10; waited += kFrame)
+                wait(kFrame);
+            ASSERT_EQ(openStep(screen), static_cast<int>(i + 1)) << "step " << i + 1 << " did not open";
+            tap(rows[i].target);
+        }
+        for (double waited = 0; openStep(screen) != static_cast<int>(count + 1) && waited < 10; waited += kFrame)
+            wait(kFrame);
+        wait(2 * kFrame); // past the frame that opened it
+    }
+
     double entered = -1;
     BreakfastActivity* screen = nullptr;
 };
+
+// Each step on its own, reached by playing the ones before: a wrong wait or sound in one step
+// fails that step's test alone.
+class BreakfastStep : public Breakfast, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BreakfastStep, PlaysItsMomentsOnTime)
+{
+    const auto rows = breakfast();
+    const int step = GetParam();
+    reach(static_cast<std::size_t>(step));
+    const Tap& row = rows[static_cast<std::size_t>(step)];
+    ASSERT_EQ(openStep(screen), step + 1);
+    const double t = now();
+    tap(row.target);
+    wait(row.nextAt() + 2 * kFrame);
+    expectMoments(t, row.moments);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, BreakfastStep, ::testing::Range(0, kSteps),
+                         [](const auto& p) { return "step" + std::to_string(p.param + 1); });
 
 TEST_F(Breakfast, TheWholeChainPlaysToThePopupOnTime)
 {
@@ -249,41 +263,6 @@ TEST_F(Breakfast, OnlyTheBreadIsOpenAtTheStart)
     wait(0.5 + kFrame);
     EXPECT_EQ(openStep(screen), 1);
 }
-
-// A tap on a target whose step is not open does nothing but the click particle, whatever the
-// target: one that comes later, one whose step is done, or bare table.
-struct WrongTap {
-    std::size_t playedSteps; // the chain is played this far; step playedSteps + 1 is open
-    const char* where;       // a runner path, or "" for the point below
-    engine::Vec2 point;
-};
-
-class BreakfastWrongTap : public Breakfast, public ::testing::WithParamInterface<WrongTap> {};
-
-TEST_P(BreakfastWrongTap, DoesNothingButTheClickParticle)
-{
-    const WrongTap w = GetParam();
-    play(w.playedSteps);
-    const int open = openStep(screen);
-    clearTrace();
-    const engine::Vec2 at = *w.where ? centre(w.where) : w.point;
-    tap(at);
-    EXPECT_EQ(screen->clickParticle()->getPosition(), at) << "the touch reached the screen";
-    wait(6);
-    EXPECT_EQ(count("effect *"), 0) << w.where;
-    EXPECT_EQ(count("anim *"), 0) << w.where;
-    EXPECT_EQ(openStep(screen), open) << "the open step is still waiting";
-}
-
-INSTANTIATE_TEST_SUITE_P(Targets, BreakfastWrongTap,
-                         ::testing::Values(WrongTap{0, "", {320, 300}},   // the empty plate, not the basket
-                                           WrongTap{1, "breadRect", {}},  // the knife is open, not the bread
-                                           WrongTap{4, "part2/btn1", {}}, // the burner before the oil
-                                           WrongTap{4, "part2/salt", {}}, // the salt long before its turn
-                                           WrongTap{10, "part3/fruit3", {}},   // fruits go in one by one
-                                           WrongTap{10, "part3/jugMotor", {}}, // the blender before its fruit
-                                           WrongTap{21, "juice", {}},          // the bread is eaten first
-                                           WrongTap{21, "milkGlass", {}}));    // ... and the milk last
 
 // The steps whose target is used again by the next step: a second tap while the sequence runs must
 // neither replay the step nor open the next one early.

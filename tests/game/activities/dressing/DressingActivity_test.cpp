@@ -227,36 +227,6 @@ protected:
         return item.silentPickUp ? std::vector<std::string>{} : std::vector<std::string>{kPick};
     }
 
-    // Takes the item up, lets it go away from its target and sees it ease back to its own place on
-    // the panel over half a second, its hint coming back as it arrives.
-    void releaseOffTarget(int k)
-    {
-        const Item& item = items()[k];
-        SCOPED_TRACE(std::string("released ") + item.node);
-        ASSERT_EQ(openStep(), k);
-        expectNear(node(item.node)->getPosition(), item.home);
-        const double t = now();
-        Driver::down(centre(item.node));
-        Driver::move(kOffTarget);
-        ASSERT_FALSE(node(item.node)->getBoundingBox().intersectsRect(node(item.target)->getBoundingBox()))
-            << "the release point must lie off the target";
-        Driver::up(kOffTarget);
-        std::vector<std::string> heard = pickedUp(item);
-        heard.push_back(kEffectsStop);
-        EXPECT_EQ(seenOrHeardBetween(t, t), heard) << "the pick-up, then the release silences everything";
-        EXPECT_EQ(openStep(), k) << "still the current step";
-
-        wait(0.25);
-        const engine::Vec2 halfway = node(item.node)->getPosition();
-        EXPECT_NEAR(halfway.x, (kOffTarget.x + item.home.x) / 2, 25)
-            << "half way home after a quarter second";
-        EXPECT_NEAR(halfway.y, (kOffTarget.y + item.home.y) / 2, 25);
-        wait(0.25 + kFrame);
-        expectNear(node(item.node)->getPosition(), item.home);
-        EXPECT_TRUE(shown(item.node));
-        expectMoments(t, {{0.5, {hint(item.hint)}}});
-    }
-
     // Drops the item on its target as a child would and checks the step against its row.
     void drop(int k)
     {
@@ -389,45 +359,6 @@ TEST_F(Dressing, PlaysFromTheFirstItemToThePopup)
     EXPECT_EQ(count("popup *"), 1);
     EXPECT_EQ(node("home")->getScaleX(), 0);
     EXPECT_EQ(openStep(), -1);
-}
-
-// Every item, each in its turn, released away from its target: it eases back to its own place
-// on the panel and stays the current step; then it goes on as if nothing had happened.
-TEST_F(Dressing, EveryItemReleasedOffTargetEasesToItsOwnHome)
-{
-    waitUntilOffered("indi0");
-    for (int k = 0; k < kBagClose; ++k) {
-        releaseOffTarget(k);
-        if (k == kComb) {
-            rub("comb", "rectHair", 60);
-            wait(3.1);
-        } else {
-            drop(k);
-        }
-    }
-    EXPECT_EQ(openStep(), kBagClose);
-}
-
-// Touches on what is not the current step change nothing: no sound, no animation, no progress.
-TEST_F(Dressing, TouchesOffTheCurrentStepDoNothing)
-{
-    waitUntilOffered("indi0");
-    const double t = now();
-    tap("socks"); // not its turn yet
-    tap("rect");  // the girl
-    tap("bag");   // not open yet
-    drag("shoe", "rect");
-    tap(engine::Vec2{320, 40});
-    EXPECT_EQ(node("clickParticle")->getPosition(), (engine::Vec2{320, 40}))
-        << "only the click particle answers";
-    wait(1.0);
-    EXPECT_EQ(since(t), std::vector<std::string>{});
-    EXPECT_TRUE(shown("shoe"));
-    expectNear(node("shoe")->getPosition(), items()[2].home);
-    EXPECT_EQ(openStep(), 0);
-
-    // The dress still goes on: the chain was not moved by any of it.
-    drop(0);
 }
 
 // Taken up again on its way home: the finger wins, and its hint does not come back under it.

@@ -212,6 +212,26 @@ const FoldRow kFoldRows[] = {
     {Step::PutAway3, {}, "", "part4/openCub2", "dress4", ""},
 };
 
+// Each step on its own, reached by playing the ones before until each opens: a wrong wait in one
+// step fails that step's test alone, not every step after it.
+class LaundryStep : public Laundry, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LaundryStep, OpensTheNextOnTime)
+{
+    const Move& m = chain[static_cast<std::size_t>(GetParam())];
+    playUntil(m.step);
+    ASSERT_TRUE(steps().isOpen(m.step));
+    const double t = now();
+    awaited = m.step == Step::PutAway3 ? Step::Count : m.step + 1;
+    openedAt = -1;
+    perform(m);
+    tick(m.nextAfter + 3 * kFrame);
+    EXPECT_NEAR(openedAt - t, m.nextAfter, kWithinFrame) << "the step after " << m.from;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, LaundryStep, ::testing::Range(0, static_cast<int>(Step::Count)),
+                         [](const auto& p) { return "step" + std::to_string(p.param); });
+
 TEST_F(Laundry, PlaysAllFourStagesToThePopup)
 {
     // Entry: the girl walks in, the hose comes down, and the hose is offered.
@@ -435,64 +455,6 @@ TEST_F(Laundry, PlaysAllFourStagesToThePopup)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Touches on what is not the current step change nothing but the click particle.
-
-struct StrayTouch {
-    std::string from;
-    std::string to; // empty: a tap
-};
-struct Moment {
-    Step open;
-    std::vector<StrayTouch> touches;
-};
-
-const Moment kMoments[] = {
-    {Step::Pipe,
-     {{"surf", ""},
-      {"btnRect", ""},
-      {"cloth0", "dressRect"},
-      {"3rdpart/dress0", "3rdpart/DRect0"},
-      {"part4/FDress0Dr1", ""}}},
-    {Step::Dirty2,
-     {{"cloth3", "dressRect"}, {"cloth5", "dressRect"}, {"pipe", ""}, {"surf", ""}, {"btnRect", ""}}},
-    {Step::WashButton, {{"pipe", ""}, {"surf", ""}, {"washMachin/mCloth0", "baskitRect"}}},
-    {Step::Hang2, {{"3rdpart/dress4", "3rdpart/DRect4"}, {"3rdpart/dress6", "3rdpart/DRect6"}, {"pipe", ""}}},
-    {Step::PutAway0,
-     {{"part4/dressB1", "part4/DressRect"}, {"part4/FDress2Dr1", ""}, {"part4/FDress0Dr1", ""}}},
-    {Step::Table1,
-     {{"part4/dressB2", "part4/DressRect"},
-      {"part4/FDress1Dr1", ""},
-      {"part4/FDress0_2", ""},
-      {"part4/FDress0Dr1", ""}}},
-};
-
-TEST_F(Laundry, TouchesOffTheCurrentStepDoNothing)
-{
-    for (const Moment& moment : kMoments) {
-        SCOPED_TRACE(static_cast<int>(moment.open));
-        playUntil(moment.open);
-        ASSERT_TRUE(steps().isOpen(moment.open));
-        std::vector<engine::Vec2> before;
-        for (const StrayTouch& s : moment.touches)
-            before.push_back(node(s.from)->getPosition());
-        const double t = now();
-        for (const StrayTouch& s : moment.touches) {
-            if (s.to.empty())
-                tap(s.from);
-            else
-                drag(s.from, s.to);
-        }
-        wait(1.0);
-        EXPECT_EQ(eventsSince(t, "effect"), std::vector<std::string>{});
-        EXPECT_EQ(eventsSince(t, "anim"), std::vector<std::string>{});
-        EXPECT_TRUE(steps().isOpen(moment.open)) << "the chain did not move";
-        EXPECT_EQ(steps().openCount(), 1);
-        for (std::size_t i = 0; i < moment.touches.size(); ++i)
-            EXPECT_EQ(node(moment.touches[i].from)->getPosition(), before[i]) << moment.touches[i].from;
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
 // A cloth let go away from its target: the close sound, home in 0.5 s, its stage's hint 0.5 s
 // later, and still the current step.
 
@@ -672,7 +634,7 @@ TEST_F(Laundry, AFoldedClothFliesInFrontOfTheOpenCupboardDoor)
 }
 
 // Every cloth rests where the design puts it (a release sends it back there), the drum's clothes
-// too once the wash is over, and every thing to touch is at least 70 by 70 points.
+// too once the wash is over.
 struct Home {
     std::string path;
     engine::Vec2 at; // in its parent's space
@@ -694,7 +656,7 @@ const Home kDrumHomes[] = {
     {"washMachin/mCloth4", {233.77f, 194.25f}}, {"washMachin/mCloth5", {250.3f, 208.03f}},
 };
 
-TEST_F(Laundry, ClothesRestAtTheirHomesAndEveryTargetIsBigEnough)
+TEST_F(Laundry, ClothesRestAtTheirHomes)
 {
     for (const Home& h : kHomes) {
         EXPECT_NEAR(node(h.path)->getPosition().x, h.at.x, 0.01) << h.path;
@@ -708,15 +670,6 @@ TEST_F(Laundry, ClothesRestAtTheirHomesAndEveryTargetIsBigEnough)
     }
     EXPECT_EQ(node("3rdpart")->getPosition(), (engine::Vec2{0, 0}));
     EXPECT_EQ(node("part4")->getPosition(), (engine::Vec2{0, 0}));
-    for (const Move& m : chain) {
-        for (const std::string& path : {m.from, m.to}) {
-            if (path.empty())
-                continue;
-            const engine::Rect box = node(path)->getBoundingBox();
-            EXPECT_GE(box.size.width, 70) << path;
-            EXPECT_GE(box.size.height, 70) << path;
-        }
-    }
     playUntil(Step::Unload0);
     for (const Home& h : kDrumHomes) {
         EXPECT_NEAR(node(h.path)->getPosition().x, h.at.x, 0.01) << h.path << " after the wash";

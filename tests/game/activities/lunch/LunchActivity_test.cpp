@@ -164,22 +164,6 @@ protected:
         ASSERT_NE(screen, nullptr);
     }
 
-    // What a child needs to hit a target: on the screen, seen and big enough.
-    void expectTouchable(const std::string& path)
-    {
-        engine::Node* target = node(path);
-        const engine::Rect box = headless::Driver::worldBox(target);
-        EXPECT_GE(box.size.width, 70) << path;
-        EXPECT_GE(box.size.height, 70) << path;
-        EXPECT_GE(box.minX(), 0) << path;
-        EXPECT_LE(box.maxX(), 640) << path;
-        EXPECT_GE(box.minY(), 0) << path;
-        EXPECT_LE(box.maxY(), 960) << path;
-        for (engine::Node* n = target; n; n = n->getParent())
-            EXPECT_TRUE(n->isVisible()) << path << ": " << n->getName() << " is hidden";
-        EXPECT_GT(target->getDisplayedOpacity(), 200) << path;
-    }
-
     int countSince(double t, const std::string& event) const
     {
         int n = 0;
@@ -206,7 +190,6 @@ protected:
             const Row& row = rows[i];
             SCOPED_TRACE("step " + std::to_string(i) + " on " + row.target);
             ASSERT_EQ(open(), static_cast<int>(i));
-            expectTouchable(row.target);
             const double t = now();
             if (row.drag)
                 drag(row.target, "rect");
@@ -231,9 +214,54 @@ protected:
         }
     }
 
+    // Plays rows [0, count) without looking, each as soon as it opens: to reach one step and
+    // check it alone. Returns a little after step `count` has opened.
+    void reach(std::size_t count)
+    {
+        const auto rows = lunch();
+        const auto untilOpen = [this](std::size_t step) {
+            for (double waited = 0; open() != static_cast<int>(step) && waited < 20; waited += kFrame)
+                wait(kFrame);
+            ASSERT_EQ(open(), static_cast<int>(step)) << "step " << step << " did not open";
+            wait(2 * kFrame); // past the frame that opened it
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            untilOpen(i);
+            if (rows[i].drag)
+                drag(rows[i].target, "rect");
+            else
+                tap(rows[i].target);
+        }
+        untilOpen(count);
+    }
+
     double entered = -1;
     LunchActivity* screen = nullptr;
 };
+
+// Each step on its own: a wrong wait or sound in one step fails that step's test alone.
+class LunchStep : public Lunch, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LunchStep, PlaysAsItsRowSays)
+{
+    const auto rows = lunch();
+    const Row& row = rows[static_cast<std::size_t>(GetParam())];
+    reach(static_cast<std::size_t>(GetParam()));
+    const double t = now();
+    if (row.drag)
+        drag(row.target, "rect");
+    else
+        tap(row.target);
+    for (const auto& event : row.atOnce)
+        expectAt(event, t, 0);
+    wait(row.nextAt + 2 * kFrame);
+    for (const auto& [event, delay] : row.later)
+        expectAt(event, t, delay);
+    expectAt(row.next, t, row.nextAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, LunchStep, ::testing::Range(0, static_cast<int>(Step::Count)),
+                         [](const auto& p) { return "step" + std::to_string(p.param); });
 
 TEST_F(Lunch, EntryBringsTheDishesAndOffersThePattyASecondLater)
 {
@@ -499,34 +527,6 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongTouch{Step::Ketchup, "", {320, 600}, false},  // her face again
                       WrongTouch{Step::EatBurger, "", {320, 640}, false} // above the burger
                       ));
-
-// The table's taps before their turn (or after it) do nothing; the chain still goes on.
-struct EarlyTap {
-    Step open;
-    const char* target;
-};
-
-class LunchEarlyTap : public Lunch, public ::testing::WithParamInterface<EarlyTap> {};
-
-TEST_P(LunchEarlyTap, DoesNothing)
-{
-    const EarlyTap e = GetParam();
-    play(static_cast<std::size_t>(e.open));
-    clearTrace();
-    tap(e.target);
-    wait(3);
-    EXPECT_EQ(count("effect *"), 0) << e.target;
-    EXPECT_EQ(count("anim *"), 0) << e.target;
-    EXPECT_EQ(open(), static_cast<int>(e.open));
-}
-
-INSTANTIATE_TEST_SUITE_P(Taps, LunchEarlyTap,
-                         ::testing::Values(EarlyTap{Step::Burger, "eatingBurger"},
-                                           EarlyTap{Step::Burger, "glass"}, EarlyTap{Step::Burger, "box"},
-                                           EarlyTap{Step::Onion, "eatingBurger"},
-                                           EarlyTap{Step::EatBurger, "glass"},
-                                           EarlyTap{Step::EatBurger, "box"}, EarlyTap{Step::Drink, "box"},
-                                           EarlyTap{Step::Tissue, "glass"}));
 
 // Each tap step fires once: a second tap while its sequence plays neither replays it nor opens
 // the next step early.

@@ -75,12 +75,12 @@ void checkBannerHeight(std::string_view text)
 {
     const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
     const std::string_view significant = text.substr(std::min(text.find_first_not_of('0'), text.size()));
-    const bool small = significant.size() < 6 && (significant.empty() || std::stoi(std::string(significant)) <=
-                                                                             bridge::kMaxBannerHeight);
+    const int value = digits && significant.size() < 6 && !significant.empty() ? std::stoi(std::string(significant)) : 0;
+    const bool small = significant.size() < 6 && value <= bridge::kMaxBannerHeight;
     const std::optional<int> height = bridge::bannerHeightOf(text);
     if (height.has_value() != (digits && small))
         broken("a banner height is digits only, up to the cap");
-    if (height && *height != (significant.empty() ? 0 : std::stoi(std::string(significant))))
+    if (height && *height != value)
         broken("a banner height is the number its digits say");
 }
 

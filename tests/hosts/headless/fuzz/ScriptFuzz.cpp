@@ -74,8 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const headless::ParseResult result = headless::parseScript(text);
-    // Lines as getline counts them: a last line without a newline still counts.
-    const long lines = std::count(text.begin(), text.end(), '\n') + (text.empty() || text.back() == '\n' ? 0 : 1);
+    // Lines ended by "\n", "\r\n" or a bare "\r"; a last line without an end still counts.
+    long lines = 0;
+    for (std::size_t at = 0; at < text.size(); ++lines) {
+        at = text.find_first_of("\r\n", at);
+        if (at == std::string::npos)
+            at = text.size();
+        else
+            at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+    }
     if (!result.ok()) {
         long line = 0;
         const bool named = std::sscanf(result.error.c_str(), "line %ld: ", &line) == 1 &&
