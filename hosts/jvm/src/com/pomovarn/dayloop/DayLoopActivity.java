@@ -460,15 +460,10 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
         }
     }
 
-    // What the browser is given for an "openUrl" message: an address as it is, a page of the
-    // assets as the file of its copy.
-    private String linkTarget(Object params) {
+    // What the app does with an "openUrl" message's link, as the phone's PhoneLinks does it.
+    private LinkTarget linkTarget(Object params) {
         String url = params instanceof JSONObject ? ((JSONObject) params).optString("url", "") : "";
-        boolean address = url.matches("[A-Za-z][A-Za-z0-9+.-]*:.*");
-        if (address || url.isEmpty()) {
-            return url;
-        }
-        return new java.io.File(assets, url).toURI().toString();
+        return LinkTarget.of(url, new File(assets));
     }
 
     /** Prints what a phone's player would play, in the runner's trace words. */
@@ -567,8 +562,8 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
                 bannerShown = false;
                 break;
             case "openUrl":
-                // The app starts the browser here (an Intent to view it); a page that ships with the
-                // game is opened from the app's copy of the assets.
+                // On a phone: an address in the browser, a page of the assets in the app's viewer
+                // (PhoneLinks); here what would be done is printed.
                 out.println("java: open " + linkTarget(params));
                 break;
             default:
