@@ -495,6 +495,14 @@ const void* GlesRenderer::copyOwner() const
     return key_->owner;
 }
 
+void GlesRenderer::finish()
+{
+    if (!made_)
+        return;
+    useContext();
+    gl().Finish();
+}
+
 RgbaImage GlesRenderer::readFrame() const
 {
     RgbaImage image;
