@@ -146,11 +146,21 @@ test('only the first finger down touches; the page neither scrolls, zooms nor op
   await page.context().close();
 });
 
-test('Escape is the back key', async () => {
+test('Escape is the back key, and the exit dialog\'s yes ends the game on the page', async () => {
   const page = await openPage(using.browser, phone);
   await start(page);
+  await waitForTrace(page, /^7\.\d+ set touchState true$/);
   await page.keyboard.press('Escape');
   await waitForTrace(page, /anim exitMenu exitIn loop=0$/);
+  await page.waitForTimeout(1000);
+  await tapNode(page, 'bg/yes');
+  await page.waitForSelector('#ended', { state: 'visible', timeout: 10000 });
+  assert.equal(await page.evaluate(() => window.dayloop.audio().music), null);
+  // A touch or a key after the end does no harm.
+  await page.touchscreen.tap(100, 100);
+  await page.keyboard.press('Escape');
+  await page.waitForTimeout(200);
+  assert.deepEqual(page.errors, []);
   await page.context().close();
 });
 
