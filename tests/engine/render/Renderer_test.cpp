@@ -245,10 +245,11 @@ TEST_P(RenderBlend, PictureMixesWithWhatIsBehind)
 
     std::unique_ptr<Renderer> renderer = makeRenderer(640, 960);
     ASSERT_TRUE(renderer);
-    DrawList list;
-    list.build(root_.get());
-    ASSERT_EQ(list.quads().size(), 2u);
-    list.quads()[1].additive = c.additive; // particles set it; sprites have no such property
+    DrawList built, list;
+    built.build(root_.get());
+    ASSERT_EQ(built.size(), 2u);
+    list.add(built.quads()[0]);
+    list.add(built.quads()[1], QuadExtras{.additive = c.additive}); // particles set it; sprites cannot
     renderer->draw(list);
     const RgbaImage frame = renderer->readFrame();
     EXPECT_TRUE(pixelIs(frame, 305, 555, c.expected));
