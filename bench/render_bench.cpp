@@ -1,12 +1,13 @@
 // Drawing: the draw-list build for 1,000 sprites, and whole frames of the busiest screen that
-// exists, drawn by the headless software renderer at 640x960 (what `shot` and the tests use); one
-// screenshot of it as the runner takes it, and the PNG writing alone.
+// exists, drawn offscreen by each renderer at 640x960 and 1280x1920 (what `shot` and the tests
+// use); one screenshot of it as the runner takes it, and the PNG writing alone.
 
 #include "engine/director/Director.h"
 #include "engine/files/Files.h"
 #include "engine/files/TextureCache.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SceneFrame.h"
+#include "engine/render/Offscreen.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Sprite.h"
@@ -56,22 +57,44 @@ void BM_DrawListBuild1000Sprites(benchmark::State& state)
 BENCHMARK(BM_DrawListBuild1000Sprites)->Unit(benchmark::kMicrosecond);
 
 // The main menu once the girl and the kitten have walked in: the busiest screen, with its eleven
-// animated children, particles and buttons over a full-screen background.
-void BM_SoftwareFrameMainMenu(benchmark::State& state)
+// animated children, particles and buttons over a full-screen background, drawn whole (until the
+// frame is all in the target) by each renderer: SDL's software renderer, and OpenGL ES 2.0 on
+// llvmpipe (the processor standing in for a GPU: a figure of this machine, not of a phone).
+void frameOfTheMainMenu(benchmark::State& state, RendererKind kind)
 {
+    const int scale = int(state.range(0));
     startGame();
-    std::unique_ptr<Renderer> renderer = SdlRenderer::headless(640, 960);
+    std::unique_ptr<Renderer> renderer = offscreenRenderer(kind, 640 * scale, 960 * scale);
+    if (!renderer) {
+        state.SkipWithError("no such renderer here");
+        dayloop::Runtime::shutdown();
+        return;
+    }
     DrawList scratch;
     drawSceneFrame(Director::instance(), *renderer, scratch); // uploads every picture once
+    renderer->finish();
     for (auto _ : state) {
         drawSceneFrame(Director::instance(), *renderer, scratch);
+        renderer->finish();
         benchmark::DoNotOptimize(renderer.get());
     }
-    state.counters["quads"] = double(scratch.quads().size());
+    state.counters["quads"] = double(renderer->lastFrame().quads);
+    state.counters["draw_calls"] = double(renderer->lastFrame().drawCalls);
     renderer.reset();
     dayloop::Runtime::shutdown();
 }
-BENCHMARK(BM_SoftwareFrameMainMenu)->Unit(benchmark::kMillisecond);
+
+void BM_SoftwareFrameMainMenu(benchmark::State& state)
+{
+    frameOfTheMainMenu(state, RendererKind::Sdl);
+}
+BENCHMARK(BM_SoftwareFrameMainMenu)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_GlesFrameMainMenu(benchmark::State& state)
+{
+    frameOfTheMainMenu(state, RendererKind::Gles);
+}
+BENCHMARK(BM_GlesFrameMainMenu)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::filesystem::path scratchFile(const char* name)
 {

@@ -12,6 +12,7 @@
 
 #if DAYLOOP_HAVE_JNI
 
+#include "engine/director/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Url.h"
 #include "game/app/FrameClock.h"
@@ -87,16 +88,23 @@ template <class Work> void guarded(const char* what, Work&& work)
     }
 }
 
-// Recursive: the game calls the app's Java side under it (sound, host messages), and a host may
-// call an entry back from there on the same thread.
+// The game's lock is recursive: the game calls the app's Java side under it (sound, host
+// messages), and a host may call an entry back from there on the same thread.
+
 std::recursive_mutex gameMutex;
 std::atomic<std::thread::id> gameThread;
 
-// Work on the game, by the thread that runs its frames, or the lifecycle's from any thread.
+// Work on the game, by the thread that runs its frames, or the lifecycle's from any thread. On the
+// game's thread the app's player is then told what the sounds asked for meanwhile have become by
+// the rule: a frame's, or a touch's between frames, start at the game's moment of that work.
 template <class Work> void onGame(const char* what, Work&& work)
 {
     std::lock_guard lock(gameMutex);
-    guarded(what, work);
+    guarded(what, [&] {
+        work();
+        if (gameThread.load() == std::this_thread::get_id())
+            bridge::tickJavaAudio();
+    });
 }
 
 // The calling thread runs the game's frames from now on.
@@ -146,7 +154,8 @@ JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeStart(JNI
                                " is not usable; starting at 640x960");
         }
         config.seed = static_cast<std::uint64_t>(seed);
-        config.audio = bridge::makeJavaAudio(); // silent when the app has no player class
+        // Silent when the app has no player class. The game's clock is the sounds' clock too.
+        config.audio = bridge::makeJavaAudio([] { return engine::Director::instance().time(); });
         // Links go to the Java host, which opens an address in the browser and a shipped page
         // from its copy of the assets.
         engine::setUrlOpener([](const std::string& url) {

@@ -52,6 +52,9 @@ public:
     void releasePicturesNotIn(const DrawList& list);
     // Shows the drawn frame where the backend shows frames itself (a window); else nothing.
     virtual void present() {}
+    // Returns once the drawn frame is all in the target (a GPU, or SDL's queue of commands, works
+    // on after draw() returns): for timing a frame.
+    virtual void finish() = 0;
 
     // The drawn frame, read back: RGBA8, rows top to bottom. Empty on failure (reported).
     virtual RgbaImage readFrame() const = 0;

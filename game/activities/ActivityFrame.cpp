@@ -8,7 +8,6 @@
 #include "game/common/ScreenSetup.h"
 #include "game/common/Sounds.h"
 #include "game/screens/ActivitySelection.h"
-#include "game/screens/CompletionPopup.h"
 #include "game/settings/SettingsKeys.h"
 
 using namespace engine;
@@ -18,7 +17,6 @@ const Vec2 kCentre{320, 480};
 const Vec2 kHomeButton{560.27f, 893.15f};
 const Vec2 kSoundButton{500, 894.5f};
 const Vec2 kExplosion{390, 480};
-constexpr int kPopupZ = 20;
 } // namespace
 
 ActivityFrame::ActivityFrame(std::string rootFile, int levelNumber, Ending ending)
@@ -143,48 +141,4 @@ void ActivityFrame::goHome()
     playEffect(sounds::selection);
     SettingsStore::instance().setInt(keys::handPointerPosition, 2);
     runScene(ActivitySelection::createScene());
-}
-
-void ActivityFrame::handOverToPopup()
-{
-    if (popup_)
-        return; // one popup per visit; a second would stack its buttons on the first
-    playEffect(sounds::whenFinalized);
-    playEffect(sounds::congratulation);
-    playEffect(sounds::finale);
-    auto popup = CompletionPopup::create(nullptr, this, levelNumber_);
-    if (!popup)
-        return;
-    popup_ = popup.get();
-    addChild(popup_, kPopupZ);
-    if (ending_ == Ending::GameEnd)
-        popup_->showGameEnd();
-    else
-        popup_->showLevelEnd();
-    homeButton_->setScale(0);
-}
-
-void ActivityFrame::runSequence(const std::vector<act::Step>& steps)
-{
-    runOnScreen(act::chain(steps));
-}
-
-void ActivityFrame::runOnScreen(const RefPtr<Action>& action)
-{
-    ++screenRuns_;
-    runAction(action);
-}
-
-void ActivityFrame::reward()
-{
-    playEffect(sounds::completion);
-    explosion_->resetSystem();
-}
-
-void ActivityFrame::sendHome(DragItem& item, double seconds, std::function<void()> arrived)
-{
-    stopAllActions();
-    stopAllEffect();
-    item.easeHome(seconds);
-    runSequence({{seconds, std::move(arrived)}});
 }

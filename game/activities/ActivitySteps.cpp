@@ -1,9 +1,12 @@
 // The activity frame's steps: every row played the same way, from the touch that takes it to its
-// beats, the item let go and eased home, and the hint that comes back.
+// beats, the item let go and eased home, and the hint that comes back; and what beats run on the
+// screen, up to the hand-over to the popup.
 
 #include "game/activities/ActivityFrame.h"
 
 #include "game/activities/ActivityNodes.h"
+#include "game/common/Sounds.h"
+#include "game/screens/CompletionPopup.h"
 
 #include <cassert>
 #include <cstring>
@@ -12,6 +15,8 @@
 using namespace engine;
 
 namespace {
+constexpr int kPopupZ = 20; // the popup over the screen
+
 bool sameName(NodeName a, NodeName b)
 {
     return a.part == b.part && (a.name == b.name || std::strcmp(a.name, b.name) == 0);
@@ -476,4 +481,50 @@ void ActivityFrame::runOp(const Do& what)
         specialBeat(what.ref);
         break;
     }
+}
+
+// --- what beats run on the screen ---------------------------------------------------------------
+
+void ActivityFrame::handOverToPopup()
+{
+    if (popup_)
+        return; // one popup per visit; a second would stack its buttons on the first
+    playEffect(sounds::whenFinalized);
+    playEffect(sounds::congratulation);
+    playEffect(sounds::finale);
+    auto popup = CompletionPopup::create(nullptr, this, levelNumber_);
+    if (!popup)
+        return;
+    popup_ = popup.get();
+    addChild(popup_, kPopupZ);
+    if (ending_ == Ending::GameEnd)
+        popup_->showGameEnd();
+    else
+        popup_->showLevelEnd();
+    homeButton_->setScale(0);
+}
+
+void ActivityFrame::runSequence(const std::vector<act::Step>& steps)
+{
+    runOnScreen(act::chain(steps));
+}
+
+void ActivityFrame::runOnScreen(const RefPtr<Action>& action)
+{
+    ++screenRuns_;
+    runAction(action);
+}
+
+void ActivityFrame::reward()
+{
+    playEffect(sounds::completion);
+    explosion_->resetSystem();
+}
+
+void ActivityFrame::sendHome(DragItem& item, double seconds, std::function<void()> arrived)
+{
+    stopAllActions();
+    stopAllEffect();
+    item.easeHome(seconds);
+    runSequence({{seconds, std::move(arrived)}});
 }

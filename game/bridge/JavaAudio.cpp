@@ -4,12 +4,15 @@
 
 #include "game/bridge/JniDetail.h"
 
+#include "engine/audio/RuledPlayer.h"
+#include "engine/audio/SoundLength.h"
 #include "engine/files/Files.h"
 #include "engine/platform/Log.h"
 
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace bridge {
 namespace {
@@ -19,6 +22,8 @@ constexpr const char* kSoundClass = "com/pomovarn/dayloop/GameSound";
 struct SoundClass {
     jclass type = nullptr; // global reference
     jmethodID playEffect = nullptr;
+    jmethodID setEffectGain = nullptr;
+    jmethodID stopEffect = nullptr;
     jmethodID stopAllEffects = nullptr;
     jmethodID playMusic = nullptr;
     jmethodID stopMusic = nullptr;
@@ -87,24 +92,21 @@ float clampedVolume(float volume)
     return volume > 0.0f ? (volume < 1.0f ? volume : 1.0f) : 0.0f;
 }
 
-class JavaAudio final : public engine::AudioBackend {
+class JavaAudio final : public engine::AudioBackend, private engine::RuledPlayer::Player {
 public:
+    explicit JavaAudio(AudioClock clock) : clock_(clock) {}
+
     int playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override
     {
         const auto file = engine::Files::instance().fullPath(path);
-        if (SoundCall call("playEffect", &SoundClass::playEffect); file && call) {
-            const jstring name = call.string(path), where = call.string(file->string());
-            if (name && where)
-                call(name, where, jboolean(loop), double(pitch), double(pan), double(gain));
-        }
-        return nextId_++;
+        if (!file)
+            return 0; // reported
+        const std::string where = file->string();
+        return int(ruled_.play({path, where, loop, pitch, pan, gain}, engine::Audio::roleOf(path),
+                               lengthOf(where), clock_()));
     }
 
-    void stopAllEffects() override
-    {
-        if (SoundCall call("stopAllEffects", &SoundClass::stopAllEffects); call)
-            call();
-    }
+    void stopAllEffects() override { ruled_.stopAll(); }
 
     void playBackgroundMusic(const std::string& path, bool loop) override
     {
@@ -131,9 +133,57 @@ public:
 
     float backgroundMusicVolume() const override { return volume_; }
 
+    void tick() { ruled_.tick(clock_()); }
+
 private:
+    // What the rule decides, as the app's player is told it. Handles go to Java as ints: only told
+    // apart, never counted.
+    void play(engine::RuledPlayer::Handle handle, const engine::RuledPlayer::Sound& played,
+              float gain) override
+    {
+        if (SoundCall call("playEffect", &SoundClass::playEffect); call) {
+            const jstring name = call.string(played.name), where = call.string(played.file);
+            if (name && where)
+                call(jint(handle), name, where, jboolean(played.loop), double(played.pitch),
+                     double(played.pan), double(gain));
+        }
+    }
+
+    void setGain(engine::RuledPlayer::Handle handle, float gain) override
+    {
+        if (SoundCall call("setEffectGain", &SoundClass::setEffectGain); call)
+            call(jint(handle), double(gain));
+    }
+
+    void stop(engine::RuledPlayer::Handle handle) override
+    {
+        if (SoundCall call("stopEffect", &SoundClass::stopEffect); call)
+            call(jint(handle));
+    }
+
+    void stopAll() override
+    {
+        if (SoundCall call("stopAllEffects", &SoundClass::stopAllEffects); call)
+            call();
+    }
+
+    // Read once a file; a file whose length cannot be told plays outside the rule.
+    std::optional<double> lengthOf(const std::string& file)
+    {
+        auto found = lengths_.find(file);
+        if (found == lengths_.end()) {
+            found = lengths_.emplace(file, engine::soundFileSeconds(file)).first;
+            if (!found->second)
+                engine::log::error("sound: cannot tell how long " + file +
+                                   " plays; it plays without waiting for the lines or giving way to them");
+        }
+        return found->second;
+    }
+
+    AudioClock clock_;
+    engine::RuledPlayer ruled_{*this};
+    std::unordered_map<std::string, std::optional<double>> lengths_; // by file
     float volume_ = 1.0f;
-    int nextId_ = 1;
 };
 
 } // namespace
@@ -152,13 +202,15 @@ void keepSoundClass(JNIEnv* env)
     }
     SoundClass kept;
     kept.playEffect =
-        env->GetStaticMethodID(found, "playEffect", "(Ljava/lang/String;Ljava/lang/String;ZFFF)V");
+        env->GetStaticMethodID(found, "playEffect", "(ILjava/lang/String;Ljava/lang/String;ZFFF)V");
+    kept.setEffectGain = env->GetStaticMethodID(found, "setEffectGain", "(IF)V");
+    kept.stopEffect = env->GetStaticMethodID(found, "stopEffect", "(I)V");
     kept.stopAllEffects = env->GetStaticMethodID(found, "stopAllEffects", "()V");
     kept.playMusic = env->GetStaticMethodID(found, "playMusic", "(Ljava/lang/String;Ljava/lang/String;Z)V");
     kept.stopMusic = env->GetStaticMethodID(found, "stopMusic", "(Z)V");
     kept.setMusicVolume = env->GetStaticMethodID(found, "setMusicVolume", "(F)V");
-    if (clearException(env) || !kept.playEffect || !kept.stopAllEffects || !kept.playMusic ||
-        !kept.stopMusic || !kept.setMusicVolume) {
+    if (clearException(env) || !kept.playEffect || !kept.setEffectGain || !kept.stopEffect ||
+        !kept.stopAllEffects || !kept.playMusic || !kept.stopMusic || !kept.setMusicVolume) {
         engine::log::error("the app's GameSound class lacks a method the library calls; no sound");
         env->DeleteLocalRef(found);
         return;
@@ -179,11 +231,17 @@ void forgetSoundClass(JNIEnv* env)
 
 } // namespace detail
 
-std::unique_ptr<engine::AudioBackend> makeJavaAudio()
+std::unique_ptr<engine::AudioBackend> makeJavaAudio(AudioClock clock)
 {
-    if (!current().type)
+    if (!current().type || !clock)
         return nullptr;
-    return std::make_unique<JavaAudio>();
+    return std::make_unique<JavaAudio>(clock);
+}
+
+void tickJavaAudio()
+{
+    if (auto* java = dynamic_cast<JavaAudio*>(&engine::Audio::backend()))
+        java->tick();
 }
 
 } // namespace bridge
@@ -191,10 +249,11 @@ std::unique_ptr<engine::AudioBackend> makeJavaAudio()
 #else
 
 namespace bridge {
-std::unique_ptr<engine::AudioBackend> makeJavaAudio()
+std::unique_ptr<engine::AudioBackend> makeJavaAudio(AudioClock)
 {
     return nullptr;
 }
+void tickJavaAudio() {}
 } // namespace bridge
 
 #endif

@@ -24,6 +24,25 @@ std::function<void()>& frameHook()
 void Driver::setFrameHook(std::function<void()> hook) { frameHook() = std::move(hook); }
 
 namespace {
+Driver::TouchHook& touchHook()
+{
+    static Driver::TouchHook hook;
+    return hook;
+}
+
+void seen(Driver::Touch phase, int finger, Vec2 window)
+{
+    if (touchHook())
+        touchHook()(phase, finger, window);
+}
+} // namespace
+
+void Driver::setTouchHook(TouchHook hook)
+{
+    touchHook() = std::move(hook);
+}
+
+namespace {
 Node* breadthFirst(Node* root, const std::string& name)
 {
     std::deque<Node*> queue{root};
@@ -92,6 +111,7 @@ void Driver::down(Vec2 p, int finger)
     if (finger == 0)
         last_ = p;
     const Vec2 w = toWindow(p);
+    seen(Touch::Down, finger, w);
     dayloop::Runtime::touchBegin(finger, w.x, w.y);
 }
 
@@ -100,6 +120,7 @@ void Driver::move(Vec2 p, int finger)
     if (finger == 0)
         last_ = p;
     const Vec2 w = toWindow(p);
+    seen(Touch::Move, finger, w);
     dayloop::Runtime::touchMove(finger, w.x, w.y);
 }
 
@@ -108,12 +129,14 @@ void Driver::up(Vec2 p, int finger)
     if (finger == 0)
         last_ = p;
     const Vec2 w = toWindow(p);
+    seen(Touch::Up, finger, w);
     dayloop::Runtime::touchEnd(finger, w.x, w.y);
 }
 
 void Driver::cancel()
 {
     const Vec2 w = toWindow(last_);
+    seen(Touch::Cancel, 0, w);
     dayloop::Runtime::touchCancel(w.x, w.y);
 }
 

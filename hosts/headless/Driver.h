@@ -46,6 +46,12 @@ public:
     // Runs after every frame (the built-in host layer delivers its answers there).
     static void setFrameHook(std::function<void()> hook);
 
+    // Sees every touch event as the game is given it, in window pixels: for a tool that plays a
+    // script to another host, which takes no node names.
+    enum class Touch { Down, Move, Up, Cancel };
+    using TouchHook = std::function<void(Touch phase, int finger, engine::Vec2 window)>;
+    static void setTouchHook(TouchHook hook);
+
 private:
     static engine::Vec2 last_;
 };

@@ -50,6 +50,7 @@ public:
     void contextLost();
 
     void draw(const DrawList& list) override;
+    void finish() override;
     RgbaImage readFrame() const override;
 
 private:

@@ -277,6 +277,12 @@ void SdlRenderer::flushBatch(SDL_Texture* texture, SDL_BlendMode mode)
     indices_.clear();
 }
 
+void SdlRenderer::finish()
+{
+    if (sdl::loaded().RenderFlush(renderer_) != 0)
+        reportDrawFailure();
+}
+
 void SdlRenderer::present()
 {
     if (!surface_)

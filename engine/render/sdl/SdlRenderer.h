@@ -35,6 +35,7 @@ public:
     void draw(const DrawList& list) override;
     // Shows the drawn frame in the window; nothing headless.
     void present() override;
+    void finish() override;
     // Before present() for a window.
     RgbaImage readFrame() const override;
     bool writePng(const std::filesystem::path& path) const override;

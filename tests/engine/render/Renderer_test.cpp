@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "support/EachRenderer.h"
 #include "support/LogCapture.h"
+#include "AllocationCounter.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -681,6 +682,29 @@ TEST_P(EachRenderer, ShotHoldsTheDrawnFrame)
     const RgbaImage frame = renderer->readFrame();
     ASSERT_EQ(shot->pixels().size(), frame.pixels.size());
     EXPECT_TRUE(shot->pixels() == frame.pixels);
+}
+
+// A steady frame allocates nothing of ours: its vertices, batches and clips live in storage kept
+// from the frames before (a phone draws sixty a second; SDL's own memory is SDL's). Turned, clipped, added and plain quads, and a
+// picture past the guard band, as a busy screen has them.
+TEST_P(EachRenderer, ASteadyFrameAllocatesNothing)
+{
+    addBackground("blue.png");
+    for (int i = 0; i < 30; ++i)
+        addSprite(i % 2 ? "red.png" : "quadrants.png", {float(20 * i), float(15 * i)})->setRotation(float(7 * i));
+    Sprite* clipped = addSprite("white.png", {100, 100});
+    clipped->setClipRect(Rect{0, 0, 5, 5});
+    addSprite("quadrants.png", {320, 480}, {0.5f, 0.5f})->setScale(5000);
+    std::unique_ptr<Renderer> renderer = makeRenderer();
+    DrawList list;
+    list.build(root_.get());
+    list.quads()[3].additive = true;
+    renderer->draw(list); // uploads, and sizes the storage
+    renderer->draw(list);
+    alloc_counter::Scope scope;
+    renderer->draw(list);
+    EXPECT_EQ(scope.allocations(), 0u);
+    EXPECT_GT(renderer->lastFrame().drawCalls, 0);
 }
 
 TEST_P(EachRenderer, ShotIntoAMissingFolderFailsWithOneError)

@@ -1,12 +1,13 @@
-# Plays a runner script through the JVM host and through the runner and checks that the app's
-# player was handed exactly the sounds of the runner's trace: the same effects with their loops,
-# music, volumes and stops, in the same order (the times aside: the runner's clock is the game's,
-# which stands still in the background, the host's runs on); each sound's file there; the
-# player paused and resumed with the app; and not one JNI complaint.
-# cmake -DJAVA=... -DJAR=... -DLIB=... -DRUNNER=... -DASSETS=... -DSCRIPT=... -DWORK=... [-DPRELOAD=...]
-#       -P Sound_test.cmake
+# Plays a runner script through the runner and through the JVM host, and checks that the app's
+# player was told what the voice rule lets through of the runner's trace (played-as-ruled: the
+# trace is what the game asked for, the rule decides what is heard, when, and how loud): the same
+# music, volumes and stops in the same order, every effect when asked, every line when the rule
+# starts it, stops and gain steps as it decides; each sound's file there; the player paused and
+# resumed with the app at each trip to the background; and not one JNI complaint.
+# cmake -DJAVA=... -DJAR=... -DLIB=... -DRUNNER=... -DSCRIPT_FOR_JAVA=... -DCHECK=... -DASSETS=...
+#       -DSCRIPT=... -DWORK=... [-DDELAYED=NAME] [-DPRELOAD=...] -P Sound_test.cmake
 cmake_minimum_required(VERSION 3.25)
-foreach(var JAVA JAR LIB RUNNER ASSETS SCRIPT WORK)
+foreach(var JAVA JAR LIB RUNNER SCRIPT_FOR_JAVA CHECK ASSETS SCRIPT WORK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
   endif()
@@ -14,29 +15,16 @@ endforeach()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
-# The script's commands as the JVM host takes them: one argument each, points in window pixels
-# (origin top left) of its 640 by 960 window, where the runner's are design points (origin bottom
-# left).
-set(height 960)
-file(STRINGS "${SCRIPT}" script_lines)
-set(commands "")
-foreach(line IN LISTS script_lines)
-  string(STRIP "${line}" line)
-  if(line STREQUAL "" OR line MATCHES "^#")
-    continue()
-  elseif(line MATCHES "^tap ([0-9]+) ([0-9]+)$")
-    math(EXPR y "${height} - ${CMAKE_MATCH_2}")
-    list(APPEND commands "tap ${CMAKE_MATCH_1} ${y}")
-  elseif(line MATCHES "^drag ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+)$")
-    math(EXPR y1 "${height} - ${CMAKE_MATCH_2}")
-    math(EXPR y2 "${height} - ${CMAKE_MATCH_4}")
-    list(APPEND commands "drag ${CMAKE_MATCH_1} ${y1} ${CMAKE_MATCH_3} ${y2}")
-  elseif(line MATCHES "^(wait [0-9.]+|background|foreground|key back|key backspace)$")
-    list(APPEND commands "${line}")
-  else()
-    message(FATAL_ERROR "${SCRIPT}: the JVM host cannot play \"${line}\" (whole-number points only)")
-  endif()
-endforeach()
+# The script's commands as the JVM host takes them: one argument each, every touch in window
+# pixels, as the runner's driver gives it to the game.
+execute_process(COMMAND "${SCRIPT_FOR_JAVA}" "${ASSETS}" "${SCRIPT}" 1
+                RESULT_VARIABLE converted OUTPUT_VARIABLE command_text ERROR_VARIABLE convert_err)
+if(NOT converted EQUAL 0)
+  message(FATAL_ERROR "${SCRIPT} cannot be played by the JVM host:\n${convert_err}")
+endif()
+string(REGEX REPLACE "\n$" "" command_text "${command_text}")
+string(REPLACE ";" "\\;" command_text "${command_text}")
+string(REPLACE "\n" ";" commands "${command_text}")
 
 execute_process(COMMAND "${RUNNER}" --assets "${ASSETS}" --seed 1 --strict-assets --script "${SCRIPT}"
                         --trace "${WORK}/trace.txt"
@@ -61,64 +49,29 @@ if(NOT status EQUAL 0)
   string(APPEND failures "  the JVM host ended with status ${status}\n")
 endif()
 
-# The runner's sound events, and what the player got (its gain aside: the trace does not show it).
-file(STRINGS "${WORK}/trace.txt" timed_lines REGEX "^[0-9.]+ (effect |effects-stop|music |music-stop|music-volume )")
-set(trace_lines "")
-foreach(line IN LISTS timed_lines)
-  string(REGEX REPLACE "^[0-9.]+ " "" line "${line}")
-  list(APPEND trace_lines "${line}")
-endforeach()
-string(REPLACE ";" "," escaped "${out}")
-string(REPLACE "\n" ";" out_lines "${escaped}")
-set(played "")
-set(lifecycle "")
-foreach(line IN LISTS out_lines)
-  if(line MATCHES "^java: ([0-9.]+) sound (paused|resumed)$")
-    list(APPEND lifecycle "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
-  elseif(line MATCHES "^java: ([0-9.]+) sound (.*)$")
-    set(event "${CMAKE_MATCH_2}")
-    string(REGEX REPLACE " gain=[0-9.eE-]+$" "" event "${event}")
-    list(APPEND played "${event}")
-  elseif(line MATCHES "^java: sound file missing")
-    string(APPEND failures "  ${line}\n")
-  endif()
-endforeach()
-
-list(LENGTH trace_lines expected_count)
-list(LENGTH played played_count)
-if(expected_count LESS 10)
-  string(APPEND failures "  the runner's trace has only ${expected_count} sound events\n")
+set(check_args "")
+if(DELAYED)
+  list(APPEND check_args --delayed "${DELAYED}")
 endif()
-if(NOT played_count EQUAL expected_count)
-  string(APPEND failures "  the player got ${played_count} calls, the trace has ${expected_count} sound events\n")
+execute_process(COMMAND "${CHECK}" --trace "${WORK}/trace.txt" --java "${WORK}/stdout.txt" --assets "${ASSETS}"
+                        ${check_args}
+                RESULT_VARIABLE checked OUTPUT_VARIABLE check_out ERROR_VARIABLE check_err)
+if(NOT checked EQUAL 0)
+  string(APPEND failures "${check_out}${check_err}")
 endif()
-math(EXPR last "${expected_count} - 1")
-foreach(i RANGE ${last})
-  if(i GREATER_EQUAL played_count)
-    break()
-  endif()
-  list(GET trace_lines ${i} expected)
-  list(GET played ${i} got)
-  if(NOT got STREQUAL expected)
-    string(APPEND failures "  call ${i}: the player got \"${got}\", the trace has \"${expected}\"\n")
-    break()
-  endif()
-endforeach()
 
-# The app's own pause and resume reach the player at the script's trip to the background.
-set(trips "")
-set(clock 0)
-foreach(line IN LISTS script_lines)
-  if(line MATCHES "^wait ([0-9.]+)$")
-    math(EXPR clock "${clock} + 0") # waits are summed below in thousandths
-  endif()
-endforeach()
+# The app's own pause and resume reach the player at each of the script's trips to the background.
+file(STRINGS "${SCRIPT}" trips REGEX "^background")
+list(LENGTH trips trip_count)
+string(REGEX MATCHALL "java: [0-9.]+ sound (paused|resumed)" lifecycle "${out}")
 list(LENGTH lifecycle lifecycle_count)
-if(NOT lifecycle_count EQUAL 2)
-  string(APPEND failures "  the player was paused or resumed ${lifecycle_count} times, not once each: ${lifecycle}\n")
+math(EXPR wanted_lifecycle "2 * ${trip_count}")
+if(NOT lifecycle_count EQUAL wanted_lifecycle)
+  string(APPEND failures "  the player was paused or resumed ${lifecycle_count} times, not once each for "
+                         "${trip_count} trips: ${lifecycle}\n")
 endif()
 
-foreach(complaint "WARNING in native method" "FATAL ERROR" "Exception")
+foreach(complaint "WARNING in native method" "FATAL ERROR" "Exception" "java: sound call on the thread")
   string(FIND "${out}${err}" "${complaint}" where)
   if(NOT where EQUAL -1)
     string(APPEND failures "  the JVM reported \"${complaint}\"\n")
@@ -128,4 +81,4 @@ endforeach()
 if(failures)
   message(FATAL_ERROR "sound through the JVM host (output in ${WORK}):\n${failures}")
 endif()
-message(STATUS "the JVM host's player got the runner's ${expected_count} sound events")
+message(STATUS "${check_out}")

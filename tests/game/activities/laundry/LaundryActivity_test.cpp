@@ -212,6 +212,26 @@ const FoldRow kFoldRows[] = {
     {Step::PutAway3, {}, "", "part4/openCub2", "dress4", ""},
 };
 
+// Each step on its own, reached by playing the ones before until each opens: a wrong wait in one
+// step fails that step's test alone, not every step after it.
+class LaundryStep : public Laundry, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LaundryStep, OpensTheNextOnTime)
+{
+    const Move& m = chain[static_cast<std::size_t>(GetParam())];
+    playUntil(m.step);
+    ASSERT_TRUE(steps().isOpen(m.step));
+    const double t = now();
+    awaited = m.step == Step::PutAway3 ? Step::Count : m.step + 1;
+    openedAt = -1;
+    perform(m);
+    tick(m.nextAfter + 3 * kFrame);
+    EXPECT_NEAR(openedAt - t, m.nextAfter, kWithinFrame) << "the step after " << m.from;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, LaundryStep, ::testing::Range(0, static_cast<int>(Step::Count)),
+                         [](const auto& p) { return "step" + std::to_string(p.param); });
+
 TEST_F(Laundry, PlaysAllFourStagesToThePopup)
 {
     // Entry: the girl walks in, the hose comes down, and the hose is offered.

@@ -214,9 +214,54 @@ protected:
         }
     }
 
+    // Plays rows [0, count) without looking, each as soon as it opens: to reach one step and
+    // check it alone. Returns a little after step `count` has opened.
+    void reach(std::size_t count)
+    {
+        const auto rows = lunch();
+        const auto untilOpen = [this](std::size_t step) {
+            for (double waited = 0; open() != static_cast<int>(step) && waited < 20; waited += kFrame)
+                wait(kFrame);
+            ASSERT_EQ(open(), static_cast<int>(step)) << "step " << step << " did not open";
+            wait(2 * kFrame); // past the frame that opened it
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            untilOpen(i);
+            if (rows[i].drag)
+                drag(rows[i].target, "rect");
+            else
+                tap(rows[i].target);
+        }
+        untilOpen(count);
+    }
+
     double entered = -1;
     LunchActivity* screen = nullptr;
 };
+
+// Each step on its own: a wrong wait or sound in one step fails that step's test alone.
+class LunchStep : public Lunch, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LunchStep, PlaysAsItsRowSays)
+{
+    const auto rows = lunch();
+    const Row& row = rows[static_cast<std::size_t>(GetParam())];
+    reach(static_cast<std::size_t>(GetParam()));
+    const double t = now();
+    if (row.drag)
+        drag(row.target, "rect");
+    else
+        tap(row.target);
+    for (const auto& event : row.atOnce)
+        expectAt(event, t, 0);
+    wait(row.nextAt + 2 * kFrame);
+    for (const auto& [event, delay] : row.later)
+        expectAt(event, t, delay);
+    expectAt(row.next, t, row.nextAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, LunchStep, ::testing::Range(0, static_cast<int>(Step::Count)),
+                         [](const auto& p) { return "step" + std::to_string(p.param); });
 
 TEST_F(Lunch, EntryBringsTheDishesAndOffersThePattyASecondLater)
 {

@@ -4,12 +4,10 @@ import android.media.AudioAttributes;
 import android.media.MediaPlayer;
 import android.media.SoundPool;
 import java.io.IOException;
-import java.util.ArrayDeque;
-import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.HashSet;
 import java.util.Iterator;
-import java.util.List;
+import java.util.LinkedHashMap;
 import java.util.Map;
 import java.util.Set;
 
@@ -20,26 +18,41 @@ import java.util.Set;
  *
  * <p>The library calls from the game's thread, SoundPool reports finished loads on the main
  * thread: every method is synchronized. SoundPool loads a file in the background, so an effect
- * asked for before its file is ready waits and starts when the load is done, unless the effects
- * were stopped meanwhile.
+ * asked for before its file is ready waits and starts when the load is done, unless it or all the
+ * effects were stopped meanwhile; a gain set while it waits is the gain it starts at. Each sound's
+ * handle keeps its stream for the library's gain steps and stops: SoundPool tells no one when a
+ * stream ends, so the most recent handles are kept, more than SoundPool's streams.
  */
 public final class PhoneSound implements GameSound.Player {
     private static final int MAX_STREAMS = 8;
-    // Streams remembered for a stop: SoundPool itself ends the oldest beyond MAX_STREAMS.
     private static final int REMEMBERED_STREAMS = 4 * MAX_STREAMS;
     private static final float MIN_RATE = 0.5f, MAX_RATE = 2.0f;
 
-    private static final class Waiting {
+    private static final class Effect {
         final int sample;
         final boolean loop;
-        final float pitch, pan, gain;
+        final float pitch, pan;
+        float gain;
+        int stream; // 0 while its file loads
 
-        Waiting(int sample, boolean loop, float pitch, float pan, float gain) {
+        Effect(int sample, boolean loop, float pitch, float pan, float gain) {
             this.sample = sample;
             this.loop = loop;
             this.pitch = pitch;
-            this.pan = pan;
+            this.pan = Math.max(-1f, Math.min(1f, pan));
             this.gain = gain;
+        }
+
+        float left() {
+            return volume() * Math.min(1f, 1f - pan);
+        }
+
+        float right() {
+            return volume() * Math.min(1f, 1f + pan);
+        }
+
+        private float volume() {
+            return Math.max(0f, Math.min(1f, gain));
         }
     }
 
@@ -47,8 +60,15 @@ public final class PhoneSound implements GameSound.Player {
     private final SoundPool pool;
     private final Map<String, Integer> samples = new HashMap<>(); // file -> sample id
     private final Set<Integer> ready = new HashSet<>();
-    private final List<Waiting> waiting = new ArrayList<>();
-    private final ArrayDeque<Integer> streams = new ArrayDeque<>();
+    // By handle, oldest first: those still waiting for their file, and the streams last started.
+    private final Map<Integer, Effect> effects = new LinkedHashMap<Integer, Effect>() {
+        private static final long serialVersionUID = 1L;
+
+        @Override
+        protected boolean removeEldestEntry(Map.Entry<Integer, Effect> eldest) {
+            return size() > REMEMBERED_STREAMS;
+        }
+    };
 
     private MediaPlayer music;
     private float musicVolume = 1;
@@ -65,7 +85,8 @@ public final class PhoneSound implements GameSound.Player {
     }
 
     @Override
-    public synchronized void playEffect(String name, String file, boolean loop, float pitch, float pan, float gain) {
+    public synchronized void playEffect(int handle, String name, String file, boolean loop, float pitch, float pan,
+            float gain) {
         Integer sample = samples.get(file);
         if (sample == null) {
             sample = pool.load(file, 1);
@@ -75,10 +96,34 @@ public final class PhoneSound implements GameSound.Player {
             }
             samples.put(file, sample);
         }
+        stopEffect(handle); // a handle names one sound at a time
+        Effect effect = new Effect(sample, loop, pitch, pan, gain);
         if (ready.contains(sample)) {
-            start(sample, loop, pitch, pan, gain);
-        } else {
-            waiting.add(new Waiting(sample, loop, pitch, pan, gain));
+            start(effect);
+            if (effect.stream == 0) {
+                return;
+            }
+        }
+        effects.put(handle, effect);
+    }
+
+    @Override
+    public synchronized void setEffectGain(int handle, float gain) {
+        Effect effect = effects.get(handle);
+        if (effect == null) {
+            return;
+        }
+        effect.gain = gain;
+        if (effect.stream != 0) {
+            pool.setVolume(effect.stream, effect.left(), effect.right());
+        }
+    }
+
+    @Override
+    public synchronized void stopEffect(int handle) {
+        Effect effect = effects.remove(handle);
+        if (effect != null && effect.stream != 0) {
+            pool.stop(effect.stream);
         }
     }
 
@@ -90,43 +135,35 @@ public final class PhoneSound implements GameSound.Player {
             samples.values().remove(sample);
             System.err.println("PhoneSound: a sound did not load (status " + status + ")");
         }
-        for (Iterator<Waiting> i = waiting.iterator(); i.hasNext(); ) {
-            Waiting w = i.next();
-            if (w.sample == sample) {
-                i.remove();
+        for (Iterator<Effect> i = effects.values().iterator(); i.hasNext(); ) {
+            Effect effect = i.next();
+            if (effect.sample == sample && effect.stream == 0) {
                 if (status == 0) {
-                    start(w.sample, w.loop, w.pitch, w.pan, w.gain);
+                    start(effect);
+                }
+                if (effect.stream == 0) {
+                    i.remove();
                 }
             }
         }
     }
 
-    private void start(int sample, boolean loop, float pitch, float pan, float gain) {
+    private void start(Effect effect) {
         if (paused) {
             return; // asked for in the background: stale by the time the app is back
         }
-        float clampedPan = Math.max(-1f, Math.min(1f, pan));
-        float volume = Math.max(0f, Math.min(1f, gain));
-        float left = volume * Math.min(1f, 1f - clampedPan);
-        float right = volume * Math.min(1f, 1f + clampedPan);
-        float rate = Math.max(MIN_RATE, Math.min(MAX_RATE, pitch));
-        int stream = pool.play(sample, left, right, 1, loop ? -1 : 0, rate);
-        if (stream == 0) {
-            return;
-        }
-        streams.addLast(stream);
-        if (streams.size() > REMEMBERED_STREAMS) {
-            streams.removeFirst();
-        }
+        float rate = Math.max(MIN_RATE, Math.min(MAX_RATE, effect.pitch));
+        effect.stream = pool.play(effect.sample, effect.left(), effect.right(), 1, effect.loop ? -1 : 0, rate);
     }
 
     @Override
     public synchronized void stopAllEffects() {
-        for (int stream : streams) {
-            pool.stop(stream);
+        for (Effect effect : effects.values()) {
+            if (effect.stream != 0) {
+                pool.stop(effect.stream);
+            }
         }
-        streams.clear();
-        waiting.clear();
+        effects.clear();
     }
 
     @Override
@@ -198,8 +235,7 @@ public final class PhoneSound implements GameSound.Player {
         pool.release();
         samples.clear();
         ready.clear();
-        waiting.clear();
-        streams.clear();
+        effects.clear();
     }
 
     private void releaseMusic() {

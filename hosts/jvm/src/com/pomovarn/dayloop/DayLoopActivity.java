@@ -25,8 +25,9 @@ import org.json.JSONObject;
  * goes to the background and back, and plays the banner advertising host. Every message from the
  * library is printed; a banner request is answered with "returnFromBanner" between frames, as an
  * advertising service answers later and never inside the request. Every sound the game plays is
- * printed as well, in the runner's trace words ("java: T sound effect PATH loop=0 gain=1"), and
- * a sound whose file is not there is reported.
+ * printed as well, in the runner's trace words ("java: T sound effect PATH loop=0 gain=1 #H", H
+ * its handle), with the steps of its gain ("java: T sound gain #H G") and its stop ("java: T sound
+ * stop #H") as the library decides them, and a sound whose file is not there is reported.
  *
  * <p>With {@code --view} it plays as a phone's game view does: a thread of its own (the view's GL
  * thread) calls surface created and changed, then draws a frame at once and one at every interval
@@ -42,6 +43,8 @@ import org.json.JSONObject;
  *   wait S                 advance the virtual clock by S seconds, in whole frames
  *   tap X Y                touch down and up at window pixels X Y (origin top left)
  *   drag X1 Y1 X2 Y2       touch down, 12 moves on a line, up
+ *   down|move|up X Y [F]   one touch event of finger F (default 0)
+ *   cancel X Y             the touch in progress is cancelled
  *   key back|backspace     key released
  *   background|foreground  the activity pauses or resumes
  *   host JSON              the text handed to the library's message entry as it is
@@ -59,7 +62,7 @@ import org.json.JSONObject;
 public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
     private static final int KEYCODE_BACK = 4;
     private static final int KEYCODE_DEL = 67;
-    private static final int TOUCH_BEGAN = 0, TOUCH_MOVED = 1, TOUCH_ENDED = 2;
+    private static final int TOUCH_BEGAN = 0, TOUCH_MOVED = 1, TOUCH_ENDED = 2, TOUCH_CANCELLED = 3;
     private static final int DRAG_MOVES = 12;
     private static final long MAX_PADDING = 1L << 26;
     private static final String VIEW_THREAD = "GLThread";
@@ -261,6 +264,23 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
                 nativeTouch(TOUCH_ENDED, 0, p[2], p[3]);
                 break;
             }
+            case "down":
+            case "move":
+            case "up": {
+                int phase = verb.equals("down") ? TOUCH_BEGAN : verb.equals("move") ? TOUCH_MOVED : TOUCH_ENDED;
+                float[] p = numbers(rest, rest.trim().split("\\s+").length == 3 ? 3 : 2);
+                int finger = p.length == 3 ? (int) p[2] : 0;
+                if (finger != (p.length == 3 ? p[2] : 0) || finger < 0) {
+                    throw new UsageException("a finger is a whole number from 0");
+                }
+                nativeTouch(phase, finger, p[0], p[1]);
+                break;
+            }
+            case "cancel": {
+                float[] p = numbers(rest, 2);
+                nativeTouch(TOUCH_CANCELLED, 0, p[0], p[1]);
+                break;
+            }
             case "key":
                 if (rest.equals("back")) {
                     nativeKey(KEYCODE_BACK);
@@ -440,22 +460,27 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
         }
     }
 
-    // What the browser is given for an "openUrl" message: an address as it is, a page of the
-    // assets as the file of its copy.
-    private String linkTarget(Object params) {
+    // What the app does with an "openUrl" message's link, as the phone's PhoneLinks does it.
+    private LinkTarget linkTarget(Object params) {
         String url = params instanceof JSONObject ? ((JSONObject) params).optString("url", "") : "";
-        boolean address = url.matches("[A-Za-z][A-Za-z0-9+.-]*:.*");
-        if (address || url.isEmpty()) {
-            return url;
-        }
-        return new java.io.File(assets, url).toURI().toString();
+        return LinkTarget.of(url, new File(assets));
     }
 
     /** Prints what a phone's player would play, in the runner's trace words. */
     private final class PrintedSound implements GameSound.Player {
         @Override
-        public void playEffect(String name, String file, boolean loop, float pitch, float pan, float gain) {
-            played(file, "effect " + name + " loop=" + (loop ? 1 : 0) + " gain=" + shortest(gain));
+        public void playEffect(int handle, String name, String file, boolean loop, float pitch, float pan, float gain) {
+            played(file, "effect " + name + " loop=" + (loop ? 1 : 0) + " gain=" + shortest(gain) + " #" + handle);
+        }
+
+        @Override
+        public void setEffectGain(int handle, float gain) {
+            fromGame("gain #" + handle + " " + shortest(gain));
+        }
+
+        @Override
+        public void stopEffect(int handle) {
+            fromGame("stop #" + handle);
         }
 
         @Override
@@ -537,8 +562,8 @@ public final class DayLoopActivity implements AndroidNDKHelper.Receiver {
                 bannerShown = false;
                 break;
             case "openUrl":
-                // The app starts the browser here (an Intent to view it); a page that ships with the
-                // game is opened from the app's copy of the assets.
+                // On a phone: an address in the browser, a page of the assets in the app's viewer
+                // (PhoneLinks); here what would be done is printed.
                 out.println("java: open " + linkTarget(params));
                 break;
             default:

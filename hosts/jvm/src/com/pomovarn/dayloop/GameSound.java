@@ -8,17 +8,29 @@ package com.pomovarn.dayloop;
  * the player itself, with its activity.
  *
  * <p>Each sound comes with its name as the game gave it ("sounds/welcome .wav") and the file it
- * was found at under the asset folder the app passed at start.
+ * was found at under the asset folder the app passed at start, and a handle that later calls
+ * name it by. The library decides when each sound starts and how loud it is at each frame, so that
+ * spoken lines never sound over each other and the effects step back while one speaks: a line may
+ * come a while after the game asked for it (or not at all, when another took its place), its gain
+ * and the effects' change from frame to frame, and a line that gives way is stopped by its handle.
+ * The player plays each call as it comes.
  */
 public final class GameSound {
     /** Plays what the game asks for. Nothing thrown here reaches the game. */
     public interface Player {
         /**
+         * @param handle names this sound in later calls (any int; never reused while it plays)
          * @param pitch 1 is the sound's own
          * @param pan -1 left to 1 right
          * @param gain 0 to 1
          */
-        void playEffect(String name, String file, boolean loop, float pitch, float pan, float gain);
+        void playEffect(int handle, String name, String file, boolean loop, float pitch, float pan, float gain);
+
+        /** The sound's gain from now on, 0 to 1 (its pan stays). A sound that has ended is ignored. */
+        void setEffectGain(int handle, float gain);
+
+        /** Stops one sound; one that has ended, or was never started, is ignored. */
+        void stopEffect(int handle);
 
         void stopAllEffects();
 
@@ -64,10 +76,24 @@ public final class GameSound {
 
     // Called by the library.
 
-    static void playEffect(String name, String file, boolean loop, float pitch, float pan, float gain) {
+    static void playEffect(int handle, String name, String file, boolean loop, float pitch, float pan, float gain) {
         Player p = player;
         if (p != null) {
-            guarded("playEffect", () -> p.playEffect(name, file, loop, pitch, pan, gain));
+            guarded("playEffect", () -> p.playEffect(handle, name, file, loop, pitch, pan, gain));
+        }
+    }
+
+    static void setEffectGain(int handle, float gain) {
+        Player p = player;
+        if (p != null) {
+            guarded("setEffectGain", () -> p.setEffectGain(handle, gain));
+        }
+    }
+
+    static void stopEffect(int handle) {
+        Player p = player;
+        if (p != null) {
+            guarded("stopEffect", () -> p.stopEffect(handle));
         }
     }
 

@@ -50,6 +50,10 @@ public final class SoundPool {
         return stream;
     }
 
+    public void setVolume(int streamID, float leftVolume, float rightVolume) {
+        Calls.add("volume " + streamID + " left=" + leftVolume + " right=" + rightVolume);
+    }
+
     public void stop(int streamID) {
         Calls.add("stop " + streamID);
     }

@@ -6,6 +6,7 @@ import android.media.SoundPool;
 import java.util.Arrays;
 import java.util.List;
 import java.util.function.Consumer;
+import java.util.function.Supplier;
 
 /**
  * The phone's player against stand-ins of SoundPool and MediaPlayer that record what they are
@@ -21,9 +22,13 @@ public final class PhoneSoundTest {
         final List<String> expected;
 
         Case(String name, Consumer<PhoneSound> calls, String... expected) {
+            this(name, calls, () -> Arrays.asList(expected));
+        }
+
+        Case(String name, Consumer<PhoneSound> calls, Supplier<List<String>> expected) {
             this.name = name;
             this.calls = calls;
-            this.expected = Arrays.asList(expected);
+            this.expected = expected.get();
         }
     }
 
@@ -33,39 +38,78 @@ public final class PhoneSoundTest {
 
     private static final Case[] CASES = {
         new Case("an effect waits for its file's load, then plays once, loops or not", s -> {
-            s.playEffect("splash", SPLASH, false, 1, 0, 1);
-            s.playEffect("shower", SHOWER, true, 1, 0, 0.5f);
+            s.playEffect(1, "splash", SPLASH, false, 1, 0, 1);
+            s.playEffect(2, "shower", SHOWER, true, 1, 0, 0.5f);
             finishLoad(2, 0);
             finishLoad(1, 0);
         }, "load " + SPLASH, "load " + SHOWER,
                 "play 2 left=0.5 right=0.5 loop=-1 rate=1.0 -> 100",
                 "play 1 left=1.0 right=1.0 loop=0 rate=1.0 -> 101"),
         new Case("a file is loaded once; once loaded it plays at once", s -> {
-            s.playEffect("splash", SPLASH, false, 1, 0, 1);
+            s.playEffect(1, "splash", SPLASH, false, 1, 0, 1);
             finishLoad(1, 0);
-            s.playEffect("splash", SPLASH, false, 1, 0, 1);
+            s.playEffect(2, "splash", SPLASH, false, 1, 0, 1);
         }, "load " + SPLASH, "play 1 left=1.0 right=1.0 loop=0 rate=1.0 -> 100",
                 "play 1 left=1.0 right=1.0 loop=0 rate=1.0 -> 101"),
         new Case("pan splits the gain between the sides; pitch is the rate, within SoundPool's range", s -> {
-            s.playEffect("splash", SPLASH, false, 4, -1, 0.8f);
+            s.playEffect(1, "splash", SPLASH, false, 4, -1, 0.8f);
             finishLoad(1, 0);
-            s.playEffect("splash", SPLASH, false, 0.1f, 0.5f, 2);
+            s.playEffect(2, "splash", SPLASH, false, 0.1f, 0.5f, 2);
         }, "load " + SPLASH, "play 1 left=0.8 right=0.0 loop=0 rate=2.0 -> 100",
                 "play 1 left=0.5 right=1.0 loop=0 rate=0.5 -> 101"),
         new Case("stopping the effects stops every stream and drops what waits for its load", s -> {
-            s.playEffect("splash", SPLASH, false, 1, 0, 1);
+            s.playEffect(1, "splash", SPLASH, false, 1, 0, 1);
             finishLoad(1, 0);
-            s.playEffect("shower", SHOWER, true, 1, 0, 1);
+            s.playEffect(2, "shower", SHOWER, true, 1, 0, 1);
             s.stopAllEffects();
             finishLoad(2, 0);
             s.stopAllEffects();
         }, "load " + SPLASH, "play 1 left=1.0 right=1.0 loop=0 rate=1.0 -> 100", "load " + SHOWER, "stop 100"),
         new Case("a file that fails to load drops its effect and is loaded again when asked again", s -> {
-            s.playEffect("splash", SPLASH, false, 1, 0, 1);
+            s.playEffect(1, "splash", SPLASH, false, 1, 0, 1);
             finishLoad(1, 3);
-            s.playEffect("splash", SPLASH, false, 1, 0, 1);
+            s.playEffect(2, "splash", SPLASH, false, 1, 0, 1);
             finishLoad(2, 0);
         }, "load " + SPLASH, "load " + SPLASH, "play 2 left=1.0 right=1.0 loop=0 rate=1.0 -> 100"),
+        new Case("a gain step sets its stream's volumes, the pan kept; a stop stops only its stream", s -> {
+            s.playEffect(1, "splash", SPLASH, false, 1, 0.5f, 1);
+            finishLoad(1, 0);
+            s.playEffect(2, "splash", SPLASH, false, 1, 0, 1);
+            s.setEffectGain(1, 0.4f);
+            s.stopEffect(1);
+            s.setEffectGain(1, 1);
+            s.stopEffect(1);
+            s.setEffectGain(2, 0.5f);
+        }, "load " + SPLASH, "play 1 left=0.5 right=1.0 loop=0 rate=1.0 -> 100",
+                "play 1 left=1.0 right=1.0 loop=0 rate=1.0 -> 101", "volume 100 left=0.2 right=0.4", "stop 100",
+                "volume 101 left=0.5 right=0.5"),
+        new Case("a gain set while the file loads is the one it starts at; a stop then means it never starts", s -> {
+            s.playEffect(1, "splash", SPLASH, false, 1, 0, 1);
+            s.playEffect(2, "splash", SPLASH, false, 1, 0, 1);
+            s.setEffectGain(1, 0.25f);
+            s.stopEffect(2);
+            finishLoad(1, 0);
+        }, "load " + SPLASH, "play 1 left=0.25 right=0.25 loop=0 rate=1.0 -> 100"),
+        new Case("handles never played, or long gone, are ignored; a handle played again names the new sound", s -> {
+            s.setEffectGain(7, 0.5f);
+            s.stopEffect(7);
+            s.playEffect(1, "splash", SPLASH, false, 1, 0, 1);
+            finishLoad(1, 0);
+            for (int h = 2; h <= 40; h++) {
+                s.playEffect(h, "splash", SPLASH, false, 1, 0, 1);
+            }
+            s.stopEffect(1);
+            s.playEffect(40, "splash", SPLASH, true, 1, 0, 1);
+        }, () -> {
+            java.util.List<String> calls = new java.util.ArrayList<>();
+            calls.add("load " + SPLASH);
+            for (int h = 1; h <= 40; h++) {
+                calls.add("play 1 left=1.0 right=1.0 loop=0 rate=1.0 -> " + (99 + h));
+            }
+            calls.add("stop 139");
+            calls.add("play 1 left=1.0 right=1.0 loop=-1 rate=1.0 -> 140");
+            return calls;
+        }),
         new Case("music starts at the volume last set, follows it, and a new piece replaces the old", s -> {
             s.setMusicVolume(0);
             s.playMusic("bg", BG, true);
@@ -102,7 +146,7 @@ public final class PhoneSoundTest {
         new Case("in the background music waits for the return and effects are not started", s -> {
             s.pause();
             s.playMusic("bg", BG, true);
-            s.playEffect("splash", SPLASH, false, 1, 0, 1);
+            s.playEffect(1, "splash", SPLASH, false, 1, 0, 1);
             finishLoad(1, 0);
             s.resume();
         }, "autoPause", "music 1 source " + BG, "music 1 looping true", "music 1 volume 1.0 1.0",
