@@ -358,13 +358,12 @@ void GlesRenderer::draw(const DrawList& list)
     const TargetMapping mapping = TargetMapping::between(design_, target_);
     vertices_.clear();
     batches_.clear();
-    const auto quads = list.quads();
-    const std::size_t first = firstShownQuad(quads, design_, [&](Texture& picture) {
+    const std::size_t first = firstShownQuad(list, design_, [&](Texture& picture) {
         bool opaque = false;
         return pictureTexture(picture, &opaque) && opaque;
     });
-    for (std::size_t i = first; i < quads.size(); ++i) {
-        const DrawQuad& quad = quads[i];
+    for (std::size_t i = first; i < list.size(); ++i) {
+        const ListQuad quad = list.at(i);
         if (offTheScreen(quad, design_))
             continue; // its picture is not even uploaded
         TargetQuad pixels = toTarget(quad, mapping);
