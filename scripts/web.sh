@@ -5,6 +5,7 @@
 #
 #   scripts/web.sh [build]      build (the default)
 #   scripts/web.sh serve [PORT] serve build/web/ on 127.0.0.1 (default port 8030)
+#   scripts/web.sh bench        build, then measure the page (bench/web/page_bench.mjs)
 #   scripts/web.sh test [RUNNER] build, then run the browser tests (tests/hosts/web/browser/) in
 #                               headless chromium against the native runner RUNNER (default
 #                               build/release/hosts/headless/dayloop-headless, built if missing).
@@ -226,8 +227,12 @@ test)
   shift
   browser_tests "$@"
   ;;
+bench)
+  build
+  DAYLOOP_CHROMIUM="${DAYLOOP_CHROMIUM:-$(command -v chromium)}" DAYLOOP_WEB_ROOT="$out" node bench/web/page_bench.mjs
+  ;;
 *)
-  echo "usage: scripts/web.sh [build | serve [PORT] | test]" >&2
+  echo "usage: scripts/web.sh [build | serve [PORT] | test [RUNNER] | bench]" >&2
   exit 2
   ;;
 esac

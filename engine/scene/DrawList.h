@@ -30,7 +30,7 @@ struct QuadExtras {
     constexpr bool operator==(const QuadExtras&) const = default;
 };
 
-// One quad of a frame: 64 bytes.
+// One quad of a frame: 64 bytes (60 where a pointer is 4 bytes, as in the browser's wasm32).
 struct DrawQuad {
     static constexpr std::uint32_t kPlain = ~std::uint32_t(0);
 
@@ -42,7 +42,7 @@ struct DrawQuad {
     // Its entry among the list's extras; kPlain: the whole picture, blended, not clipped.
     std::uint32_t extras = kPlain;
 };
-static_assert(sizeof(DrawQuad) == 64, "a quad fills one line of memory");
+static_assert(sizeof(DrawQuad) <= 64, "a quad fits one line of memory");
 
 // A quad of a list as renderers read it: the quad and what the list keeps beside it for it.
 struct ListQuad {

@@ -23,9 +23,11 @@
 #include "hosts/web/ScriptPlayer.h"
 #include "hosts/web/StoredFileOps.h"
 #include "hosts/web/WebAudio.h"
+#include "hosts/web/WebCanvas.h"
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -95,6 +97,8 @@ struct Game {
     web::StoredFileOps storedFiles{storage, kStoragePrefix};
     std::unique_ptr<web::ScriptPlayer> player;
     web::WebAudio* audio = nullptr; // the game's in real time (owned by engine::Audio)
+    web::WebCanvas canvas;
+    engine::RgbaImage shot; // the last one taken
     hosts::FramePacer pacer{1.0 / 30};
     double nextFrameAt = 0;
     std::string returned; // what the last call that returns text handed out
@@ -109,7 +113,7 @@ const char* handOut(std::string text)
 }
 
 // What dayloop_frame() did.
-enum FrameResult { kWaited = 0, kStepped = 1, kLoading = 2, kEnded = 3 };
+enum FrameResult { kWaited = 0, kDrawn = 1, kLoading = 2, kEnded = 3 };
 
 } // namespace
 
@@ -184,6 +188,7 @@ EMSCRIPTEN_KEEPALIVE const char* dayloop_start(const char* script, int seed, int
         config.audio = std::move(audio);
     }
     dayloop::Runtime::start(std::move(config));
+    game->canvas.open("#game", width, height);
     game->pacer.setInterval(dayloop::Runtime::animationInterval());
     if (script)
         game->player = std::make_unique<web::ScriptPlayer>(std::move(parsed.commands), *game->trace);
@@ -242,8 +247,37 @@ EMSCRIPTEN_KEEPALIVE int dayloop_frame(double now)
         dayloop::Runtime::shutdown();
         return kEnded;
     }
-    return game->pictures->pending() > 0 ? kLoading : kStepped;
+    // A frame whose pictures are still coming is not shown: the canvas keeps the last one.
+    if (game->pictures->pending() > 0)
+        return kLoading;
+    if (!dayloop::Runtime::inBackground())
+        game->canvas.draw();
+    return kDrawn;
 }
+
+// A script's shot: the running scene drawn on the canvas and read back. The page calls it once
+// the shot's pictures have come; the pixels stay until the next shot.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* dayloop_shot()
+{
+    game->canvas.draw(true);
+    game->shot = game->canvas.readFrame();
+    return game->shot.pixels.data();
+}
+EMSCRIPTEN_KEEPALIVE int dayloop_shot_width() { return game->shot.width; }
+
+// For the page's speed figures: `frames` frames of the game stepped and drawn one after another,
+// as fast as they go; milliseconds a frame.
+EMSCRIPTEN_KEEPALIVE double dayloop_time_frames(int frames)
+{
+    const double began = emscripten_get_now();
+    for (int i = 0; i < frames; ++i) {
+        headless::Driver::frame();
+        game->canvas.draw();
+    }
+    game->canvas.finish();
+    return (emscripten_get_now() - began) / std::max(frames, 1);
+}
+EMSCRIPTEN_KEEPALIVE int dayloop_shot_height() { return game->shot.height; }
 
 // The page's answers about the sounds it was asked to play.
 EMSCRIPTEN_KEEPALIVE void dayloop_sound_ready(int id, double length, double now)

@@ -9,6 +9,7 @@
 //                                   title to "done" at the end, or "failed: REASON"
 //   &banner-height=N                answers the game's banner requests with N, as the runner's
 //                                   --banner-height does
+//   &shot-scale=2                   a script's shots (the canvas) at twice the design size
 //   &trace=1                        the game in real time writes its trace too
 //
 // Node files come in one pack before the game starts; pictures and sounds are fetched when the
@@ -21,7 +22,7 @@
   // What the game may open, after its parent gate: web pages and the store's app.
   const LINK_SCHEMES = ['https:', 'http:', 'market:'];
   const Script = { PLAYING: 0, SHOT: 1, DONE: 2, FAILED: 3 };
-  const Frame = { WAITED: 0, STEPPED: 1, LOADING: 2, ENDED: 3 };
+  const Frame = { WAITED: 0, DRAWN: 1, LOADING: 2, ENDED: 3 };
   const Touch = { DOWN: 0, MOVE: 1, UP: 2, CANCEL: 3 };
   const Log = { DEBUG: 0, ERROR: 1, MISSING: 2 };
   // Loading that ends sooner than this is not worth a flash of the notice.
@@ -304,12 +305,16 @@
 
   // --- the assets -----------------------------------------------------------------------------------
 
-  // The node files from their pack; every picture and sound listed as an empty file until it comes.
-  async function loadAssetList() {
-    const [list, pack] = await Promise.all([
+  // The asset list and the node files' pack, fetched while the module compiles.
+  function fetchAssetList() {
+    return Promise.all([
       fetchOrThrow('assets.json').then((response) => response.json()),
       fetchOrThrow('core.pack').then((response) => response.arrayBuffer()),
     ]);
+  }
+
+  // The node files from their pack; every picture and sound listed as an empty file until it comes.
+  function loadAssetList([list, pack]) {
     const bytes = new Uint8Array(pack);
     let at = 0;
     for (const [name, size] of list.core) {
@@ -356,19 +361,22 @@
     if (text) traceView.append(text);
   }
 
-  async function playScript(text, seed, bannerHeight) {
+  // The canvas is a shot's size: the design's, times `shotScale` (2 shows the pictures at their
+  // full resolution, as the runner's --shot-scale 2).
+  async function playScript(text, seed, bannerHeight, shotScale) {
     document.body.classList.add('script');
-    canvas.width = DESIGN.width;
-    canvas.height = DESIGN.height;
+    canvas.width = DESIGN.width * shotScale;
+    canvas.height = DESIGN.height * shotScale;
     canvas.style.width = DESIGN.width + 'px';
     canvas.style.height = DESIGN.height + 'px';
     // On the heap, not the stack: a script may be long.
     const copy = page.heapCopy(text);
     const refused = game.ccall('dayloop_start', 'string', ['number', 'number', 'number', 'number', 'number', 'number'],
-      [copy, seed, bannerHeight, DESIGN.width, DESIGN.height, 1]);
+      [copy, seed, bannerHeight, canvas.width, canvas.height, 1]);
     game._free(copy);
     if (refused) return fail(refused);
     window.dayloop.shots = [];
+    window.dayloop.shotPictures = new Map(); // name -> {width, height, rgba}
     for (;;) {
       const state = game._dayloop_advance(2000);
       showTrace();
@@ -379,7 +387,11 @@
       if (state === Script.FAILED) return fail(game.ccall('dayloop_failure', 'string'));
       if (state === Script.SHOT) {
         await picturesHere();
-        window.dayloop.shots.push(game.ccall('dayloop_shot_name', 'string'));
+        const name = game.ccall('dayloop_shot_name', 'string');
+        const pixels = game._dayloop_shot();
+        const width = game._dayloop_shot_width(), height = game._dayloop_shot_height();
+        window.dayloop.shots.push(name);
+        window.dayloop.shotPictures.set(name, { width, height, rgba: game.HEAPU8.slice(pixels, pixels + width * height * 4) });
       }
       await nextTurn();
     }
@@ -454,6 +466,18 @@
     });
   }
 
+  // How long the game's frames take (stepped and drawn), and when the first was drawn.
+  const frameTimes = {
+    firstDrawnAt: null, // performance.now() at the end of the first drawn frame
+    recent: [], // milliseconds, the last 120 frames
+    note(began) {
+      const now = performance.now();
+      if (this.firstDrawnAt === null) this.firstDrawnAt = now;
+      this.recent.push(now - began);
+      if (this.recent.length > 120) this.recent.shift();
+    },
+  };
+
   function playRealTime(seed, bannerHeight, traced) {
     fitCanvas();
     if (traced) document.body.classList.add('script');
@@ -464,7 +488,9 @@
     if (document.hidden) game._dayloop_visible(0);
     let loadingSince = null;
     const frame = (milliseconds) => {
+      const began = performance.now();
       const result = game._dayloop_frame(milliseconds / 1000);
+      if (result === Frame.DRAWN) frameTimes.note(began);
       if (traced) showTrace();
       if (result === Frame.LOADING) loadingSince = loadingSince === null ? milliseconds : loadingSince;
       else loadingSince = null;
@@ -509,27 +535,42 @@
       game.ccall('dayloop_play_sound', null, ['string'], [path]);
     },
     audio: () => page.audio.state(),
+    frames: () => ({ firstDrawnAt: frameTimes.firstDrawnAt, recent: [...frameTimes.recent] }),
+    // Milliseconds a frame, stepped and drawn `count` times in a row (after a script, for speed figures).
+    timeFrames: (count) => game._dayloop_time_frames(count),
+    // A shot of a script, as base64 of its RGBA pixels (for the page's tests).
+    shotPicture(name) {
+      const shot = this.shotPictures?.get(name);
+      if (!shot) return null;
+      let text = '';
+      for (let i = 0; i < shot.rgba.length; i += 0x8000) text += String.fromCharCode(...shot.rgba.subarray(i, i + 0x8000));
+      return { width: shot.width, height: shot.height, rgba: btoa(text) };
+    },
   };
 
   async function main() {
-    let script = null, seed = 1, bannerHeight = -1;
+    let script = null, seed = 1, bannerHeight = -1, shotScale = 1;
     try {
       seed = wholeNumber('seed', params.get('seed'), 1);
       bannerHeight = wholeNumber('banner-height', params.get('banner-height'), -1);
+      shotScale = wholeNumber('shot-scale', params.get('shot-scale'), 1);
+      if (shotScale !== 1 && shotScale !== 2) throw new Error('shot-scale takes 1 or 2');
       if (params.has('script')) {
         const response = await fetchOrThrow(scriptAddress(params.get('script')));
         script = await response.text();
         if (script.length > MAX_SCRIPT_BYTES) throw new Error(`the script is larger than ${MAX_SCRIPT_BYTES} bytes`);
       }
       loadingNotice.hidden = false;
+      const assets = fetchAssetList();
+      assets.catch(() => {}); // taken up below, once the module is made
       game = await createDayLoop({ dayloopPage: page });
-      await loadAssetList();
+      loadAssetList(await assets);
       loadingNotice.hidden = true;
     } catch (error) {
       loadingNotice.hidden = true;
       return fail(String(error.message || error));
     }
-    if (script !== null) await playScript(script, seed, bannerHeight);
+    if (script !== null) await playScript(script, seed, bannerHeight, shotScale);
     else playRealTime(seed, bannerHeight, params.get('trace') === '1');
   }
 

@@ -4,11 +4,12 @@
 // messages and links out through the page.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { openPage, servedAndLaunched } from './support.mjs';
+import { decodePng, openPage, servedAndLaunched } from './support.mjs';
 
 const using = servedAndLaunched();
 
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+// A small phone's screen: software WebGL draws every frame, and the tests play in real time.
+const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
 
 async function trace(page) {
   return page.$eval('#trace', (element) => element.textContent);
@@ -81,6 +82,13 @@ test('the start reaches the main menu, its music plays after the first touch, an
       `${audio.musicSamples} samples at ${audio.musicRate} Hz`);
     assert.equal(audio.volume, 1);
 
+    // Drawn: the window shows the menu, not a black page.
+    const shown = decodePng(await page.screenshot());
+    let lit = 0;
+    for (let i = 0; i < shown.rgba.length; i += 4)
+      if (shown.rgba[i] + shown.rgba[i + 1] + shown.rgba[i + 2] > 60) ++lit;
+    assert.ok(lit / (shown.width * shown.height) > 0.9, `${lit} of ${shown.width * shown.height} pixels lit`);
+
     await tapNode(page, 'play');
     await page.waitForFunction(() => window.dayloop.scene() === 'GamePlaySceneSelection', null, { timeout: 10000 });
     assert.ok(requests.some((url) => selection.test(url)), 'its pictures are fetched when it opens');
@@ -90,21 +98,30 @@ test('the start reaches the main menu, its music plays after the first touch, an
 
 test('the canvas fills the window in device pixels, a landscape window shows the portrait game at full height',
   async () => {
+    // Pictures at twice the design size where the canvas has the pixels for them (more than 1.25
+    // times the design's width), else those of the design size (under assets/1x/).
     const cases = [
-      { viewport: { width: 390, height: 844 }, ratio: 3, css: [390, 844, 0], pixels: [1170, 2532] },
-      { viewport: { width: 1280, height: 720 }, ratio: 1, css: [480, 720, 400], pixels: [480, 720] },
-      { viewport: { width: 1024, height: 768 }, ratio: 2, css: [512, 768, 256], pixels: [1024, 1536] },
-      { viewport: { width: 600, height: 600 }, ratio: 1.5, css: [600, 600, 0], pixels: [900, 900] },
+      { viewport: { width: 390, height: 844 }, ratio: 3, css: [390, 844, 0], pixels: [1170, 2532], set: 'double' },
+      { viewport: { width: 1280, height: 720 }, ratio: 1, css: [480, 720, 400], pixels: [480, 720], set: '1x' },
+      { viewport: { width: 1024, height: 768 }, ratio: 2, css: [512, 768, 256], pixels: [1024, 1536], set: 'double' },
+      { viewport: { width: 600, height: 600 }, ratio: 1.5, css: [600, 600, 0], pixels: [900, 900], set: 'double' },
     ];
     for (const c of cases) {
       const page = await openPage(using.browser, { viewport: c.viewport, deviceScaleFactor: c.ratio });
+      const pictures = [];
+      page.on('request', (request) => request.url().endsWith('.png') && pictures.push(request.url()));
       await page.goto(using.server.url);
-      await page.waitForFunction(() => window.dayloop.scene() !== '');
+      // The splash's pictures, the first the game shows.
+      await page.waitForFunction(() => window.dayloop.scene() === 'Splash', null, { polling: 50 });
+      await page.waitForFunction(() => window.dayloop.frames().firstDrawnAt !== null);
       const shown = await page.$eval('#game', (canvas) => {
         const box = canvas.getBoundingClientRect();
         return [[Math.round(box.width), Math.round(box.height), Math.round(box.left)], [canvas.width, canvas.height]];
       });
       assert.deepEqual(shown, [c.css, c.pixels], JSON.stringify(c.viewport));
+      assert.ok(pictures.length > 0);
+      const sets = new Set(pictures.map((url) => (url.includes('/assets/1x/') ? '1x' : 'double')));
+      assert.deepEqual([...sets], [c.set], `${JSON.stringify(c.viewport)}: ${pictures.join(' ')}`);
       await page.context().close();
     }
     // And it follows the window.

@@ -1,14 +1,16 @@
 // Every shots script and the demo, played by the page on the virtual clock, must trace what the
-// native runner traces, byte for byte (log lines aside); a bad script or seed fails the page with
-// the runner's reason; links out go to new tabs; a picture that cannot be had is one line and the
-// game goes on.
+// native runner traces, byte for byte (log lines aside), and draw at its shots what the runner's
+// OpenGL ES renderer draws; a bad script or seed fails the page with the runner's reason; links out
+// go to new tabs; a picture that cannot be had is one line and the game goes on.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import path from 'node:path';
 import { test } from 'node:test';
-import { nativeTrace, openPage, playScript, servedAndLaunched, source, withoutLogLines } from './support.mjs';
+import {
+  differingShare, nativeTrace, openPage, pageShot, playScript, servedAndLaunched, source, withoutLogLines,
+} from './support.mjs';
 
 const scripts = [
   ...readdirSync(path.join(source, 'scripts/shots')).filter((name) => name.endsWith('.script'))
@@ -18,18 +20,32 @@ const scripts = [
 
 const using = servedAndLaunched();
 
+// The GLES tests' tolerance: at most this share of a shot's pixels differ by more than 8 in a channel.
+const kMostDiffering = 0.005;
+
 for (const script of scripts) {
-  test(`${script} traces in the browser as natively`, async () => {
-    const native = await nativeTrace(script);
+  test(`${script} traces and draws in the browser as natively`, async () => {
+    // Shots at twice the size where scripts/shots.sh takes them so.
+    const scale = script.endsWith('-2x.script') ? 2 : 1;
+    const native = await nativeTrace(script, 1, [], scale);
     assert.equal(native.status, 0, native.stderr);
     const page = await openPage(using.browser);
-    const played = await playScript(page, using.server.url, script);
+    const played = await playScript(page, using.server.url, script, 1, `&shot-scale=${scale}`);
     assert.equal(played.title, 'done');
     assert.equal(withoutLogLines(played.trace), withoutLogLines(native.trace));
-    // A shot is due at each of the script's shot lines, in order.
+    // A shot is due at each of the script's shot lines, in order, and shows what the runner's
+    // OpenGL ES renderer draws.
     const shotLines = readFileSync(path.join(source, script), 'utf8').split('\n')
       .map((line) => line.trim().split(/\s+/)).filter((words) => words[0] === 'shot').map((words) => words[1]);
     assert.deepEqual(await page.evaluate(() => window.dayloop.shots), shotLines);
+    for (const name of shotLines) {
+      const shot = await pageShot(page, name);
+      const expected = native.pictures.get(name);
+      assert.ok(expected, `the runner drew no ${name}`);
+      assert.deepEqual([shot.width, shot.height], [640 * scale, 960 * scale]);
+      const share = differingShare(shot, expected);
+      assert.ok(share <= kMostDiffering, `${name}: ${(share * 100).toFixed(2)}% of the pixels differ`);
+    }
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
@@ -89,9 +105,9 @@ test('links out of the game go to new tabs after the parent gate, as the trace s
   await page.context().close();
 });
 
-test('a picture whose download fails is one line, and the game goes on', async () => {
+test('a picture whose download fails is one line, and the game goes on without it', async () => {
   const script = 'scripts/shots/screens.script';
-  const native = await nativeTrace(script);
+  const native = await nativeTrace(script, 1, [], 1);
   const page = await openPage(using.browser);
   // Whichever set of pictures the screen takes it from (1x/ at the design size).
   await page.route(/\/assets\/(1x\/)?mainMenu\/play\.png$/, (route) => route.fulfill({ status: 404 }));
@@ -101,6 +117,9 @@ test('a picture whose download fails is one line, and the game goes on', async (
   const lines = page.consoleLines.filter((line) => line.includes('mainMenu/play.png'));
   assert.equal(lines.length, 1, lines.join('\n'));
   assert.match(lines[0], /^error: picture (1x\/)?mainMenu\/play\.png: download failed \(HTTP 404\); drawn as nothing$/);
+  // The menu is drawn without it.
+  const shot = await pageShot(page, 'main-menu');
+  assert.ok(differingShare(shot, native.pictures.get('main-menu')) > 0.01, 'the missing picture was drawn');
   await page.context().close();
 });
 

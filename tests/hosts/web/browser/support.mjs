@@ -1,13 +1,14 @@
 // What the browser tests share: the page served from build/web on a port of its own, Debian's
 // chromium driven by playwright-core, and the native runner's trace of the same script.
 import { execFile } from 'node:child_process';
-import { createReadStream, existsSync, statSync } from 'node:fs';
+import { createReadStream, existsSync, readdirSync, statSync } from 'node:fs';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before } from 'node:test';
 import { promisify } from 'node:util';
+import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
@@ -79,6 +80,7 @@ export async function openPage(browser, options = {}) {
   return page;
 }
 
+// Plays `script` in the page; its title and trace.
 export async function playScript(page, base, script, seed = 1, extra = '') {
   await page.goto(`${base}?script=${encodeURIComponent(script)}&seed=${seed}${extra}`);
   await page.waitForFunction(() => document.title === 'done' || document.title.startsWith('failed'), null,
@@ -90,19 +92,96 @@ export function withoutLogLines(trace) {
   return trace.split('\n').filter((line) => !/^\d+\.\d{3} log /.test(line)).join('\n');
 }
 
-// The native runner's trace (and exit status and error text) for the same script and seed.
-export async function nativeTrace(script, seed = 1, extra = []) {
+// The native runner's trace (and exit status and error text) for the same script and seed, and
+// with `shots` its shots drawn by OpenGL ES 2.0 (as RGBA pictures by name) at that scale.
+export async function nativeTrace(script, seed = 1, extra = [], shots = 0) {
   const work = await mkdtemp(path.join(tmpdir(), 'dayloop-web-'));
   const trace = path.join(work, 'trace');
+  const drawn = shots ? ['--shots', path.join(work, 'shots'), '--shot-scale', String(shots), '--renderer', 'gles'] : [];
   let status = 0, stderr = '';
   try {
     await promisify(execFile)(runner, ['--assets', path.join(source, 'assets'), '--strict-assets', '--seed',
-      String(seed), '--script', path.join(source, script), '--trace', trace, ...extra]);
+      String(seed), '--script', path.join(source, script), '--trace', trace, ...drawn, ...extra]);
   } catch (error) {
     status = error.code;
     stderr = error.stderr;
   }
   const text = existsSync(trace) ? await readFile(trace, 'utf8') : '';
+  const pictures = new Map();
+  if (shots && existsSync(path.join(work, 'shots'))) {
+    for (const file of readdirSync(path.join(work, 'shots')))
+      pictures.set(file.replace(/\.png$/, ''), decodePng(await readFile(path.join(work, 'shots', file))));
+  }
   await rm(work, { recursive: true, force: true });
-  return { status, trace: text, stderr };
+  return { status, trace: text, stderr, pictures };
+}
+
+// A PNG as the runner writes its shots (8-bit RGB or RGBA, not interlaced) as RGBA pixels.
+export function decodePng(bytes) {
+  let at = 8, width = 0, height = 0, colour = 0;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0)
+        throw new Error('not an 8-bit RGB or RGBA PNG without interlacing');
+      colour = body[9];
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const channels = colour === 6 ? 4 : 3;
+  const stride = width * channels;
+  const raw = inflateSync(Buffer.concat(data));
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const left = x >= channels ? rows[y * stride + x - channels] : 0;
+      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const corner = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      let value = line[x];
+      if (filter === 1) value += left;
+      else if (filter === 2) value += up;
+      else if (filter === 3) value += (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - corner, pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
+        value += pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+      }
+      rows[y * stride + x] = value & 0xff;
+    }
+  }
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let i = 0; i < width * height; ++i) {
+    for (let c = 0; c < 3; ++c) rgba[i * 4 + c] = rows[i * channels + c];
+    rgba[i * 4 + 3] = channels === 4 ? rows[i * channels + 3] : 255;
+  }
+  return { width, height, rgba };
+}
+
+// The share of pixels that differ by more than `by` in some channel (the GLES tests' measure).
+export function differingShare(a, b, by = 8) {
+  if (a.width !== b.width || a.height !== b.height) return 1;
+  let differing = 0;
+  for (let i = 0; i < a.rgba.length; i += 4) {
+    for (let c = 0; c < 4; ++c) {
+      if (Math.abs(a.rgba[i + c] - b.rgba[i + c]) > by) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  return differing / (a.width * a.height);
+}
+
+// The page's shot of that name, as RGBA.
+export async function pageShot(page, name) {
+  const shot = await page.evaluate((n) => window.dayloop.shotPicture(n), name);
+  return shot && { width: shot.width, height: shot.height, rgba: Buffer.from(shot.rgba, 'base64') };
 }
