@@ -468,15 +468,16 @@ void GlesRenderer::drawBatches()
                 gl().BindTexture(GL_TEXTURE_2D, bound[i] = batch.textures[i]);
             }
         // ES 2.0 has no base vertex: the attributes start at the batch's first corner instead.
-        const auto* base = reinterpret_cast<const char*>(std::size_t(batch.firstQuad) * 4 * sizeof(Vertex));
-        gl().VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                 base + offsetof(Vertex, x));
+        // GL takes offsets into the bound buffer as pointers; they are worked out as numbers.
+        const std::size_t base = std::size_t(batch.firstQuad) * 4 * sizeof(Vertex);
+        auto at = [base](std::size_t field) { return reinterpret_cast<const void*>(base + field); };
+        gl().VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
         gl().VertexAttribPointer(kPictureCoordinate, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                 base + offsetof(Vertex, u));
+                                 at(offsetof(Vertex, u)));
         gl().VertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                                 base + offsetof(Vertex, colour));
+                                 at(offsetof(Vertex, colour)));
         gl().VertexAttribPointer(kUnit, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vertex),
-                                 base + offsetof(Vertex, unit));
+                                 at(offsetof(Vertex, unit)));
         gl().DrawElements(GL_TRIANGLES, batch.quads * 6, GL_UNSIGNED_SHORT, nullptr);
         ++lastFrame_.drawCalls;
     }
