@@ -3,8 +3,9 @@
 // message entry lives in the bridge. Only libdayloop.so has these, and only when built with JNI.
 //
 // A phone's game view calls its entries on its GL thread: surface created (a new context),
-// surface changed (its size in pixels), draw frame (at a moment of the real clock). That thread
-// owns the game from its first call; a host without a view owns it from the thread that starts
+// surface changed (its size in pixels), draw frame (at a moment of the real clock), which draws
+// the frame into the view's surface with OpenGL ES 2.0. That thread owns the game from its first
+// call; a host without a view owns it from the thread that starts
 // and steps it. Touches and keys from any other thread (a phone's UI thread) wait in the host
 // inbox for the next frame, so that the game runs on one thread. Pause, resume and shutdown come
 // from the activity, and no frame may follow them to take them in: they run at once, under the
@@ -22,6 +23,13 @@
 #include "game/bridge/JavaAudio.h"
 #include "game/bridge/NDKHelper.h"
 
+#if DAYLOOP_VIEW_DRAWS
+#include "engine/render/SceneFrame.h"
+#include "engine/render/gles/GlesLibrary.h"
+#include "engine/render/gles/GlesRenderer.h"
+#include "engine/scene/DrawList.h"
+#endif
+
 #include <jni.h>
 
 #include <atomic>
@@ -29,6 +37,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -126,6 +135,70 @@ template <class Work> void input(const char* what, Work work)
 // The game view's state; the game's thread only.
 struct GameView {
     dayloop::FrameClock clock;
+#if DAYLOOP_VIEW_DRAWS
+    // Made for the first context; on each new one it forgets everything of the old (which went
+    // with it) and uploads every picture again as it is next drawn.
+    std::unique_ptr<engine::GlesRenderer> renderer;
+    engine::DrawList frame; // kept from frame to frame: a steady frame allocates nothing
+    engine::Size surface{640, 960};
+    bool drawing = false; // a renderer for the context current now
+#endif
+
+    void surfaceCreated()
+    {
+        clock.restart();
+#if DAYLOOP_VIEW_DRAWS
+        if (renderer)
+            renderer->contextLost();
+        drawing = false;
+        const engine::gles::Functions* gl = engine::gles::functions(); // reported when GL cannot be had
+        if (!gl)
+            return;
+        // A phone's view always brings one; a host that has none draws nothing.
+        if (!gl->GetString(GL_VERSION)) {
+            engine::log::error("the view's surface has no GL context current; nothing is drawn");
+            return;
+        }
+        if (!renderer)
+            renderer = engine::GlesRenderer::create(surface);
+        drawing = renderer != nullptr;
+#endif
+    }
+
+    void surfaceChanged(int width, int height)
+    {
+        dayloop::Runtime::resize(width, height);
+#if DAYLOOP_VIEW_DRAWS
+        if (width > 0 && height > 0) {
+            surface = {float(width), float(height)};
+            if (renderer)
+                renderer->setTargetSize(surface);
+        }
+#endif
+    }
+
+    void draw()
+    {
+#if DAYLOOP_VIEW_DRAWS
+        if (!drawing || !dayloop::Runtime::running() || dayloop::Runtime::exitStatus())
+            return;
+        const engine::Director& director = engine::Director::instance();
+        renderer->setDesignSize(director.getVisibleSize());
+        engine::drawSceneFrame(director, *renderer, frame);
+#endif
+    }
+
+    // The game is going: its context may be gone, or current on another thread, so nothing of it
+    // is touched (what the renderer made in it goes with the context).
+    void letGo()
+    {
+#if DAYLOOP_VIEW_DRAWS
+        if (renderer)
+            renderer->contextLost();
+        renderer.reset();
+        drawing = false;
+#endif
+    }
 };
 GameView view;
 
@@ -169,6 +242,7 @@ JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeStart(JNI
 JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeShutdown(JNIEnv*, jclass)
 {
     onGame("shutdown", [] {
+        view.letGo();
         dayloop::Runtime::shutdown();
         engine::setUrlOpener(nullptr);
     });
@@ -193,14 +267,14 @@ JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeStep(JNIE
 // The view's surface has a new GL context: nothing drawn before is in it.
 JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeSurfaceCreated(JNIEnv*, jclass)
 {
-    ownGame("surface created", [] { view.clock.restart(); });
+    ownGame("surface created", [] { view.surfaceCreated(); });
 }
 
 // The surface's size in pixels: the view's fit follows it.
 JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeSurfaceChanged(JNIEnv*, jclass,
                                                                                       jint width, jint height)
 {
-    ownGame("surface changed", [=] { dayloop::Runtime::resize(width, height); });
+    ownGame("surface changed", [=] { view.surfaceChanged(width, height); });
 }
 
 // One frame, drawn at `frameTimeNanos` of a monotonic clock (the display's frame time, or
@@ -211,6 +285,7 @@ JNIEXPORT void JNICALL Java_com_pomovarn_dayloop_DayLoopActivity_nativeDrawFrame
 {
     ownGame("frame", [=] {
         dayloop::Runtime::step(view.clock.advance(frameTimeNanos, dayloop::Runtime::animationInterval()));
+        view.draw();
     });
 }
 

@@ -153,20 +153,20 @@ void ParticleSystem::draw(DrawList& list, const AffineTransform&, float opacity)
     if (count_ == 0 || opacity <= 0)
         return;
     const Color4 tint = getColor().withAlpha(opacity);
-    DrawQuad quad;
-    quad.texture = texture_.get();
-    quad.additive = effect_->additive;
+    Texture* texture = texture_.get();
+    const bool additive = effect_->additive;
     for (int i = 0; i < count_; ++i) {
         const Particle& p = pool_[static_cast<std::size_t>(i)];
         const float t = p.age / p.life;
         const float half = (p.startSize + (p.endSize - p.startSize) * t) / 2;
         const Color4 c = lerp(p.startColor, p.endColor, t);
-        quad.color = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+        DrawQuad& quad = list.next(additive);
+        quad.texture = texture;
         quad.corners[0] = {p.position.x - half, p.position.y - half};
         quad.corners[1] = {p.position.x + half, p.position.y - half};
         quad.corners[2] = {p.position.x + half, p.position.y + half};
         quad.corners[3] = {p.position.x - half, p.position.y + half};
-        list.add(quad);
+        quad.color = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
     }
 }
 

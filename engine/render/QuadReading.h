@@ -1,5 +1,6 @@
 #pragma once
-// The one place renderers read draw-list quads: a quad as a render target sees it (design points,
+// The one place renderers read draw-list quads (each through DrawList::at(), the quad with what
+// the list keeps beside it): a quad as a render target sees it (design points,
 // origin bottom left, stretched over the target's pixels, origin top left, y down, with
 // independent horizontal and vertical factors as the view's exact fit does for touches), its
 // picture, colour, blend and clip, and which quads a frame need not draw at all.
@@ -40,12 +41,12 @@ struct TargetQuad {
     }
 };
 
-inline TargetQuad toTarget(const DrawQuad& quad, const TargetMapping& mapping)
+inline TargetQuad toTarget(const ListQuad& listed, const TargetMapping& mapping)
 {
     TargetQuad out;
     for (int i = 0; i < 4; ++i) {
-        out.corners[i] = mapping.toTarget(quad.corners[i]);
-        out.uv[i] = quad.uv[i];
+        out.corners[i] = mapping.toTarget(listed.quad.corners[i]);
+        out.uv[i] = listed.extras.uv[i];
     }
     return out;
 }
@@ -93,9 +94,9 @@ bool isAligned(const TargetQuad& quad);
 // quads so: an edge lands where it lands in the other.
 TargetQuad snappedToPixels(const TargetQuad& quad);
 
-inline Texture* pictureOf(const DrawQuad& quad)
+inline Texture* pictureOf(const ListQuad& listed)
 {
-    return quad.texture;
+    return listed.quad.texture;
 }
 
 // Tint and opacity, 8 bits a channel (straight alpha).
@@ -108,9 +109,10 @@ inline std::uint8_t toByte(float channel)
     return std::uint8_t(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-inline Rgba8 colourOf(const DrawQuad& quad)
+inline Rgba8 colourOf(const ListQuad& listed)
 {
-    return {toByte(quad.color.r), toByte(quad.color.g), toByte(quad.color.b), toByte(quad.color.a)};
+    const Color4& c = listed.quad.color;
+    return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
 }
 
 enum class Blend {
@@ -118,9 +120,9 @@ enum class Blend {
     Additive, // added to what is there (particles' glow)
 };
 
-inline Blend blendOf(const DrawQuad& quad)
+inline Blend blendOf(const ListQuad& listed)
 {
-    return quad.additive ? Blend::Additive : Blend::Alpha;
+    return listed.extras.additive ? Blend::Additive : Blend::Alpha;
 }
 
 // Whole target pixels, origin top left.
@@ -134,24 +136,26 @@ struct PixelRect {
 // nothing when it is not clipped. Worked out in doubles and cut to the target: a clip under a
 // magnified node lies billions of pixels away, past what an int holds. A clip that keeps nothing
 // of the target (or is not a number) is empty.
-inline std::optional<PixelRect> clipOf(const DrawQuad& quad, const TargetMapping& mapping, Size target)
+inline std::optional<PixelRect> clipOf(const ListQuad& listed, const TargetMapping& mapping, Size target)
 {
-    if (!quad.clipped)
+    if (!listed.extras.clipped)
         return std::nullopt;
-    const Vec2 topLeft = mapping.toTarget({quad.clip.minX(), quad.clip.maxY()});
-    const Vec2 bottomRight = mapping.toTarget({quad.clip.maxX(), quad.clip.minY()});
+    const Rect& clip = listed.extras.clip;
+    const Vec2 topLeft = mapping.toTarget({clip.minX(), clip.maxY()});
+    const Vec2 bottomRight = mapping.toTarget({clip.maxX(), clip.minY()});
     const double left = std::max(0.0, std::floor(double(topLeft.x)));
     const double top = std::max(0.0, std::floor(double(topLeft.y)));
     const double right = std::min(double(target.width), std::ceil(double(bottomRight.x)));
     const double bottom = std::min(double(target.height), std::ceil(double(bottomRight.y)));
-    if (!(quad.clip.size.width > 0 && quad.clip.size.height > 0 && right > left && bottom > top))
+    if (!(clip.size.width > 0 && clip.size.height > 0 && right > left && bottom > top))
         return PixelRect{}; // NaN fails every comparison
     return PixelRect{int(left), int(top), int(right - left), int(bottom - top)};
 }
 
 // Wholly off the design area (with a point to spare): it would draw nothing.
-inline bool offTheScreen(const DrawQuad& quad, Size design)
+inline bool offTheScreen(const ListQuad& listed, Size design)
 {
+    const DrawQuad& quad = listed.quad;
     float left = quad.corners[0].x, right = left, bottom = quad.corners[0].y, top = bottom;
     for (const Vec2& corner : quad.corners) {
         left = std::min(left, corner.x);
@@ -164,9 +168,10 @@ inline bool offTheScreen(const DrawQuad& quad, Size design)
 
 // A picture upright over the whole design area at full opacity, drawn as it is (not added, not
 // clipped): if its pixels are opaque, nothing drawn before it shows.
-inline bool coversTheScreen(const DrawQuad& quad, Size design)
+inline bool coversTheScreen(const ListQuad& listed, Size design)
 {
-    if (!quad.texture || quad.additive || quad.clipped || toByte(quad.color.a) != 255 ||
+    const DrawQuad& quad = listed.quad;
+    if (!quad.texture || listed.extras.additive || listed.extras.clipped || toByte(quad.color.a) != 255 ||
         std::abs(quad.corners[1].y - quad.corners[0].y) >= 0.01f ||
         std::abs(quad.corners[3].x - quad.corners[0].x) >= 0.01f)
         return false;
@@ -181,10 +186,10 @@ inline bool coversTheScreen(const DrawQuad& quad, Size design)
 // activity laid over the earlier ones) hides all that comes before it, which is then neither drawn
 // nor uploaded. `opaque(texture)` says whether every pixel of a picture is opaque.
 template <class Opaque>
-std::size_t firstShownQuad(std::span<const DrawQuad> quads, Size design, Opaque opaque)
+std::size_t firstShownQuad(const DrawList& list, Size design, Opaque opaque)
 {
-    for (std::size_t i = quads.size(); i > 0; --i)
-        if (coversTheScreen(quads[i - 1], design) && opaque(*quads[i - 1].texture))
+    for (std::size_t i = list.size(); i > 0; --i)
+        if (const ListQuad listed = list.at(i - 1); coversTheScreen(listed, design) && opaque(*listed.quad.texture))
             return i - 1;
     return 0;
 }

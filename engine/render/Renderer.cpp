@@ -23,8 +23,8 @@ void Renderer::releasePicturesNotIn(const DrawList& list)
     std::vector<const Texture*> shown;
     shown.reserve(list.quads().size());
     for (const DrawQuad& quad : list.quads())
-        if (pictureOf(quad))
-            shown.push_back(pictureOf(quad));
+        if (quad.texture)
+            shown.push_back(quad.texture);
     std::sort(shown.begin(), shown.end());
     const void* owner = copyOwner();
     TextureCache::instance().forEachTexture([&](Texture& texture) {

@@ -24,115 +24,115 @@ struct Inherited {
     bool identity = true;
     float opacity = 1; // 0..1
     float globalZ = 0;
-    const Rect* clip = nullptr; // world space
+    const Rect* clip = nullptr;                 // world space
+    std::uint32_t clipEntry = DrawQuad::kPlain; // the clip's among the list's extras
 };
+
+} // namespace
 
 // A walk over a scene, filling `list` and noting on the way whether the quads came in the order of
 // their global z (most frames: no sort, and no second pass to find that out).
-struct Walk {
+struct DrawList::Walk {
     DrawList& list;
     float lastGlobalZ = -std::numeric_limits<float>::infinity();
     bool inOrder = true;
+
+    // What runs for every node of every frame is kept inline, where the compiler would otherwise
+    // make calls of it.
+
+    // What `node` passes on to its subtree, given what its parent passed on; a clip of the node's
+    // own is kept in `clip`. Whether the result is the identity is left to whoever has children to
+    // pass it to (most nodes have none).
+    [[gnu::always_inline]] Inherited inherit(const Node& node, const Inherited& parent, Rect& clip)
+    {
+        const AffineTransform& toParent = node.getNodeToParentTransform();
+        Inherited own{
+            .toWorld = parent.identity ? toParent : parent.toWorld * toParent,
+            .identity = false,
+            .opacity = parent.opacity * static_cast<float>(node.getOpacity()) / 255.0f,
+            .globalZ = node.getGlobalZOrder() != 0 ? node.getGlobalZOrder() : parent.globalZ,
+            .clip = parent.clip,
+            .clipEntry = parent.clipEntry,
+        };
+        if (const auto& nodeClip = node.getClipRect()) {
+            const Rect world = parent.toWorld.applyToRect(*nodeClip);
+            clip = parent.clip ? intersection(*parent.clip, world) : world;
+            own.clip = &clip;
+            // One entry for all the quads of the subtree (particles that add their light get
+            // one of their own beside it).
+            own.clipEntry = list.keep(QuadExtras{.clipped = true, .clip = clip});
+        }
+        return own;
+    }
+
+    void noteDepth(float globalZ)
+    {
+        inOrder &= globalZ >= lastGlobalZ;
+        lastGlobalZ = globalZ;
+    }
+
+    // The node's own content, at the depth and inside the clip it inherits.
+    [[gnu::always_inline]] void drawOwn(const Node& node, const Inherited& own)
+    {
+        const std::size_t before = list.size();
+        list.drawing_.globalZ = own.globalZ;
+        list.drawing_.extras = own.clipEntry;
+        node.draw(list, own.toWorld, own.opacity);
+        if (list.size() != before)
+            noteDepth(own.globalZ);
+    }
+
+    // A sprite without children or a clip of its own, the most common node of all: its quad made
+    // straight from what its parent passes on.
+    [[gnu::always_inline]] void drawSprite(const Sprite& sprite, const Inherited& parent)
+    {
+        const float opacity = parent.opacity * static_cast<float>(sprite.getOpacity()) / 255.0f;
+        if (!sprite.shows(opacity))
+            return;
+        const AffineTransform& toParent = sprite.getNodeToParentTransform();
+        const float globalZ = sprite.getGlobalZOrder() != 0 ? sprite.getGlobalZOrder() : parent.globalZ;
+        sprite.fill(list.place(globalZ, parent.clipEntry), parent.identity ? toParent : parent.toWorld * toParent,
+                    opacity);
+        noteDepth(globalZ);
+    }
+
+    void visit(const Node& node, const Inherited& parent)
+    {
+        if (!node.isVisible())
+            return;
+        Rect clip;
+        Inherited own = inherit(node, parent, clip);
+        own.identity = parent.identity && node.getNodeToParentTransform() == AffineTransform::identity();
+        // Drawing changes no tree: where the children lie is taken once.
+        const std::span<const RefPtr<Node>> children(node.getChildren());
+        std::size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+            visitChild(*children[i], own);
+        drawOwn(node, own);
+        for (; i < children.size(); ++i)
+            visitChild(*children[i], own);
+    }
+
+    // Most nodes have no children (a sprite): they are drawn here, inside their parent's walk.
+    [[gnu::always_inline]] void visitChild(const Node& child, const Inherited& parent)
+    {
+        if (!child.getChildren().empty())
+            return visit(child, parent);
+        if (!child.isVisible())
+            return;
+        if (child.isSprite() && !child.isClipped())
+            return drawSprite(static_cast<const Sprite&>(child), parent);
+        Rect clip;
+        drawOwn(child, inherit(child, parent, clip));
+    }
 };
 
-// inherit() and drawOwn() run for every node of every frame, from two places each: kept inline,
-// where the compiler would otherwise make them calls.
-
-// What `node` passes on to its subtree, given what its parent passed on; a clip of the node's own
-// is kept in `clip`. Whether the result is the identity is left to whoever has children to pass it
-// to (most nodes have none).
-[[gnu::always_inline]] inline Inherited inherit(const Node& node, const Inherited& parent, Rect& clip)
+void DrawList::clear()
 {
-    const AffineTransform& toParent = node.getNodeToParentTransform();
-    Inherited own{
-        .toWorld = parent.identity ? toParent : parent.toWorld * toParent,
-        .identity = false,
-        .opacity = parent.opacity * static_cast<float>(node.getOpacity()) / 255.0f,
-        .globalZ = node.getGlobalZOrder() != 0 ? node.getGlobalZOrder() : parent.globalZ,
-        .clip = parent.clip,
-    };
-    if (const auto& nodeClip = node.getClipRect()) {
-        const Rect world = parent.toWorld.applyToRect(*nodeClip);
-        clip = parent.clip ? intersection(*parent.clip, world) : world;
-        own.clip = &clip;
-    }
-    return own;
+    count_ = 0;
+    extras_.clear();
+    drawing_ = {};
 }
-
-// The node's own content, at the depth and inside the clip it inherits.
-[[gnu::always_inline]] inline void drawOwn(const Node& node, const Inherited& own, Walk& walk)
-{
-    const std::size_t first = walk.list.quads().size();
-    node.draw(walk.list, own.toWorld, own.opacity);
-    const std::span<DrawQuad> added = walk.list.quads().subspan(first);
-    if (added.empty())
-        return;
-    walk.inOrder &= own.globalZ >= walk.lastGlobalZ;
-    walk.lastGlobalZ = own.globalZ;
-    for (DrawQuad& quad : added) {
-        quad.globalZ = own.globalZ;
-        if (own.clip) {
-            quad.clipped = true;
-            quad.clip = *own.clip;
-        }
-    }
-}
-
-void visitChild(const Node& child, const Inherited& parent, Walk& walk);
-
-void visit(const Node& node, const Inherited& parent, Walk& walk)
-{
-    if (!node.isVisible())
-        return;
-    Rect clip;
-    Inherited own = inherit(node, parent, clip);
-    own.identity = parent.identity && node.getNodeToParentTransform() == AffineTransform::identity();
-    // Drawing changes no tree: where the children lie is taken once.
-    const std::span<const RefPtr<Node>> children(node.getChildren());
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        visitChild(*children[i], own, walk);
-    drawOwn(node, own, walk);
-    for (; i < children.size(); ++i)
-        visitChild(*children[i], own, walk);
-}
-
-// A sprite without children or a clip of its own, the most common node of all: its quad made
-// straight from what its parent passes on.
-[[gnu::always_inline]] inline void drawSprite(const Sprite& sprite, const Inherited& parent, Walk& walk)
-{
-    const float opacity = parent.opacity * static_cast<float>(sprite.getOpacity()) / 255.0f;
-    if (!sprite.shows(opacity))
-        return;
-    const AffineTransform& toParent = sprite.getNodeToParentTransform();
-    const float globalZ = sprite.getGlobalZOrder() != 0 ? sprite.getGlobalZOrder() : parent.globalZ;
-    DrawQuad& quad = walk.list.next();
-    sprite.fill(quad, parent.identity ? toParent : parent.toWorld * toParent, opacity);
-    quad.globalZ = globalZ;
-    if (parent.clip) {
-        quad.clipped = true;
-        quad.clip = *parent.clip;
-    }
-    walk.inOrder &= globalZ >= walk.lastGlobalZ;
-    walk.lastGlobalZ = globalZ;
-}
-
-// Most nodes have no children (a sprite): they are drawn here, without a walk of their own.
-inline void visitChild(const Node& child, const Inherited& parent, Walk& walk)
-{
-    if (!child.getChildren().empty())
-        return visit(child, parent, walk);
-    if (!child.isVisible())
-        return;
-    if (child.isSprite() && !child.isClipped()) {
-        drawSprite(static_cast<const Sprite&>(child), parent, walk);
-        return;
-    }
-    Rect clip;
-    drawOwn(child, inherit(child, parent, clip), walk);
-}
-
-} // namespace
 
 void DrawList::grow()
 {
@@ -140,17 +140,43 @@ void DrawList::grow()
     room_ = slots_.size();
 }
 
+std::uint32_t DrawList::keep(const QuadExtras& extras)
+{
+    extras_.push_back(extras);
+    return static_cast<std::uint32_t>(extras_.size() - 1);
+}
+
+std::uint32_t DrawList::additiveExtras()
+{
+    // Made once for the clip of the node being drawn (or for none), the first time a quad there
+    // asks for it.
+    if (drawing_.additive == DrawQuad::kPlain || drawing_.additiveWith != drawing_.extras) {
+        QuadExtras extras = drawing_.extras == DrawQuad::kPlain ? QuadExtras{} : extras_[drawing_.extras];
+        extras.additive = true;
+        drawing_.additiveWith = drawing_.extras;
+        drawing_.additive = keep(extras);
+    }
+    return drawing_.additive;
+}
+
+void DrawList::add(const DrawQuad& quad, const QuadExtras& extras)
+{
+    DrawQuad& added = place(quad.globalZ, extras == QuadExtras{} ? DrawQuad::kPlain : keep(extras));
+    added.texture = quad.texture;
+    std::copy(std::begin(quad.corners), std::end(quad.corners), added.corners);
+    added.color = quad.color;
+}
+
 void DrawList::build(const Node* root, float fade, Size area)
 {
     clear();
     Walk walk{*this};
     if (root)
-        visit(*root, Inherited{}, walk);
+        walk.visit(*root, Inherited{});
     // Stable, so scene-graph order holds within one global z.
-    if (!walk.inOrder) {
-        const std::span<DrawQuad> drawn = quads();
-        std::stable_sort(drawn.begin(), drawn.end(), [](const DrawQuad& a, const DrawQuad& b) { return a.globalZ < b.globalZ; });
-    }
+    if (!walk.inOrder)
+        std::stable_sort(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(count_),
+                         [](const DrawQuad& a, const DrawQuad& b) { return a.globalZ < b.globalZ; });
     if (fade > 0) {
         DrawQuad black;
         black.corners[0] = {0, 0};

@@ -43,19 +43,20 @@ private:
 std::uint64_t frameDigest(const engine::DrawList& frame)
 {
     Fnv1a h;
-    for (const engine::DrawQuad& q : frame.quads()) {
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        const auto [q, extras] = frame.at(i);
         h.text(q.texture ? q.texture->name() : std::string());
         for (const engine::Vec2& c : q.corners) {
             h.addFloat(c.x);
             h.addFloat(c.y);
         }
-        for (const engine::Vec2& c : q.uv) {
+        for (const engine::Vec2& c : extras.uv) {
             h.addFloat(c.x);
             h.addFloat(c.y);
         }
         for (float channel : {q.color.r, q.color.g, q.color.b, q.color.a})
             h.addFloat(channel);
-        h.byte(q.additive ? 1 : 0);
+        h.byte(extras.additive ? 1 : 0);
         h.addFloat(q.globalZ);
     }
     return h.value();

@@ -44,6 +44,7 @@ namespace engine::gles {
     X(GetProgramiv)                                                                                          \
     X(GetShaderInfoLog)                                                                                      \
     X(GetShaderiv)                                                                                           \
+    X(GetString)                                                                                             \
     X(GetUniformLocation)                                                                                    \
     X(LinkProgram)                                                                                           \
     X(PixelStorei)                                                                                           \

@@ -358,13 +358,12 @@ void GlesRenderer::draw(const DrawList& list)
     const TargetMapping mapping = TargetMapping::between(design_, target_);
     vertices_.clear();
     batches_.clear();
-    const auto quads = list.quads();
-    const std::size_t first = firstShownQuad(quads, design_, [&](Texture& picture) {
+    const std::size_t first = firstShownQuad(list, design_, [&](Texture& picture) {
         bool opaque = false;
         return pictureTexture(picture, &opaque) && opaque;
     });
-    for (std::size_t i = first; i < quads.size(); ++i) {
-        const DrawQuad& quad = quads[i];
+    for (std::size_t i = first; i < list.size(); ++i) {
+        const ListQuad quad = list.at(i);
         if (offTheScreen(quad, design_))
             continue; // its picture is not even uploaded
         TargetQuad pixels = toTarget(quad, mapping);
@@ -468,16 +467,15 @@ void GlesRenderer::drawBatches()
                 gl().BindTexture(GL_TEXTURE_2D, bound[i] = batch.textures[i]);
             }
         // ES 2.0 has no base vertex: the attributes start at the batch's first corner instead.
-        // GL takes offsets into the bound buffer as pointers; they are worked out as numbers.
+        // Offsets into the buffer, made as whole numbers (no arithmetic on a null pointer).
         const std::size_t base = std::size_t(batch.firstQuad) * 4 * sizeof(Vertex);
-        auto at = [base](std::size_t field) { return reinterpret_cast<const void*>(base + field); };
+        auto at = [base](std::size_t member) { return reinterpret_cast<const void*>(base + member); };
         gl().VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
         gl().VertexAttribPointer(kPictureCoordinate, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                                  at(offsetof(Vertex, u)));
         gl().VertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                                  at(offsetof(Vertex, colour)));
-        gl().VertexAttribPointer(kUnit, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vertex),
-                                 at(offsetof(Vertex, unit)));
+        gl().VertexAttribPointer(kUnit, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, unit)));
         gl().DrawElements(GL_TRIANGLES, batch.quads * 6, GL_UNSIGNED_SHORT, nullptr);
         ++lastFrame_.drawCalls;
     }

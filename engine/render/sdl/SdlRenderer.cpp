@@ -97,11 +97,10 @@ void SdlRenderer::draw(const DrawList& list)
     SDL_BlendMode batchMode = SDL_BLENDMODE_BLEND;
     clip_.reset();
     sdl::loaded().RenderSetClipRect(renderer_, nullptr);
-    const auto quads = list.quads();
     const std::size_t first = firstShownQuad(
-        quads, design_, [&](Texture& picture) { return uploadedTexture(picture, key_).opaque; });
-    for (std::size_t i = first; i < quads.size(); ++i) {
-        const DrawQuad& quad = quads[i];
+        list, design_, [&](Texture& picture) { return uploadedTexture(picture, key_).opaque; });
+    for (std::size_t i = first; i < list.size(); ++i) {
+        const ListQuad quad = list.at(i);
         if (offTheScreen(quad, design_))
             continue; // its picture is not even uploaded
         const TargetQuad pixels = toTarget(quad, mapping);

@@ -1,27 +1,29 @@
 // libFuzzer target for drawing. Each input builds a tree of up to 24 nodes, eight bytes a node
 // (its parent, what it shows, its scale on each axis, turn, position, anchor, opacity and flags),
 // from sprites of the shipped pictures (the 1280 by 1920 menu background among them) and plain
-// nodes, moved, turned, mirrored and magnified up to a million times, and draws it through SDL's
-// software renderer into a small target, twice. Besides not crashing and asking for no more than
-// the fuzz run allows at once:
+// nodes, moved, turned, mirrored and magnified up to a million times, and draws it into a small
+// target, twice, through each offscreen renderer the build has: SDL's software renderer and, where
+// OpenGL ES is built and a headless context can be had, the OpenGL ES one. Besides not crashing and
+// asking for no more than the fuzz run allows at once:
 //  - every error line is one line, at most one for each quad of the frame;
 //  - the frame read back is the target's size, and the same list drawn again gives the same pixels.
 
 #include "FuzzSupport.h"
 
-#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/render/Offscreen.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Sprite.h"
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
 
 fuzz::CheckingSink sink;
-std::unique_ptr<engine::Renderer> renderer;
+std::vector<std::unique_ptr<engine::Renderer>> renderers;
 engine::Layer* layer = nullptr;
 
 constexpr int kTargetWidth = 64, kTargetHeight = 96;
@@ -72,9 +74,14 @@ engine::RefPtr<engine::Node> makeNode(Bytes b)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     layer = fuzz::startEngine(sink, ASSET_DIR);
-    renderer = engine::SdlRenderer::headless(kTargetWidth, kTargetHeight);
-    if (!renderer)
-        fuzz::broken("a headless renderer can be made", sink.lastError);
+    for (const engine::RendererKind kind : {engine::RendererKind::Sdl, engine::RendererKind::Gles})
+        if (auto renderer = engine::offscreenRenderer(kind, kTargetWidth, kTargetHeight))
+            renderers.push_back(std::move(renderer));
+        else
+            std::fprintf(stderr, "draw_fuzz: no %s renderer here; drawing without it\n",
+                         kind == engine::RendererKind::Sdl ? "SDL" : "OpenGL ES");
+    if (renderers.empty())
+        fuzz::broken("an offscreen renderer can be made", sink.lastError);
     return 0;
 }
 
@@ -91,18 +98,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     engine::DrawList list;
     list.build(engine::Director::instance().getRunningScene());
-    sink.clear();
-    renderer->draw(list);
-    const engine::RgbaImage first = renderer->readFrame();
-    renderer->draw(list);
-    const engine::RgbaImage again = renderer->readFrame();
-    if (std::size_t(sink.errors) > 2 * list.quads().size())
-        fuzz::broken("a frame gives at most one error line for each quad", sink.lastError);
-    if (first.width != kTargetWidth || first.height != kTargetHeight ||
-        first.pixels.size() != std::size_t(kTargetWidth) * kTargetHeight * 4)
-        fuzz::broken("the frame read back is the target's size");
-    if (again.pixels != first.pixels)
-        fuzz::broken("the same list drawn again gives the same pixels");
+    for (const auto& renderer : renderers) {
+        sink.clear();
+        renderer->draw(list);
+        const engine::RgbaImage first = renderer->readFrame();
+        renderer->draw(list);
+        const engine::RgbaImage again = renderer->readFrame();
+        if (std::size_t(sink.errors) > 2 * list.quads().size())
+            fuzz::broken("a frame gives at most one error line for each quad", sink.lastError);
+        if (first.width != kTargetWidth || first.height != kTargetHeight ||
+            first.pixels.size() != std::size_t(kTargetWidth) * kTargetHeight * 4)
+            fuzz::broken("the frame read back is the target's size");
+        if (again.pixels != first.pixels)
+            fuzz::broken("the same list drawn again gives the same pixels");
+    }
     layer->removeAllChildren();
     return 0;
 }

@@ -332,7 +332,7 @@ TEST_F(Particles, SizeAndColourMoveFromStartToEndOverALife)
     EXPECT_NEAR(edge(quads[0]), 20, kNear);
     EXPECT_EQ(quads[0].color, (Color4{1, 0, 0, 1}));
     EXPECT_EQ(quads[0].texture, nullptr);
-    EXPECT_FALSE(quads[0].additive);
+    EXPECT_EQ(quads[0].extras, DrawQuad::kPlain) << "blended, not added";
 
     frames(15);
     quads = drawn();
@@ -401,11 +401,12 @@ TEST_F(PictureParticles, PictureAndAdditiveBlendReachEveryQuad)
     frames(2);
     DrawList list;
     list.build(Director::instance().getRunningScene());
-    ASSERT_EQ(list.quads().size(), 2u);
-    for (const DrawQuad& q : list.quads()) {
+    ASSERT_EQ(list.size(), 2u);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto [q, extras] = list.at(i);
         ASSERT_NE(q.texture, nullptr);
         EXPECT_EQ(q.texture->name(), "particles/dot.png");
-        EXPECT_TRUE(q.additive);
+        EXPECT_TRUE(extras.additive);
     }
     EXPECT_TRUE(log.errors.empty());
     EXPECT_TRUE(log.missings.empty());

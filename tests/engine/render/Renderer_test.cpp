@@ -37,6 +37,18 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c)
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
+// `list` again, its quad `added` blended by adding (particles do so; sprites cannot).
+DrawList withAdditive(const DrawList& list, std::size_t added)
+{
+    DrawList copy;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        QuadExtras extras = list.at(i).extras;
+        extras.additive = extras.additive || i == added;
+        copy.add(list.quads()[i], extras);
+    }
+    return copy;
+}
+
 RgbaImage blankImage(int width, int height)
 {
     RgbaImage image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 255)};
@@ -248,8 +260,9 @@ TEST_P(RenderBlend, PictureMixesWithWhatIsBehind)
     ASSERT_TRUE(renderer);
     DrawList list;
     list.build(root_.get());
-    ASSERT_EQ(list.quads().size(), 2u);
-    list.quads()[1].additive = c.additive; // particles set it; sprites have no such property
+    ASSERT_EQ(list.size(), 2u);
+    if (c.additive)
+        list = withAdditive(list, 1);
     renderer->draw(list);
     const RgbaImage frame = renderer->readFrame();
     EXPECT_TRUE(pixelIs(frame, 305, 555, c.expected));
@@ -695,9 +708,9 @@ TEST_P(EachRenderer, ASteadyFrameAllocatesNothing)
     clipped->setClipRect(Rect{0, 0, 5, 5});
     addSprite("quadrants.png", {320, 480}, {0.5f, 0.5f})->setScale(5000);
     std::unique_ptr<Renderer> renderer = makeRenderer();
-    DrawList list;
-    list.build(root_.get());
-    list.quads()[3].additive = true;
+    DrawList built;
+    built.build(root_.get());
+    const DrawList list = withAdditive(built, 3);
     renderer->draw(list); // uploads, and sizes the storage
     renderer->draw(list);
     alloc_counter::Scope scope;

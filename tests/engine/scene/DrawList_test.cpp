@@ -1,3 +1,5 @@
+#include "engine/director/Director.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -5,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 using namespace engine;
@@ -123,6 +126,62 @@ TEST_F(DrawListBuild, OpacityIsInheritedDownTheTree)
             EXPECT_NEAR(drawn[i], expected[i], 1e-6) << "quad " << i;
         if (!list.quads().empty() && c.childAlpha >= 0) {
             EXPECT_EQ(list.quads()[0].color.g, 0) << "the child is drawn first";
+        }
+    }
+}
+
+// What only some quads need is kept beside the list for those alone: a clip for every quad of a
+// clipped subtree, however the walk reaches it (a childless sprite, a sprite with a child, a
+// particle effect); additive blending for particles that add their light, inside a clip both;
+// the whole picture for all. Built again without the clip, the list holds only what that frame
+// shows.
+TEST_F(DrawListBuild, WhatOnlySomeQuadsNeedGoesWithThemAlone)
+{
+    Layer* root = runningLayer();
+    auto plain = Sprite::create("particles/dot.png");
+    auto window = Node::create();
+    auto seen = Sprite::create("particles/dot.png");
+    auto holder = Sprite::create("particles/dot.png");
+    auto held = Sprite::create("particles/dot.png");
+    RefPtr<ParticleSystem> glowInside = ParticleSystem::create("glow.plist");
+    RefPtr<ParticleSystem> glowOutside = ParticleSystem::create("glow.plist");
+    root->addChild(plain.get());
+    root->addChild(window.get());
+    window->addChild(seen.get());
+    window->addChild(holder.get());
+    holder->addChild(held.get());
+    window->addChild(glowInside.get());
+    root->addChild(glowOutside.get());
+    root->setPosition(100, 0);
+    window->setClipRect(Rect{10, 20, 30, 40}); // in the space of the window's parent
+    const Rect inWorld{110, 20, 30, 40};
+    frames(2); // each effect shows two particles
+
+    struct Drawn {
+        const char* what;
+        bool additive, clipped;
+    };
+    const Drawn drawn[] = {
+        {"the plain sprite", false, false},         {"the sprite in the window", false, true},
+        {"the sprite holding another", false, true}, {"the sprite it holds", false, true},
+        {"a particle inside", true, true},          {"a particle inside", true, true},
+        {"a particle outside", true, false},        {"a particle outside", true, false},
+    };
+    DrawList list;
+    for (const bool clipped : {true, false}) {
+        SCOPED_TRACE(clipped ? "clipped" : "the clip taken away");
+        if (!clipped)
+            window->setClipRect(std::nullopt);
+        list.build(Director::instance().getRunningScene());
+        ASSERT_EQ(list.size(), std::size(drawn));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Drawn& d = drawn[i];
+            // The whole picture, always.
+            const QuadExtras expected{
+                .additive = d.additive, .clipped = clipped && d.clipped, .clip = clipped && d.clipped ? inWorld : Rect{}};
+            const auto [quad, extras] = list.at(i);
+            EXPECT_TRUE(extras == expected) << d.what;
+            EXPECT_EQ(quad.extras == DrawQuad::kPlain, expected == QuadExtras{}) << d.what;
         }
     }
 }

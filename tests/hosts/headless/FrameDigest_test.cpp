@@ -15,55 +15,68 @@ namespace {
 
 using engine::DrawList;
 using engine::DrawQuad;
+using engine::QuadExtras;
 
-DrawList twoQuads(engine::Texture* picture)
+// Quads as they go into a list, each with what it keeps beside.
+struct Quads {
+    DrawQuad quads[2];
+    QuadExtras extras[2];
+    std::size_t count = 2;
+
+    DrawList list() const
+    {
+        DrawList list;
+        for (std::size_t i = 0; i < count; ++i)
+            list.add(quads[i], extras[i]);
+        return list;
+    }
+};
+
+Quads twoQuads(engine::Texture* picture)
 {
-    DrawList list;
-    DrawQuad a;
+    Quads two;
+    DrawQuad& a = two.quads[0];
     a.texture = picture;
     a.corners[0] = {10, 20};
     a.corners[1] = {110, 20};
     a.corners[2] = {110, 120};
     a.corners[3] = {10, 120};
-    list.add(a);
-    DrawQuad b;
+    DrawQuad& b = two.quads[1];
     b.corners[0] = {0, 0};
     b.corners[1] = {640, 0};
     b.corners[2] = {640, 960};
     b.corners[3] = {0, 960};
     b.color = {0, 0, 0, 0.25f};
-    list.add(b);
-    return list;
+    return two;
 }
 
 TEST(FrameDigest, EveryBitOfWhatIsShownCounts)
 {
     engine::RefPtr<engine::Texture> girl(new engine::Texture("girl.png", "girl.png", 100, 100));
     engine::RefPtr<engine::Texture> soap(new engine::Texture("soap.png", "soap.png", 100, 100));
-    const std::uint64_t base = headless::frameDigest(twoQuads(girl.get()));
-    EXPECT_EQ(headless::frameDigest(twoQuads(girl.get())), base);
+    const std::uint64_t base = headless::frameDigest(twoQuads(girl.get()).list());
+    EXPECT_EQ(headless::frameDigest(twoQuads(girl.get()).list()), base);
 
     const auto nudged = [](float v) { return std::nextafter(v, 1e9f); };
-    const std::pair<const char*, std::function<void(DrawList&)>> changes[] = {
-        {"a corner one bit further", [&](DrawList& l) { l.quads()[0].corners[2].x = nudged(110); }},
-        {"a picture coordinate", [&](DrawList& l) { l.quads()[0].uv[1].y = nudged(1); }},
-        {"opacity", [](DrawList& l) { l.quads()[1].color.a = 0.26f; }},
-        {"tint", [](DrawList& l) { l.quads()[0].color.g = 0.5f; }},
-        {"another picture", [&](DrawList& l) { l.quads()[0].texture = soap.get(); }},
-        {"no picture", [](DrawList& l) { l.quads()[0].texture = nullptr; }},
-        {"additive blending", [](DrawList& l) { l.quads()[1].additive = true; }},
-        {"depth", [](DrawList& l) { l.quads()[1].globalZ = 1; }},
-        {"the drawing order", [](DrawList& l) { std::swap(l.quads()[0], l.quads()[1]); }},
-        {"a quad less", [](DrawList& l) {
-             DrawList shorter;
-             shorter.add(l.quads()[0]);
-             l = shorter;
+    const std::pair<const char*, std::function<void(Quads&)>> changes[] = {
+        {"a corner one bit further", [&](Quads& q) { q.quads[0].corners[2].x = nudged(110); }},
+        {"a picture coordinate", [&](Quads& q) { q.extras[0].uv[1].y = nudged(1); }},
+        {"opacity", [](Quads& q) { q.quads[1].color.a = 0.26f; }},
+        {"tint", [](Quads& q) { q.quads[0].color.g = 0.5f; }},
+        {"another picture", [&](Quads& q) { q.quads[0].texture = soap.get(); }},
+        {"no picture", [](Quads& q) { q.quads[0].texture = nullptr; }},
+        {"additive blending", [](Quads& q) { q.extras[1].additive = true; }},
+        {"depth", [](Quads& q) { q.quads[1].globalZ = 1; }},
+        {"the drawing order", [](Quads& q) {
+             std::swap(q.quads[0], q.quads[1]);
+             std::swap(q.extras[0], q.extras[1]);
          }},
+        {"a quad less", [](Quads& q) { q.count = 1; }},
     };
     for (const auto& [what, change] : changes) {
-        DrawList list = twoQuads(girl.get());
-        change(list);
-        EXPECT_NE(headless::frameDigest(list), base) << what;
+        Quads quads = twoQuads(girl.get());
+        change(quads);
+        EXPECT_NE(headless::frameDigest(quads.list()), base) << what;
     }
 }
 

@@ -42,9 +42,10 @@ constexpr double kMostDifferingPieces = 0.001, kMostDifferingRenderers = 0.005;
 engine::DrawList inPieces(const engine::DrawList& whole)
 {
     engine::DrawList pieces;
-    for (const engine::DrawQuad& quad : whole.quads()) {
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        const auto [quad, extras] = whole.at(i);
         if (!quad.texture) {
-            pieces.add(quad);
+            pieces.add(quad, extras);
             continue;
         }
         const int width = quad.texture->width(), height = quad.texture->height();
@@ -61,11 +62,12 @@ engine::DrawList inPieces(const engine::DrawList& whole)
                 piece.corners[1] = at(u1, 1 - v1);
                 piece.corners[2] = at(u1, 1 - v0);
                 piece.corners[3] = at(u0, 1 - v0);
-                piece.uv[0] = {u0, v1};
-                piece.uv[1] = {u1, v1};
-                piece.uv[2] = {u1, v0};
-                piece.uv[3] = {u0, v0};
-                pieces.add(piece);
+                engine::QuadExtras cut = extras;
+                cut.uv[0] = {u0, v1};
+                cut.uv[1] = {u1, v1};
+                cut.uv[2] = {u1, v0};
+                cut.uv[3] = {u0, v0};
+                pieces.add(piece, cut);
             }
     }
     return pieces;

@@ -1,14 +1,8 @@
 # Runs the JVM host against libdayloop.so and checks what crossed the bridge in both directions.
 # cmake -DJAVA=... -DJAR=... -DLIB=... -DASSETS=... -DWORK=... [-DPRELOAD=ASAN_RUNTIME] -P RoundTrip_test.cmake
 cmake_minimum_required(VERSION 3.25)
-foreach(var JAVA JAR LIB ASSETS WORK)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
-
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
+include(${CMAKE_CURRENT_LIST_DIR}/JvmTest.cmake)
+jvm_test_begin(JAVA JAR LIB ASSETS WORK)
 set(banner "{\"calling_method_name\":\"returnFromBanner\",\"calling_method_params\":{\"bundleid\":")
 set(request "{\"calling_method_name\":\"loadAdMobBanner\",\"calling_method_params\":{\"bundleid\":\"loadADMob\"}}")
 set(hide "{\"calling_method_name\":\"hideAd\"}")

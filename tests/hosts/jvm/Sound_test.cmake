@@ -7,24 +7,9 @@
 # cmake -DJAVA=... -DJAR=... -DLIB=... -DRUNNER=... -DSCRIPT_FOR_JAVA=... -DCHECK=... -DASSETS=...
 #       -DSCRIPT=... -DWORK=... [-DDELAYED=NAME] [-DPRELOAD=...] -P Sound_test.cmake
 cmake_minimum_required(VERSION 3.25)
-foreach(var JAVA JAR LIB RUNNER SCRIPT_FOR_JAVA CHECK ASSETS SCRIPT WORK)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
-
-# The script's commands as the JVM host takes them: one argument each, every touch in window
-# pixels, as the runner's driver gives it to the game.
-execute_process(COMMAND "${SCRIPT_FOR_JAVA}" "${ASSETS}" "${SCRIPT}" 1
-                RESULT_VARIABLE converted OUTPUT_VARIABLE command_text ERROR_VARIABLE convert_err)
-if(NOT converted EQUAL 0)
-  message(FATAL_ERROR "${SCRIPT} cannot be played by the JVM host:\n${convert_err}")
-endif()
-string(REGEX REPLACE "\n$" "" command_text "${command_text}")
-string(REPLACE ";" "\\;" command_text "${command_text}")
-string(REPLACE "\n" ";" commands "${command_text}")
+include(${CMAKE_CURRENT_LIST_DIR}/JvmTest.cmake)
+jvm_test_begin(JAVA JAR LIB RUNNER SCRIPT_FOR_JAVA CHECK ASSETS SCRIPT WORK)
+script_for_java(commands "${SCRIPT}")
 
 execute_process(COMMAND "${RUNNER}" --assets "${ASSETS}" --seed 1 --strict-assets --script "${SCRIPT}"
                         --trace "${WORK}/trace.txt"
@@ -33,21 +18,8 @@ if(NOT runner_status EQUAL 0)
   message(FATAL_ERROR "the runner ended with status ${runner_status}:\n${runner_err}")
 endif()
 
-set(environment LC_ALL=C.UTF-8)
-if(PRELOAD)
-  list(APPEND environment LD_PRELOAD=${PRELOAD} ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0)
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment}
-                        "${JAVA}" -Xcheck:jni -jar "${JAR}" --lib "${LIB}" --assets "${ASSETS}" --seed 1
-                        --data "${WORK}/data" ${commands}
-                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-file(WRITE "${WORK}/stdout.txt" "${out}")
-file(WRITE "${WORK}/stderr.txt" "${err}")
-
+run_jvm_host(--assets "${ASSETS}" --seed 1 --data "${WORK}/data" ${commands})
 set(failures "")
-if(NOT status EQUAL 0)
-  string(APPEND failures "  the JVM host ended with status ${status}\n")
-endif()
 
 set(check_args "")
 if(DELAYED)
@@ -63,7 +35,7 @@ endif()
 # The app's own pause and resume reach the player at each of the script's trips to the background.
 file(STRINGS "${SCRIPT}" trips REGEX "^background")
 list(LENGTH trips trip_count)
-string(REGEX MATCHALL "java: [0-9.]+ sound (paused|resumed)" lifecycle "${out}")
+string(REGEX MATCHALL "java: [0-9.]+ sound (paused|resumed)" lifecycle "${jvm_out}")
 list(LENGTH lifecycle lifecycle_count)
 math(EXPR wanted_lifecycle "2 * ${trip_count}")
 if(NOT lifecycle_count EQUAL wanted_lifecycle)
@@ -71,12 +43,7 @@ if(NOT lifecycle_count EQUAL wanted_lifecycle)
                          "${trip_count} trips: ${lifecycle}\n")
 endif()
 
-foreach(complaint "WARNING in native method" "FATAL ERROR" "Exception" "java: sound call on the thread")
-  string(FIND "${out}${err}" "${complaint}" where)
-  if(NOT where EQUAL -1)
-    string(APPEND failures "  the JVM reported \"${complaint}\"\n")
-  endif()
-endforeach()
+find_complaints(failures "${jvm_status}" "${jvm_out}${jvm_err}" "java: sound call on the thread")
 
 if(failures)
   message(FATAL_ERROR "sound through the JVM host (output in ${WORK}):\n${failures}")

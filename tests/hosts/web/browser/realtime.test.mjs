@@ -65,7 +65,8 @@ test('the start reaches the main menu, its music plays after the first touch, an
     assert.match(await trace(page), /^\d+\.\d+ music sounds\/bg\.mp3$/m);
     await page.waitForTimeout(300);
     assert.equal((await page.evaluate(() => window.dayloop.audio())).context, 'suspended');
-    assert.ok(!requests.some((url) => url.includes('/assets/selection/')), 'the selection is not fetched before');
+    const selection = /\/assets\/(1x\/)?selection\//;
+    assert.ok(!requests.some((url) => selection.test(url)), 'the selection is not fetched before');
 
     await tapDesign(page, 40, 900);
     await page.waitForFunction(() => {
@@ -82,7 +83,7 @@ test('the start reaches the main menu, its music plays after the first touch, an
 
     await tapNode(page, 'play');
     await page.waitForFunction(() => window.dayloop.scene() === 'GamePlaySceneSelection', null, { timeout: 10000 });
-    assert.ok(requests.some((url) => url.includes('/assets/selection/')), 'its pictures are fetched when it opens');
+    assert.ok(requests.some((url) => selection.test(url)), 'its pictures are fetched when it opens');
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
@@ -260,12 +261,21 @@ test('the voice rule holds in the page: lines never sound over each other, effec
     await page.evaluate((names) => names.forEach((name) => window.dayloop.playSound(name)), [...voices, effect]);
     await page.waitForTimeout(2500);
 
-    await page.evaluate(([first, tap]) => {
-      window.dayloop.playSound(first);
-      window.dayloop.playSound(tap);
-    }, [voices[0], effect]);
-    await page.waitForTimeout(300);
-    await page.evaluate((second) => window.dayloop.playSound(second), voices[1]);
+    // The second line is asked for while the first speaks (again, on a machine too busy for that).
+    for (let tries = 0; tries < 3; ++tries) {
+      const asked = await page.evaluate(([first, tap]) => {
+        window.dayloop.playSound(first);
+        window.dayloop.playSound(tap);
+        return window.dayloop.audio().now;
+      }, [voices[0], effect]);
+      await page.waitForFunction((t) => window.dayloop.audio().now > t + 0.2, asked, { polling: 10 });
+      const late = await page.evaluate(([second, t]) => {
+        window.dayloop.playSound(second);
+        return window.dayloop.audio().now - t;
+      }, [voices[1], asked]);
+      if (late < 1.0) break;
+      await page.waitForTimeout(2000);
+    }
     await page.waitForTimeout(300);
     // The last schedule of each.
     const sounds = (await page.evaluate(() => window.dayloop.audio().sounds)).slice(-3);
@@ -306,7 +316,7 @@ test('a screen waits for its pictures, showing that it loads, and a sound that c
     await page.route('**/assets/sounds/bg.mp3', (route) => route.fulfill({ status: 404 }));
     await start(page);
     await tapDesign(page, 40, 900);
-    await page.route('**/assets/selection/**', async (route) => {
+    await page.route(/\/assets\/(1x\/)?selection\//, async (route) => {
       await new Promise((resolve) => setTimeout(resolve, 1500));
       await route.continue();
     });

@@ -93,13 +93,14 @@ test('a picture whose download fails is one line, and the game goes on', async (
   const script = 'scripts/shots/screens.script';
   const native = await nativeTrace(script);
   const page = await openPage(using.browser);
-  await page.route('**/assets/mainMenu/**', (route) =>
-    route.request().url().endsWith('/play.png') ? route.fulfill({ status: 404 }) : route.continue());
+  // Whichever set of pictures the screen takes it from (1x/ at the design size).
+  await page.route(/\/assets\/(1x\/)?mainMenu\/play\.png$/, (route) => route.fulfill({ status: 404 }));
   const played = await playScript(page, using.server.url, script);
   assert.equal(played.title, 'done');
   assert.equal(withoutLogLines(played.trace), withoutLogLines(native.trace));
-  const lines = page.consoleLines.filter((line) => line.includes('play.png'));
-  assert.deepEqual(lines, ['error: picture mainMenu/play.png: download failed (HTTP 404); drawn as nothing']);
+  const lines = page.consoleLines.filter((line) => line.includes('mainMenu/play.png'));
+  assert.equal(lines.length, 1, lines.join('\n'));
+  assert.match(lines[0], /^error: picture (1x\/)?mainMenu\/play\.png: download failed \(HTTP 404\); drawn as nothing$/);
   await page.context().close();
 });
 
