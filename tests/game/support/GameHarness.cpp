@@ -1,6 +1,7 @@
 #include "game/support/GameHarness.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <atomic>
@@ -84,6 +85,18 @@ engine::Node* GameHarness::node(const std::string& path)
         return placeholder.get();
     }
     return found;
+}
+
+std::string GameHarness::picture(const std::string& path)
+{
+    auto* sprite = dynamic_cast<engine::Sprite*>(node(path));
+    return sprite ? sprite->picture() : "";
+}
+
+engine::Node* GameHarness::runningLayer() const
+{
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    return scene && !scene->getChildren().empty() ? scene->getChildren().front().get() : nullptr;
 }
 
 std::string GameHarness::runningClass() const

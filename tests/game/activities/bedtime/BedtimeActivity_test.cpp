@@ -17,7 +17,6 @@ namespace {
 using headless::Driver;
 using Step = BedtimeActivity::Step;
 
-
 const std::string kPopUpOpen = effect("sounds/pop_up_open.mp3");
 const std::string kPopUpClose = effect("sounds/pop_up_close.mp3");
 const std::string kCompletion = effect("sounds/completion.mp3");
@@ -91,21 +90,9 @@ protected:
             play(static_cast<Step>(s));
     }
 
-    void moves(engine::Vec2 p, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            Driver::move(p);
-    }
-    int opacity(const std::string& path) { return node(path)->getOpacity(); }
-    bool visible(const std::string& path) { return node(path)->isVisible(); }
-    static void expectNear(engine::Vec2 a, engine::Vec2 b)
-    {
-        EXPECT_NEAR(a.x, b.x, 0.01);
-        EXPECT_NEAR(a.y, b.y, 0.01);
-    }
     BedtimeActivity* screen()
     {
-        auto* found = dynamic_cast<BedtimeActivity*>(node("root")->getParent());
+        auto* found = runningScreen<BedtimeActivity>();
         EXPECT_NE(found, nullptr);
         return found;
     }
@@ -118,8 +105,8 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     // Entry: the girl comes in, then the swimsuit shelf, then the first hint.
     expectAt(anim("root", "girlCome"), entered_, 0);
     expectAt(kPopUpOpen, entered_, 0);
-    EXPECT_FALSE(visible("part2"));
-    EXPECT_FALSE(visible("part3"));
+    EXPECT_FALSE(shown("part2"));
+    EXPECT_FALSE(shown("part3"));
     wait(2 + kFrame);
     expectAt(anim("root", "girdCome"), entered_, 1);
     EXPECT_EQ(count(kPopUpOpen), 2);
@@ -131,21 +118,21 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     // The swimsuit top, then the bottoms.
     double t = now();
     Driver::down(centre("tool0"));
-    EXPECT_FALSE(visible("tool0"));
-    EXPECT_TRUE(visible("tool0W"));
+    EXPECT_FALSE(shown("tool0"));
+    EXPECT_TRUE(shown("tool0W"));
     EXPECT_EQ(count(kPopUpOpen), 3) << "the pick-up sound";
     Driver::up(centre("tool0")); // let go at once: it goes home, and the child tries again
     wait(0.5 + kFrame);
-    EXPECT_TRUE(visible("tool0"));
+    EXPECT_TRUE(shown("tool0"));
     t = now();
     drag("tool0", "dessRect1");
     EXPECT_EQ(count("effect sounds/dressing/*"), 1) << "a praise word at the drop";
     wait(0.75 + kFrame);
     expectAt(kCompletion, t, 0.25);
-    EXPECT_FALSE(visible("tool0W"));
-    EXPECT_FALSE(visible("girl/mainBone/upperDress"));
-    EXPECT_TRUE(visible("girl/mainBone/uperDressBone/uperDress1"));
-    EXPECT_TRUE(visible("girl/mainBone/lowerDress")) << "one half at a time";
+    EXPECT_FALSE(shown("tool0W"));
+    EXPECT_FALSE(shown("girl/mainBone/upperDress"));
+    EXPECT_TRUE(shown("girl/mainBone/uperDressBone/uperDress1"));
+    EXPECT_TRUE(shown("girl/mainBone/lowerDress")) << "one half at a time";
     expectAt(anim("root", "tool1Ani", true), t, 0.75);
     expectAt(anim("Indication", "ani2", true), t, 0.75);
 
@@ -154,8 +141,8 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     EXPECT_EQ(count("effect sounds/dressing/*"), 2);
     wait(3 + kFrame);
     expectAt(kCompletion, t, 0.25);
-    EXPECT_FALSE(visible("girl/mainBone/lowerDress"));
-    EXPECT_TRUE(visible("girl/mainBone/lowerDressBone/lowerDress1"));
+    EXPECT_FALSE(shown("girl/mainBone/lowerDress"));
+    EXPECT_TRUE(shown("girl/mainBone/lowerDressBone/lowerDress1"));
     expectAt(anim("root", "girlOut"), t, 0.75);
     expectAt(kPopUpClose, t, 0.75);
     expectAt(anim("part2", "gridCome"), t, 2);
@@ -163,7 +150,7 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     expectAt(anim("part2", "tool0Ani", true), t, 3);
     expectAt(anim("Indication", "ani3", true), t, 3);
     // The bath has come, over the whole screen, in the screen's own space.
-    EXPECT_TRUE(visible("part2"));
+    EXPECT_TRUE(shown("part2"));
     EXPECT_EQ(node("part2")->getPosition(), (engine::Vec2{0, 0}));
     EXPECT_FLOAT_EQ(node("part2")->getScaleX(), 1);
     EXPECT_FLOAT_EQ(node("part2")->getScaleY(), 1);
@@ -180,27 +167,27 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     expectAt(kAwesome, t, 0);
     EXPECT_EQ(eventsSince(t, kPopUpClose), std::vector<std::string>{}) << "no release once the step is done";
     wait(0.5 + kFrame);
-    EXPECT_FALSE(visible("part2/tool0W"));
-    EXPECT_TRUE(visible("part2/tool0"));
+    EXPECT_FALSE(shown("part2/tool0W"));
+    EXPECT_TRUE(shown("part2/tool0"));
     expectAt(anim("part2", "tool1Ani", true), t, 0.5);
 
     // Shampoo, then the shower, 6.67 s each.
     t = now();
     tap("part2/tool1");
     expectAt(kPopUpOpen, t, 0);
-    EXPECT_FALSE(visible("part2/tool1"));
+    EXPECT_FALSE(shown("part2/tool1"));
     wait(6.92 + kFrame);
     expectAt(anim("part2", "tool1W"), t, 0.25);
     expectAt(effect("sounds/scene7/shampoo drop.mp3", true), t, 0.25);
     expectAt("effects-stop", t, 6.92);
     expectAt(anim("part2", "tool2Ani", true), t, 6.92);
     EXPECT_EQ(opacity(kShampoo), 255);
-    EXPECT_TRUE(visible("part2/tool1"));
+    EXPECT_TRUE(shown("part2/tool1"));
 
     t = now();
     tap("part2/tool2");
     EXPECT_EQ(eventsSince(t, "effect"), std::vector<std::string>{}) << "the shower makes no sound of its own";
-    EXPECT_FALSE(visible("part2/tool2"));
+    EXPECT_FALSE(shown("part2/tool2"));
     wait(6.92 + kFrame);
     expectAt(anim("part2", "tool2W"), t, 0.25);
     expectAt(effect("sounds/scene7/shower.mp3", true), t, 0.25);
@@ -210,7 +197,7 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     for (const std::string& washed : {kShampoo, kFaceFoam, kBodyFoam})
         EXPECT_EQ(opacity(washed), 0) << washed;
     EXPECT_EQ(opacity(kWaterDrops), 255);
-    EXPECT_TRUE(visible("part2/tool2"));
+    EXPECT_TRUE(shown("part2/tool2"));
 
     // Towel: 245 strokes dry her to 10, the 246th ends the step; the sound on every 10th.
     t = now();
@@ -220,14 +207,14 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     expectAt(kImpressive, t, 0);
     EXPECT_EQ(eventsSince(t, "effect").back(), kCompletion);
     wait(2.25 + kFrame);
-    EXPECT_FALSE(visible("part2/tool4W"));
-    EXPECT_TRUE(visible("part2/tool3"));
+    EXPECT_FALSE(shown("part2/tool4W"));
+    EXPECT_TRUE(shown("part2/tool3"));
     expectAt(anim("cottonW1", "ctmove", true), t, 1);
     expectAt(anim("cottonW2", "ctMove2", true), t, 1);
     expectAt(anim("part3", "girlCome"), t, 1.25);
     expectAt(kPopUpOpen, t + 1, 0.25);
     expectAt(anim("Indication", "ani5", true), t, 2.25);
-    EXPECT_TRUE(visible("part3"));
+    EXPECT_TRUE(shown("part3"));
     EXPECT_EQ(node("part3")->getPosition(), (engine::Vec2{0, 0}));
 
     // Into bed.
@@ -236,10 +223,10 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     expectAt(kPopUpOpen, t, 0);
     wait(1.17 + kFrame);
     expectAt(anim("part3", "girlMove"), t, 0.25);
-    EXPECT_TRUE(visible("sho"));
+    EXPECT_TRUE(shown("sho"));
     expectAt(anim("girl4", "breathing", true), t, 0.92);
-    EXPECT_FALSE(visible("girl3"));
-    EXPECT_TRUE(visible("girl4"));
+    EXPECT_FALSE(shown("girl3"));
+    EXPECT_TRUE(shown("girl4"));
     expectAt(anim("Indication", "ani6", true), t, 1.17);
 
     // Tucked in, lights out, and the popup of the end of the game 4.25 s after the tap.
@@ -249,12 +236,12 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     wait(0.25 + kFrame);
     expectAt(anim("girl4", "close", true), t, 0.25);
     expectAt(effect("scene7/sleeping.mp3", true), t, 0.25);
-    for (const char* shown : {"lamp2", "lamp3", "bedSheet"})
-        EXPECT_TRUE(visible(shown)) << shown;
-    EXPECT_FALSE(visible("bedSheet0"));
-    EXPECT_FALSE(visible("dark"));
+    for (const char* lit : {"lamp2", "lamp3", "bedSheet"})
+        EXPECT_TRUE(shown(lit)) << lit;
+    EXPECT_FALSE(shown("bedSheet0"));
+    EXPECT_FALSE(shown("dark"));
     wait(2);
-    EXPECT_TRUE(visible("dark"));
+    EXPECT_TRUE(shown("dark"));
     wait(2 + kFrame);
     expectAt("popup 7 game", t, 4.25);
     const double popup = timeOf("popup 7 game");
@@ -382,10 +369,10 @@ TEST_P(Rubbing, LiftingTheFingerStartsTheCountAgainButKeepsWhatWasReached)
     expectAt("effects-stop", t, 0);
     expectAt(kPopUpClose, t, 0);
     const std::string held = std::string("part2/") + (c.step == Step::Soap ? "tool0W" : "tool4W");
-    EXPECT_TRUE(visible(held)) << "easing home";
+    EXPECT_TRUE(shown(held)) << "easing home";
     wait(0.5 + kFrame);
-    EXPECT_FALSE(visible(held));
-    EXPECT_TRUE(visible(c.tool));
+    EXPECT_FALSE(shown(held));
+    EXPECT_TRUE(shown(c.tool));
     expectAt(anim("part2", c.step == Step::Soap ? "tool0Ani" : "tool3Ani", true), t, 0.5);
     expectAt(anim("Indication", c.step == Step::Soap ? "ani3" : "ani4", true), t, 0.5);
     EXPECT_EQ(opacity(c.progress), reached) << "nothing undone";
@@ -480,8 +467,8 @@ TEST_P(Retakes, StayInTheHandAndDoNotComeBackOnceDone)
     Driver::down(centre(c.rest)); // caught on its way home
     Driver::move({330, 880});
     wait(0.5);
-    EXPECT_TRUE(visible(c.held));
-    EXPECT_FALSE(visible(c.rest));
+    EXPECT_TRUE(shown(c.held));
+    EXPECT_FALSE(shown(c.rest));
     expectNear(node(c.held)->getPosition(), {330, 880});
     EXPECT_FALSE(saw(c.hint));
 
@@ -499,8 +486,8 @@ TEST_P(Retakes, StayInTheHandAndDoNotComeBackOnceDone)
     wait(1);
     EXPECT_FALSE(saw(c.hint));
     if (c.staysOff) {
-        EXPECT_FALSE(visible(c.rest));
-        EXPECT_FALSE(visible(c.held));
+        EXPECT_FALSE(shown(c.rest));
+        EXPECT_FALSE(shown(c.held));
     }
 }
 
@@ -527,16 +514,16 @@ TEST_P(EndOfGame, ButtonsLeadHomeOrToThisActivityAgain)
 {
     const PopupButton c = GetParam();
     playUntil(Step::Count);
-    const double shown = timeOf("popup 7 game");
-    ASSERT_GE(shown, 0);
-    wait(1.0 - (now() - shown)); // in the middle of the celebration
+    const double popupAt = timeOf("popup 7 game");
+    ASSERT_GE(popupAt, 0);
+    wait(1.0 - (now() - popupAt)); // in the middle of the celebration
     const int selections = count(effect("sounds/selection.mp3"));
     tap(c.button);
     wait(0.6);
     EXPECT_EQ(runningClass(), "GamePlayScene7th") << "nothing during the celebration";
     EXPECT_EQ(count(effect("sounds/selection.mp3")), selections);
 
-    wait(1.67 - (now() - shown) + kFrame);
+    wait(1.67 - (now() - popupAt) + kFrame);
     const double t = now();
     tap(c.button);
     expectAt(effect("sounds/selection.mp3"), t, 0);
@@ -546,8 +533,8 @@ TEST_P(EndOfGame, ButtonsLeadHomeOrToThisActivityAgain)
     if (std::string(c.leadsTo) == "GamePlayScene7th") {
         wait(2 + kFrame);
         EXPECT_TRUE(saw(anim("Indication", "ani1", true))) << "from the start again";
-        EXPECT_TRUE(visible("girl/mainBone/upperDress"));
-        EXPECT_FALSE(visible("part2"));
+        EXPECT_TRUE(shown("girl/mainBone/upperDress"));
+        EXPECT_FALSE(shown("part2"));
     }
 }
 

@@ -4,8 +4,6 @@
 
 #include "game/support/GameHarness.h"
 
-#include "engine/scene/Sprite.h"
-#include "game/activities/ActivityFrame.h"
 #include "game/activities/dressing/DressingActivity.h"
 
 #include <algorithm>
@@ -194,10 +192,8 @@ protected:
         ASSERT_GE(entered, 0);
     }
 
-    const StepFlags& steps()
-    {
-        return dynamic_cast<ActivityFrame&>(*node("girl")->getParent()->getParent()).stepFlags();
-    }
+    DressingActivity& screen() { return *runningScreen<DressingActivity>(); }
+    const StepFlags& steps() { return screen().stepFlags(); }
     // The open step, -1 when none is; a strict chain never has two.
     int openStep()
     {
@@ -212,16 +208,7 @@ protected:
         ASSERT_GE(timeOf(hint(name), start - 1e-6), 0) << name << " never offered";
         wait(kFrame); // touches come after the hint, not in its frame
     }
-    bool shown(const std::string& path) { return node(path)->isVisible(); }
-    std::string picture(const std::string& path)
-    {
-        auto* sprite = dynamic_cast<engine::Sprite*>(node(path));
-        return sprite ? sprite->picture() : "";
-    }
-    engine::ParticleSystem* burst()
-    {
-        return dynamic_cast<ActivityFrame&>(*node("girl")->getParent()->getParent()).explosion();
-    }
+    engine::ParticleSystem* burst() { return screen().explosion(); }
     std::vector<std::string> pickedUp(const Item& item) const
     {
         return item.silentPickUp ? std::vector<std::string>{} : std::vector<std::string>{kPick};
@@ -265,11 +252,6 @@ protected:
 
     // Everything seen and heard from `t` until now.
     std::vector<std::string> since(double t) const { return seenOrHeardBetween(t, now()); }
-    static void expectNear(engine::Vec2 a, engine::Vec2 b)
-    {
-        EXPECT_NEAR(a.x, b.x, 0.01);
-        EXPECT_NEAR(a.y, b.y, 0.01);
-    }
 
     double entered = -1;
 };

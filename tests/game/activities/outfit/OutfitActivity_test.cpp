@@ -3,7 +3,6 @@
 
 #include "game/support/GameHarness.h"
 
-#include "engine/scene/Sprite.h"
 #include "game/activities/outfit/OutfitActivity.h"
 
 #include <cmath>
@@ -88,11 +87,6 @@ protected:
         ASSERT_GE(entered, 0);
     }
 
-    double after(const std::string& event, double from) const
-    {
-        const double t = timeOf(event, from - 1e-6);
-        return t < 0 ? -1 : t - from;
-    }
     void waitFor(const std::string& event)
     {
         const double start = now();
@@ -101,15 +95,9 @@ protected:
         ASSERT_GE(timeOf(event, start - 1e-6), 0) << event << " never came";
         wait(kFrame); // touches come after it, not in its frame
     }
-    bool shown(const std::string& path) { return node(path)->isVisible(); }
-    std::string picture(const std::string& path)
-    {
-        auto* sprite = dynamic_cast<engine::Sprite*>(node(path));
-        return sprite ? sprite->picture() : "";
-    }
     OutfitActivity* screen()
     {
-        auto* found = dynamic_cast<OutfitActivity*>(node("girl")->getParent()->getParent());
+        auto* found = runningScreen<OutfitActivity>();
         EXPECT_NE(found, nullptr);
         return found;
     }
