@@ -175,6 +175,10 @@ void GameHarness::expectMoments(double touched, const std::vector<Moment>& momen
         if (!m.events.empty() && m.events.back().rfind("popup ", 0) == 0)
             if (auto popup = std::find(seen.begin(), seen.end(), m.events.back()); popup != seen.end())
                 seen.erase(popup + 1, seen.end());
-        EXPECT_EQ(seen, m.events) << m.at << " s after the touch at " << touched << " s";
+        const bool alike = seen.size() == m.events.size() &&
+                           std::equal(seen.begin(), seen.end(), m.events.begin(), matches);
+        if (!alike) {
+            EXPECT_EQ(seen, m.events) << m.at << " s after the touch at " << touched << " s";
+        }
     }
 }

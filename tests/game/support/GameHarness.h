@@ -21,7 +21,8 @@
 #include <string>
 #include <vector>
 
-// One moment of a step: what is seen and heard `at` seconds after the touch, in trace order.
+// One moment of a step: what is seen and heard `at` seconds after the touch, in trace order (an
+// event ending in '*' stands for any that starts so: a praise word drawn at random).
 struct Moment {
     double at;
     std::vector<std::string> events;

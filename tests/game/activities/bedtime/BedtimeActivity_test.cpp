@@ -24,12 +24,106 @@ const std::string kRubbingSoap = effect("sounds/scene7/rubbing_soap.mp3");
 const std::string kRubbingTowel = effect("sounds/scene7/towel.mp3");
 const std::string kAwesome = effect("sounds/expression/awesome.mp3");
 const std::string kImpressive = effect("sounds/expression/impressive.mp3");
+const std::string kPraise = "effect sounds/dressing/*"; // a word of the dressing's praise, drawn at random
 
 // Under the bath girl.
 const std::string kShampoo = "girl2/mainBone/faceBone/rightHairBone/shampoo";
 const std::string kFaceFoam = "girl2/mainBone/faceBone/faceShoap";
 const std::string kBodyFoam = "girl2/mainBone/waterBone/bodySoap";
 const std::string kWaterDrops = "girl2/mainBone/waterBone/waterDrop";
+
+std::string bath(const std::string& name, bool loop = false)
+{
+    return anim("part2", name, loop);
+}
+std::string hint(const std::string& name)
+{
+    return anim("Indication", name, kLoop);
+}
+
+// One step of the chain: how the child takes it, and what is seen and heard from then on, moment
+// by moment, until the next step is offered (or the popup comes).
+struct Row {
+    Step step;
+    enum class Take { Drag, Rub, Tap } take;
+    const char* touch;     // dragged, rubbed or tapped
+    const char* onto = ""; // dropped on, or rubbed over
+    int moves = 0;         // a rub's
+    std::vector<Moment> moments;
+};
+
+const std::vector<Row>& chain()
+{
+    using Take = Row::Take;
+    // The soap's 8 sounds come at strokes 30 to 240, the towel's 24 at strokes 10 to 240.
+    std::vector<std::string> soaped{kPopUpOpen};
+    soaped.insert(soaped.end(), 8, kRubbingSoap);
+    soaped.insert(soaped.end(), {kEffectsStop, kAwesome, kCompletion});
+    std::vector<std::string> dried{kPopUpOpen};
+    dried.insert(dried.end(), 24, kRubbingTowel);
+    dried.insert(dried.end(), {kEffectsStop, kImpressive, kCompletion});
+    static const std::vector<Row> rows = {
+        {.step = Step::UpperClothes,
+         .take = Take::Drag,
+         .touch = "tool0",
+         .onto = "dessRect1",
+         .moments = {{0, {kPopUpOpen, kPraise}},
+                     {0.25, {kCompletion}},
+                     {0.75, {anim("root", "tool1Ani", kLoop), hint("ani2")}}}},
+        {.step = Step::LowerClothes,
+         .take = Take::Drag,
+         .touch = "tool1",
+         .onto = "dessRect2",
+         .moments = {{0, {kPopUpOpen, kPraise}},
+                     {0.25, {kCompletion}},
+                     {0.75, {anim("root", "girlOut"), kPopUpClose}},
+                     {2, {bath("gridCome"), kPopUpOpen}},
+                     {3, {bath("tool0Ani", kLoop), hint("ani3")}}}},
+        {.step = Step::Soap,
+         .take = Take::Rub,
+         .touch = "part2/tool0",
+         .onto = "faceRect",
+         .moves = 260,
+         .moments = {{0, soaped}, {0.5, {bath("tool1Ani", kLoop)}}}},
+        {.step = Step::Shampoo,
+         .take = Take::Tap,
+         .touch = "part2/tool1",
+         .moments = {{0, {kPopUpOpen}},
+                     {0.25, {bath("tool1W"), effect("sounds/scene7/shampoo drop.mp3", kLoop)}},
+                     {6.92, {kEffectsStop, bath("tool2Ani", kLoop)}}}},
+        {.step = Step::Shower,
+         .take = Take::Tap,
+         .touch = "part2/tool2",
+         .moments = {{0, {}},
+                     {0.25, {bath("tool2W"), effect("sounds/scene7/shower.mp3", kLoop)}},
+                     {6.92, {kEffectsStop, bath("tool3Ani", kLoop), hint("ani4")}}}},
+        {.step = Step::Towel,
+         .take = Take::Rub,
+         .touch = "part2/tool3",
+         .onto = "faceRect",
+         .moves = 250,
+         .moments = {{0, dried},
+                     {1, {anim("cottonW1", "ctmove", kLoop), anim("cottonW2", "ctMove2", kLoop)}},
+                     {1.25, {anim("part3", "girlCome"), kPopUpOpen}},
+                     {2.25, {hint("ani5")}}}},
+        {.step = Step::Girl,
+         .take = Take::Tap,
+         .touch = "girlRect",
+         .moments = {{0, {kPopUpOpen}},
+                     {0.25, {anim("part3", "girlMove")}},
+                     {0.92, {anim("girl4", "breathing", kLoop)}},
+                     {1.17, {hint("ani6")}}}},
+        {.step = Step::Bed,
+         .take = Take::Tap,
+         .touch = "bedRect",
+         .moments = {{0, {kPopUpOpen}},
+                     {0.25, {anim("girl4", "close", kLoop), effect("scene7/sleeping.mp3", kLoop)}},
+                     {4.25,
+                      {effect("when-finalized.mp3"), effect("congratulation2.mp3"), effect("completion.mp3"),
+                       popup(7, kGameEnd)}}}},
+    };
+    return rows;
+}
 
 class Bedtime : public GameHarness {
 protected:
@@ -42,45 +136,26 @@ protected:
         ASSERT_GE(entered_, 0);
     }
 
+    void take(const Row& row)
+    {
+        switch (row.take) {
+        case Row::Take::Drag:
+            drag(row.touch, row.onto);
+            break;
+        case Row::Take::Rub:
+            rub(row.touch, row.onto, row.moves);
+            break;
+        case Row::Take::Tap:
+            tap(row.touch);
+            break;
+        }
+    }
     // Plays one step as a child would, and waits until the next one is open.
     void play(Step step)
     {
-        switch (step) {
-        case Step::UpperClothes:
-            drag("tool0", "dessRect1");
-            wait(0.75 + kFrame);
-            break;
-        case Step::LowerClothes:
-            drag("tool1", "dessRect2");
-            wait(3 + kFrame);
-            break;
-        case Step::Soap:
-            rub("part2/tool0", "faceRect", 260);
-            wait(0.5 + kFrame);
-            break;
-        case Step::Shampoo:
-            tap("part2/tool1");
-            wait(6.92 + kFrame);
-            break;
-        case Step::Shower:
-            tap("part2/tool2");
-            wait(6.92 + kFrame);
-            break;
-        case Step::Towel:
-            rub("part2/tool3", "faceRect", 250);
-            wait(2.25 + kFrame);
-            break;
-        case Step::Girl:
-            tap("girlRect");
-            wait(1.17 + kFrame);
-            break;
-        case Step::Bed:
-            tap("bedRect");
-            wait(4.25 + kFrame);
-            break;
-        case Step::Count:
-            break;
-        }
+        const Row& row = chain()[static_cast<std::size_t>(step)];
+        take(row);
+        wait(row.moments.back().at + kFrame);
     }
     // From entry to the moment `step` is open (Count: the popup is up).
     void playUntil(Step step)
@@ -99,6 +174,42 @@ protected:
 
     double entered_ = 0;
 };
+
+// Each step on its own, reached by taking the ones before as soon as each opens: a wrong wait or
+// sound in one step fails that step's test alone.
+class BedtimeStep : public Bedtime, public ::testing::WithParamInterface<int> {
+protected:
+    void untilOpen(Step step)
+    {
+        for (double waited = 0; !screen()->stepFlags().isOpen(int(step)) && waited < 10; waited += kFrame)
+            wait(kFrame);
+        ASSERT_TRUE(screen()->stepFlags().isOpen(int(step))) << "step " << int(step) << " did not open";
+        wait(kFrame);
+    }
+};
+
+TEST_P(BedtimeStep, PlaysAsItsRowSays)
+{
+    const Row& row = chain()[static_cast<std::size_t>(GetParam())];
+    for (const Row& before : chain()) {
+        if (before.step == row.step)
+            break;
+        untilOpen(before.step);
+        take(before);
+    }
+    untilOpen(row.step);
+    const double t = now();
+    take(row);
+    EXPECT_EQ(screen()->stepFlags().openCount(), 0) << "nothing is open while the step plays";
+    wait(row.moments.back().at + 2 * kFrame);
+    expectMoments(t, row.moments);
+    if (row.step != Step::Bed) {
+        EXPECT_TRUE(screen()->stepFlags().isOpen(int(row.step) + 1)) << "the next step is offered";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, BedtimeStep, ::testing::Range(0, int(Step::Count)),
+                         [](const auto& p) { return "step" + std::to_string(p.param); });
 
 TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
 {
