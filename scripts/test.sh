@@ -52,7 +52,7 @@ build/tsan/tests/game/bridge/host_inbox_tests
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DDAYLOOP_FUZZ=ON -DDAYLOOP_WERROR=ON \
   -DDAYLOOP_JVM=OFF -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_BENCH=OFF
 cmake --build build/fuzz -j"$jobs" --target engine_tests host_message_fuzz node_file_fuzz \
-  particle_file_fuzz picture_fuzz settings_file_fuzz script_fuzz draw_fuzz
+  particle_file_fuzz picture_fuzz settings_file_fuzz script_fuzz draw_fuzz sound_length_fuzz
 build/fuzz/tests/engine_tests --gtest_brief=1
 ctest --test-dir build/fuzz -L '^fuzz$' --output-on-failure -j"$jobs"
 echo "all tests passed"
