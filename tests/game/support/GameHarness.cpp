@@ -2,9 +2,13 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/scene/Sprite.h"
+#include "hosts/headless/Play.h"
+#include "hosts/headless/Script.h"
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -74,6 +78,26 @@ void GameHarness::waitForEntered(const std::string& cls, double limit)
     for (int frames = 0; frames < limit / kFrame && timeOf("entered " + cls, start - 1e-9) < 0; ++frames)
         wait(kFrame);
     ASSERT_GE(timeOf("entered " + cls, start - 1e-9), 0) << cls << " never finished entering";
+}
+
+void GameHarness::playScript(const fs::path& file, const std::function<bool(const std::string& shot)>& atShot)
+{
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << file;
+    std::stringstream text;
+    text << in.rdbuf();
+    const headless::ParseResult script = headless::parseScript(text.str());
+    ASSERT_TRUE(script.ok()) << file << ": " << script.error;
+    bool stop = false;
+    for (const headless::Command& command : script.commands) {
+        const std::string error = headless::playCommand(command, [&](const std::string& name) {
+            stop = atShot && atShot(name);
+            return std::string();
+        });
+        ASSERT_EQ(error, "") << file << ", line " << command.line;
+        if (stop)
+            return;
+    }
 }
 
 engine::Node* GameHarness::node(const std::string& path)
@@ -175,8 +199,8 @@ void GameHarness::expectMoments(double touched, const std::vector<Moment>& momen
         if (!m.events.empty() && m.events.back().rfind("popup ", 0) == 0)
             if (auto popup = std::find(seen.begin(), seen.end(), m.events.back()); popup != seen.end())
                 seen.erase(popup + 1, seen.end());
-        const bool alike = seen.size() == m.events.size() &&
-                           std::equal(seen.begin(), seen.end(), m.events.begin(), matches);
+        const bool alike =
+            seen.size() == m.events.size() && std::equal(seen.begin(), seen.end(), m.events.begin(), matches);
         if (!alike) {
             EXPECT_EQ(seen, m.events) << m.at << " s after the touch at " << touched << " s";
         }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,10 @@ protected:
     }
     void key(dayloop::HostKey k) { headless::Driver::key(k); }
     void host(const std::string& json) { bridge::receiveFromHost(json); }
+    // Plays a runner script's commands as the runner does, handing each shot's name to `atShot`,
+    // and stops after a shot for which it returns true. A script error fails the test.
+    void playScript(const std::filesystem::path& file,
+                    const std::function<bool(const std::string& shot)>& atShot = nullptr);
 
     // Holding a touch: `n` moves to `p`, one event each.
     void moves(engine::Vec2 p, int n)

@@ -11,11 +11,6 @@
 #include "engine/scene/DrawList.h"
 #include "engine/support/EachRenderer.h"
 #include "hosts/headless/BusiestFrames.h"
-#include "hosts/headless/Play.h"
-#include "hosts/headless/Script.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -34,12 +29,6 @@ TEST_P(DrawCalls, TheActivitysBusiestFrameTakesAtMostFortyDrawCalls)
 {
     if (!engine::test::glesMissing().empty())
         GTEST_SKIP() << engine::test::glesMissing();
-    std::ifstream file(fs::path(SHOT_SCRIPT_DIR) / (std::string(GetParam().name) + ".script"));
-    std::stringstream text;
-    text << file.rdbuf();
-    const headless::ParseResult script = headless::parseScript(text.str());
-    ASSERT_TRUE(script.ok()) << script.error;
-
     std::unique_ptr<engine::Renderer> renderer =
         engine::offscreenRenderer(engine::RendererKind::Gles, 160, 240);
     ASSERT_TRUE(renderer);
@@ -55,9 +44,7 @@ TEST_P(DrawCalls, TheActivitysBusiestFrameTakesAtMostFortyDrawCalls)
         renderer->draw(frame);
         busiest.frame(now(), renderer->lastFrame());
     });
-    for (const headless::Command& command : script.commands)
-        ASSERT_EQ(headless::playCommand(command, [](const std::string&) { return std::string(); }), "")
-            << "line " << command.line;
+    playScript(fs::path(SHOT_SCRIPT_DIR) / (std::string(GetParam().name) + ".script"));
     headless::Driver::setFrameHook([this] { builtInHost().pump(); });
 
     const auto& screens = busiest.screens();

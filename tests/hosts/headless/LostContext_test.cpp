@@ -11,12 +11,8 @@
 #include "engine/render/egl/HeadlessGlContext.h"
 #include "engine/scene/DrawList.h"
 #include "engine/support/EachRenderer.h"
-#include "hosts/headless/Play.h"
-#include "hosts/headless/Script.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -27,22 +23,9 @@ protected:
     // Plays the bathroom's script up to its middle shot.
     void playToTheMiddleOfTheBathroom()
     {
-        std::ifstream file(fs::path(SHOT_SCRIPT_DIR) / "bathroom.script");
-        std::stringstream text;
-        text << file.rdbuf();
-        const headless::ParseResult script = headless::parseScript(text.str());
-        ASSERT_TRUE(script.ok()) << script.error;
         bool there = false;
-        for (const headless::Command& command : script.commands) {
-            ASSERT_EQ(headless::playCommand(command,
-                                            [&](const std::string& name) {
-                                                there = there || name == "bathroom-middle";
-                                                return std::string();
-                                            }),
-                      "");
-            if (there)
-                break;
-        }
+        playScript(fs::path(SHOT_SCRIPT_DIR) / "bathroom.script",
+                   [&](const std::string& name) { return there = name == "bathroom-middle"; });
         ASSERT_TRUE(there);
     }
 };

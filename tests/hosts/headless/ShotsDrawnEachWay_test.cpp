@@ -18,13 +18,9 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/DrawList.h"
 #include "engine/support/EachRenderer.h"
-#include "hosts/headless/Play.h"
-#include "hosts/headless/Script.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -88,23 +84,14 @@ class ShotScripts : public GameHarness, public ::testing::WithParamInterface<std
 protected:
     template <class AtShot> void play(AtShot atShot)
     {
-        std::ifstream file(fs::path(SHOT_SCRIPT_DIR) / (GetParam() + ".script"));
-        std::stringstream text;
-        text << file.rdbuf();
-        const headless::ParseResult script = headless::parseScript(text.str());
-        ASSERT_TRUE(script.ok()) << script.error;
         engine::DrawList frame;
         int shots = 0;
-        for (const headless::Command& command : script.commands) {
-            const std::string error =
-                headless::playCommand(command, [&](const std::string& name) -> std::string {
-                    ++shots;
-                    engine::buildSceneFrame(engine::Director::instance(), frame);
-                    atShot(name, frame);
-                    return "";
-                });
-            ASSERT_EQ(error, "") << "line " << command.line;
-        }
+        playScript(fs::path(SHOT_SCRIPT_DIR) / (GetParam() + ".script"), [&](const std::string& name) {
+            ++shots;
+            engine::buildSceneFrame(engine::Director::instance(), frame);
+            atShot(name, frame);
+            return false;
+        });
         EXPECT_GT(shots, 0);
     }
 
