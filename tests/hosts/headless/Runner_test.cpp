@@ -1,6 +1,8 @@
 // The runner's command line from outside, as other tools use it: exit statuses, messages and the
 // trace.
 
+#include "support/ShotScripts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,7 +105,8 @@ TEST_F(Runner, TheSeedDecidesTheRandomPartsOfARun)
                    " --frame-digests '" + (shots / "frames.txt").string() + "'" +
                    (RUNNER_SHOTS ? " --shots '" + shots.string() + "'" : std::string()));
         EXPECT_EQ(result.status, 0) << result.output;
-        return Seen{result.output, readFile(shots / "frames.txt"), RUNNER_SHOTS ? readFile(shots / "burst.png") : "-"};
+        return Seen{result.output, readFile(shots / "frames.txt"),
+                    RUNNER_SHOTS ? readFile(shots / "burst.png") : "-"};
     };
     const Seen first = run(7, "first"), again = run(7, "again"), other = run(8, "other");
     ASSERT_FALSE(first.frames.empty());
@@ -132,7 +135,8 @@ TEST_F(Runner, ErrorLinesEscapeTheScriptsControlBytes)
     const std::string bad(kBad, sizeof kBad - 1); // the NUL inside is part of the line
     const RunResult run = runner(assets() + " " + script(bad));
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.output.find(R"(line 2: unknown command "\x1b[2Jjump\x00x")"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(R"(line 2: unknown command "\x1b[2Jjump\x00x")"), std::string::npos)
+        << run.output;
     EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find('\0'), std::string::npos) << run.output;
 
@@ -146,7 +150,8 @@ TEST_F(Runner, ErrorLinesEscapeTheScriptsControlBytes)
 TEST_F(Runner, ANodeWithANumberForItsNameIsAddressedWithASlash)
 {
     const std::string toTheBag = "wait 4.5\ntap play\nwait 2.6\ntap home1\nwait 1.5\n";
-    const RunResult slash = runner(assets() + " --strict-assets " + script(toTheBag + "tap /3\ndrag /0 /5\n"));
+    const RunResult slash =
+        runner(assets() + " --strict-assets " + script(toTheBag + "tap /3\ndrag /0 /5\n"));
     EXPECT_EQ(slash.status, 0) << slash.output;
     const RunResult bare = runner(assets() + " " + script(toTheBag + "tap 3\n"));
     EXPECT_EQ(bare.status, 2) << bare.output;
@@ -227,12 +232,15 @@ TEST_F(Runner, AShotWithoutAShotsFolderWritesNothing)
 {
     const fs::path cwd = dir / "here";
     fs::create_directories(cwd);
-    const RunResult run = runner(assets() + " --strict-assets " + script("wait 1\nshot policy\nwait 4\nshot menu\n"), cwd);
+    const RunResult run =
+        runner(assets() + " --strict-assets " + script("wait 1\nshot policy\nwait 4\nshot menu\n"), cwd);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::is_empty(cwd)) << fs::directory_iterator(cwd)->path();
 
     // With a folder: the picture where the runner can draw, else one clear line and status 2.
-    const RunResult shot = runner(assets() + " " + script("wait 1\nshot policy\n") + " --shots '" + (dir / "shots").string() + "'", cwd);
+    const RunResult shot = runner(assets() + " " + script("wait 1\nshot policy\n") + " --shots '" +
+                                      (dir / "shots").string() + "'",
+                                  cwd);
     if (RUNNER_SHOTS) {
         EXPECT_EQ(shot.status, 0) << shot.output;
         EXPECT_TRUE(fs::is_regular_file(dir / "shots" / "policy.png"));
@@ -248,7 +256,8 @@ TEST_F(Runner, FrameDigestsGiveOneLineAFrameTheSameForTheSameSeed)
 {
     auto digests = [&](const std::string& name) {
         const fs::path file = dir / name;
-        const RunResult run = runner(assets() + " --seed 7 --seconds 4 --frame-digests '" + file.string() + "'");
+        const RunResult run =
+            runner(assets() + " --seed 7 --seconds 4 --frame-digests '" + file.string() + "'");
         EXPECT_EQ(run.status, 0) << run.output;
         std::ifstream in(file);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -257,11 +266,14 @@ TEST_F(Runner, FrameDigestsGiveOneLineAFrameTheSameForTheSameSeed)
     EXPECT_EQ(first, digests("second.txt"));
     // Four seconds at the game's 30 frames a second; the last frame's line carries its time.
     EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 120) << first.substr(0, 200);
-    EXPECT_NE(first.find("\n4.000 "), std::string::npos) << first.substr(first.size() > 200 ? first.size() - 200 : 0);
+    EXPECT_NE(first.find("\n4.000 "), std::string::npos)
+        << first.substr(first.size() > 200 ? first.size() - 200 : 0);
 
-    const RunResult unwritable = runner(assets() + " --seconds 1 --frame-digests '" + (dir / "none" / "x.txt").string() + "'");
+    const RunResult unwritable =
+        runner(assets() + " --seconds 1 --frame-digests '" + (dir / "none" / "x.txt").string() + "'");
     EXPECT_EQ(unwritable.status, 2) << unwritable.output;
-    EXPECT_NE(unwritable.output.find("cannot write the frame digests"), std::string::npos) << unwritable.output;
+    EXPECT_NE(unwritable.output.find("cannot write the frame digests"), std::string::npos)
+        << unwritable.output;
 }
 
 // Shots at twice the size show the pictures at their full resolution; other scales are refused.
@@ -330,8 +342,8 @@ TEST_F(Runner, KilledAtRandomMomentsOfAPlayItsSettingsAlwaysLoad)
             const std::string dataArg = data.string();
             // RUNNER_EXEC: the emulator's words first in a cross build, then the runner.
             std::vector<const char*> argv{RUNNER_EXEC};
-            for (const char* arg : {"--assets", ASSET_DIR, "--data", dataArg.c_str(), "--monkey", seed.c_str(),
-                                    "--events", "100000000"})
+            for (const char* arg : {"--assets", ASSET_DIR, "--data", dataArg.c_str(), "--monkey",
+                                    seed.c_str(), "--events", "100000000"})
                 argv.push_back(arg);
             argv.push_back(nullptr);
             if (std::freopen("/dev/null", "w", stdout) && std::freopen("/dev/null", "w", stderr))
@@ -347,10 +359,11 @@ TEST_F(Runner, KilledAtRandomMomentsOfAPlayItsSettingsAlwaysLoad)
         fs::remove(fs::temp_directory_path() /
                    ("dayloop-monkey-" + std::to_string(kill + 1) + "-" + std::to_string(child) + ".script"));
 
-        const RunResult next = runner("--assets '" + std::string(ASSET_DIR) + "' --data '" + data.string() +
-                                      "' --seconds 0.1");
+        const RunResult next =
+            runner("--assets '" + std::string(ASSET_DIR) + "' --data '" + data.string() + "' --seconds 0.1");
         EXPECT_EQ(next.status, 0) << next.output;
-        EXPECT_EQ(next.output.find("settings:"), std::string::npos) << "after kill " << kill << ": " << next.output;
+        EXPECT_EQ(next.output.find("settings:"), std::string::npos)
+            << "after kill " << kill << ": " << next.output;
         EXPECT_FALSE(fs::exists(data / "settings.json.damaged")) << "after kill " << kill;
     }
     EXPECT_TRUE(fs::exists(data / "settings.json")) << "the plays wrote their settings";
@@ -372,7 +385,8 @@ TEST_P(Playthroughs, ReachThePopupFromLaunch)
     const std::string script = std::string(SCRIPT_DIR) + "/" + GetParam().script;
     // With the shots too where the runner can draw them: a script's `shot` must not fail it.
     const std::string shots = RUNNER_SHOTS ? " --shots '" + dir.string() + "'" : "";
-    const RunResult run = runner(assets() + " --strict-assets --seed 1 --trace - --script '" + script + "'" + shots);
+    const RunResult run =
+        runner(assets() + " --strict-assets --seed 1 --trace - --script '" + script + "'" + shots);
     EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
     const std::string popup = std::string(" ") + GetParam().popup + "\n";
     const auto first = run.output.find(popup);
@@ -389,24 +403,6 @@ INSTANTIATE_TEST_SUITE_P(Activities, Playthroughs,
                                            Playthrough{"lunch.script", "popup 6 level"},
                                            Playthrough{"bedtime.script", "popup 7 game"}),
                          [](const auto& p) { return std::string(p.param.popup).substr(6, 1); });
-
-// The screenshot scripts by name (no folder, no extension), and a test name for one.
-std::vector<std::string> shotScripts()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(SCRIPT_DIR))
-        if (entry.path().extension() == ".script")
-            names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string scriptName(const ::testing::TestParamInfo<std::string>& script)
-{
-    std::string name = script.param;
-    std::erase(name, '-');
-    return name;
-}
 
 // What the screenshot scripts show, frame by frame, at each of their shots: the frame digests
 // there must be those of the reference files beside this test (a fault that changes only how a
@@ -453,15 +449,17 @@ TEST_P(FrameReferences, EveryShotShowsItsReferenceFrame)
     }
     ASSERT_FALSE(seen.empty()) << "the script takes no shot";
     const fs::path reference = fs::path(FRAME_REFERENCE_DIR) / (GetParam() + ".txt");
-    if (const char* write = std::getenv("DAYLOOP_WRITE_FRAME_REFERENCES"); write && std::string(write) == "1") {
+    if (const char* write = std::getenv("DAYLOOP_WRITE_FRAME_REFERENCES");
+        write && std::string(write) == "1") {
         std::ofstream(reference) << seen;
         GTEST_SKIP() << "wrote " << reference;
     }
-    EXPECT_EQ(seen, readFile(reference)) << "the frames at the shots of " << script.filename()
-                                         << " differ from " << reference;
+    EXPECT_EQ(seen, readFile(reference))
+        << "the frames at the shots of " << script.filename() << " differ from " << reference;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShotsScripts, FrameReferences, ::testing::ValuesIn(shotScripts()), scriptName);
+INSTANTIATE_TEST_SUITE_P(ShotsScripts, FrameReferences, ::testing::ValuesIn(test::shotScripts(SCRIPT_DIR)),
+                         test::shotScriptTestName);
 
 // Either picture set plays the same game and shows it the same, frame by frame: --shot-scale
 // picks the set (design size at 1, double at 2) even where no shot is taken, and the traces and
@@ -476,8 +474,8 @@ TEST_P(PictureSets, ShowAndPlayTheSameFrameByFrame)
         const fs::path trace = dir / ("trace" + std::to_string(scale));
         const fs::path digests = dir / ("frames" + std::to_string(scale));
         const RunResult run = runner(assets() + " --strict-assets --seed 1 --script '" + script.string() +
-                                     "' --shot-scale " + std::to_string(scale) + " --trace '" + trace.string() +
-                                     "' --frame-digests '" + digests.string() + "'");
+                                     "' --shot-scale " + std::to_string(scale) + " --trace '" +
+                                     trace.string() + "' --frame-digests '" + digests.string() + "'");
         ASSERT_EQ(run.status, 0) << "at scale " << scale << ": " << run.output;
         traces[scale - 1] = readFile(trace);
         frames[scale - 1] = readFile(digests);
@@ -487,7 +485,8 @@ TEST_P(PictureSets, ShowAndPlayTheSameFrameByFrame)
     EXPECT_TRUE(frames[0] == frames[1]) << "the frames differ between the picture sets";
 }
 
-INSTANTIATE_TEST_SUITE_P(ShotsScripts, PictureSets, ::testing::ValuesIn(shotScripts()), scriptName);
+INSTANTIATE_TEST_SUITE_P(ShotsScripts, PictureSets, ::testing::ValuesIn(test::shotScripts(SCRIPT_DIR)),
+                         test::shotScriptTestName);
 
 // The README's gate script passes the parent gate by the names of its keys, with a known seed:
 // first to the parents' panel and its store link, then from the notice to the privacy page. The
@@ -496,7 +495,8 @@ TEST_F(Runner, TheGateScriptPassesTheParentGateToBothLinks)
 {
     const std::string script = std::string(SCRIPT_DIR) + "/gate.script";
     const std::string shots = RUNNER_SHOTS ? " --shots '" + dir.string() + "'" : "";
-    const RunResult run = runner(assets() + " --strict-assets --seed 1 --trace - --script '" + script + "'" + shots);
+    const RunResult run =
+        runner(assets() + " --strict-assets --seed 1 --trace - --script '" + script + "'" + shots);
     EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
     std::vector<std::string> gateAndLinks;
     std::istringstream lines(run.output);
@@ -506,13 +506,11 @@ TEST_F(Runner, TheGateScriptPassesTheParentGateToBothLinks)
             if (event.starts_with(kind))
                 gateAndLinks.push_back(event);
     }
-    EXPECT_EQ(gateAndLinks, (std::vector<std::string>{"gate ask three times fifty", "gate answer 150 right",
-                                                      "parents open",
-                                                      "store-link market://search?q=pub%3APomo%20Varn",
-                                                      "opened address market://search?q=pub%3APomo%20Varn",
-                                                      "parents closed done", "gate ask eight times twenty",
-                                                      "gate answer 160 right", "parents open",
-                                                      "privacy-link privacy/policy.html",
-                                                      "opened page privacy/policy.html"}))
+    EXPECT_EQ(gateAndLinks, (std::vector<std::string>{
+                                "gate ask three times fifty", "gate answer 150 right", "parents open",
+                                "store-link market://search?q=pub%3APomo%20Varn",
+                                "opened address market://search?q=pub%3APomo%20Varn", "parents closed done",
+                                "gate ask eight times twenty", "gate answer 160 right", "parents open",
+                                "privacy-link privacy/policy.html", "opened page privacy/policy.html"}))
         << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
 }

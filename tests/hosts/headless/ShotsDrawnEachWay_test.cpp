@@ -10,6 +10,7 @@
 
 #include "game/support/GameHarness.h"
 #include "support/FrameCompare.h"
+#include "support/ShotScripts.h"
 
 #include "engine/director/Director.h"
 #include "engine/director/ShownFrame.h"
@@ -67,16 +68,6 @@ engine::DrawList inPieces(const engine::DrawList& whole)
             }
     }
     return pieces;
-}
-
-std::vector<std::string> shotScripts()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(SHOT_SCRIPT_DIR))
-        if (entry.path().extension() == ".script")
-            names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Plays a shots script, calling `atShot(name, frame)` with each shot's frame.
@@ -159,11 +150,7 @@ TEST_P(ShotScripts, EachShotDrawnByOpenGlEsMatchesSdl)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ShotScripts, ::testing::ValuesIn(shotScripts()),
-                         [](const ::testing::TestParamInfo<std::string>& tested) {
-                             std::string name = tested.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scripts, ShotScripts, ::testing::ValuesIn(test::shotScripts(SHOT_SCRIPT_DIR)),
+                         test::shotScriptTestName);
 
 } // namespace
