@@ -7,6 +7,13 @@
 namespace headless {
 namespace {
 
+// The node a target's path names; the error text when none does.
+std::string nodeOf(const Target& target, engine::Node*& out)
+{
+    out = Driver::find(target.path);
+    return out ? std::string() : "no node matches \"" + target.path + "\"";
+}
+
 // The design point a target names: its node's centre, or the point it gives.
 std::string pointOf(const Target& target, engine::Vec2& out)
 {
@@ -14,10 +21,24 @@ std::string pointOf(const Target& target, engine::Vec2& out)
         out = {target.x, target.y};
         return {};
     }
-    engine::Node* node = Driver::find(target.path);
-    if (!node)
-        return "no node matches \"" + target.path + "\"";
+    engine::Node* node = nullptr;
+    if (std::string error = nodeOf(target, node); !error.empty())
+        return error;
     out = Driver::centreOf(node);
+    return {};
+}
+
+// The design box a rub goes over: its node's box on the screen, or 40 points around the point.
+std::string boxOf(const Target& target, engine::Rect& out)
+{
+    if (target.path.empty()) {
+        out = {target.x - 20, target.y - 20, 40, 40};
+        return {};
+    }
+    engine::Node* node = nullptr;
+    if (std::string error = nodeOf(target, node); !error.empty())
+        return error;
+    out = Driver::worldBox(node);
     return {};
 }
 
@@ -55,16 +76,9 @@ std::string playCommand(const Command& c, const ShotTaker& shot)
             Driver::drag(a, b, c.count);
         break;
     case Command::Verb::Rub: {
-        if (!(error = pointOf(c.first, a)).empty())
-            break;
-        engine::Rect box{c.second.x - 20, c.second.y - 20, 40, 40};
-        if (!c.second.path.empty()) {
-            engine::Node* node = Driver::find(c.second.path);
-            if (!node)
-                return "no node matches \"" + c.second.path + "\"";
-            box = Driver::worldBox(node);
-        }
-        Driver::rub(a, box, c.count);
+        engine::Rect box;
+        if ((error = pointOf(c.first, a)).empty() && (error = boxOf(c.second, box)).empty())
+            Driver::rub(a, box, c.count);
         break;
     }
     case Command::Verb::Key:
