@@ -11,6 +11,19 @@
 
 namespace engine {
 
+#if DAYLOOP_RENDER_GLES
+namespace {
+// A GLES renderer drawing into a headless context of its own; nullptr (reported) when there is none.
+std::unique_ptr<Renderer> headlessGlesRenderer(int width, int height)
+{
+    std::unique_ptr<HeadlessGlContext> context = HeadlessGlContext::create(width, height);
+    if (!context)
+        return nullptr; // reported
+    return GlesRenderer::create({float(width), float(height)}, std::move(context));
+}
+} // namespace
+#endif
+
 std::unique_ptr<Renderer> offscreenRenderer(RendererKind kind, int width, int height)
 {
     switch (kind) {

@@ -5,7 +5,7 @@ namespace {
 using engine::SoundRole;
 
 struct SpokenSound {
-    std::string_view name; // under sounds/; one ending in '/' names a whole folder
+    std::string_view name; // under sounds/; one ending in '/' or '*' names every sound it starts
     SoundRole role;
 };
 
@@ -17,7 +17,12 @@ constexpr SpokenSound kSpoken[] = {
     {"welcome .wav", SoundRole::Voice},
     {"letsPlay.mp3", SoundRole::Voice},
     {"congratulation2.mp3", SoundRole::Voice},
-    {"gate/", SoundRole::Voice}, // the parent gate's question and what to do
+    // the parent gate: its question takes over from whatever speaks; the question's second part
+    // and what to do then follow the part before whole (asked on fixed slots, each part's file
+    // runs a little past its slot), never fading it out
+    {"gate/whatIs*", SoundRole::Voice},
+    {"gate/tens*", SoundRole::WaitingVoice},
+    {"gate/typeTheAnswer.mp3", SoundRole::WaitingVoice},
     // the girl
     {"scene1/mood on_Bath_Touch.mp3", SoundRole::Voice},
     {"scene1/mood on smell.mp3", SoundRole::Voice},
@@ -40,7 +45,11 @@ SoundRole soundRole(std::string_view path)
     if (path.starts_with(folder))
         path.remove_prefix(folder.size());
     for (const SpokenSound& spoken : kSpoken) {
-        const bool matches = spoken.name.ends_with('/') ? path.starts_with(spoken.name) : path == spoken.name;
+        std::string_view name = spoken.name;
+        const bool many = name.ends_with('/') || name.ends_with('*');
+        if (name.ends_with('*'))
+            name.remove_suffix(1);
+        const bool matches = many ? path.starts_with(name) : path == name;
         if (matches)
             return spoken.role;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Which of the game's sounds are spoken lines, for the mixer's voice rule (engine/audio/VoiceRule.h):
-// a line makes the one speaking give way and ducks the effects; the laundry's instructions wait
-// for the line speaking instead. Everything not named here is an effect.
+// a line makes the one speaking give way and ducks the effects; the laundry's instructions and the
+// parent gate's later parts wait for the line speaking instead. Everything not named here is an
+// effect.
 
 #include "engine/audio/VoiceRule.h"
 

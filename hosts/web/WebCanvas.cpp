@@ -41,15 +41,23 @@ bool WebCanvas::open(const char* selector, int width, int height)
         return false; // reported
     renderer_->setDesignSize(engine::Director::instance().getVisibleSize());
     emscripten_set_webglcontextlost_callback(selector, this, false, &WebCanvas::onLost);
+    emscripten_set_webglcontextrestored_callback(selector, this, false, &WebCanvas::onRestored);
     return true;
 }
 
 EM_BOOL WebCanvas::onLost(int, const void*, void* self)
 {
     auto* canvas = static_cast<WebCanvas*>(self);
+    canvas->lost_ = true;
     if (canvas->renderer_)
         canvas->renderer_->contextLost();
     return EM_TRUE; // the page asks for it back (preventDefault)
+}
+
+EM_BOOL WebCanvas::onRestored(int, const void*, void* self)
+{
+    static_cast<WebCanvas*>(self)->lost_ = false;
+    return EM_TRUE;
 }
 
 void WebCanvas::resize(int width, int height)
@@ -60,7 +68,7 @@ void WebCanvas::resize(int width, int height)
 
 void WebCanvas::draw(bool letGo)
 {
-    if (!renderer_)
+    if (!renderer_ || lost_) // nothing can be made in a lost context
         return;
     engine::buildSceneFrame(engine::Director::instance(), scratch_);
     if (letGo)

@@ -2,7 +2,8 @@
 // The page's canvas as a WebGL 1 context, drawn on by the OpenGL ES 2.0 renderer
 // (engine/render/gles/GlesRenderer.h): WebGL 1 is OpenGL ES 2.0. Its size is the canvas's in
 // device pixels. A lost context (the browser may take it back, a tab long in the background) is
-// forgotten, and the next frame makes what it needs again.
+// forgotten; nothing is drawn until the browser gives it back, and the next frame then makes what
+// it needs again.
 
 #include "engine/render/PngFile.h"
 #include "engine/scene/DrawList.h"
@@ -40,8 +41,10 @@ public:
 
 private:
     static EM_BOOL onLost(int, const void*, void* self);
+    static EM_BOOL onRestored(int, const void*, void* self);
 
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+    bool lost_ = false;
     std::unique_ptr<engine::GlesRenderer> renderer_;
     engine::DrawList scratch_;
 };

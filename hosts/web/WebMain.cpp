@@ -263,7 +263,14 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* dayloop_shot()
     game->shot = game->canvas.readFrame();
     return game->shot.pixels.data();
 }
-EMSCRIPTEN_KEEPALIVE int dayloop_shot_width() { return game->shot.width; }
+EMSCRIPTEN_KEEPALIVE int dayloop_shot_width()
+{
+    return game->shot.width;
+}
+EMSCRIPTEN_KEEPALIVE int dayloop_shot_height()
+{
+    return game->shot.height;
+}
 
 // For the page's speed figures: `frames` frames of the game stepped and drawn one after another,
 // as fast as they go; milliseconds a frame.
@@ -277,7 +284,6 @@ EMSCRIPTEN_KEEPALIVE double dayloop_time_frames(int frames)
     game->canvas.finish();
     return (emscripten_get_now() - began) / std::max(frames, 1);
 }
-EMSCRIPTEN_KEEPALIVE int dayloop_shot_height() { return game->shot.height; }
 
 // The page's answers about the sounds it was asked to play.
 EMSCRIPTEN_KEEPALIVE void dayloop_sound_ready(int id, double length, double now)

@@ -138,12 +138,4 @@ bool HeadlessGlContext::makeCurrent() const
     return e->MakeCurrent(e->display, surface_, surface_, context_) == EGL_TRUE;
 }
 
-std::unique_ptr<GlesRenderer> headlessGlesRenderer(int width, int height)
-{
-    std::unique_ptr<HeadlessGlContext> context = HeadlessGlContext::create(width, height);
-    if (!context)
-        return nullptr; // reported
-    return GlesRenderer::create({float(width), float(height)}, std::move(context));
-}
-
 } // namespace engine

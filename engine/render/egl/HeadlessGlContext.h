@@ -1,9 +1,10 @@
 #pragma once
 // An OpenGL ES 2.0 context of its own with an offscreen surface, on Mesa's surfaceless EGL
 // platform (no display, no window system: llvmpipe draws it on the processor), current on the
-// thread that made it. For the runner's and the tests' drawing; a phone's view and a browser's
-// canvas bring their own context. EGL is loaded the first time one is made, so that a program
-// that never draws with GL does not load it.
+// thread that made it. For the runner's and the tests' drawing, and the desktop JVM driver's
+// stand-in for a phone's view; a phone's view and a browser's canvas bring their own context.
+// EGL is loaded the first time one is made, so that a program that never draws with GL does not
+// load it.
 
 #include "engine/render/gles/GlesRenderer.h"
 
@@ -27,9 +28,5 @@ private:
     void* surface_;
     void* context_;
 };
-
-// A GLES renderer drawing into a headless context of its own of `width` by `height` pixels.
-// nullptr (reported) when there is none to be had.
-std::unique_ptr<GlesRenderer> headlessGlesRenderer(int width, int height);
 
 } // namespace engine

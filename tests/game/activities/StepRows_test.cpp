@@ -32,8 +32,7 @@ protected:
     {
         GameHarness::SetUp();
         show(activityScene(GetParam()));
-        frame = dynamic_cast<ActivityFrame*>(
-            engine::Director::instance().getRunningScene()->getChildren().front().get());
+        frame = runningScreen<ActivityFrame>();
         ASSERT_NE(frame, nullptr);
     }
 

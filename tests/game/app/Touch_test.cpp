@@ -23,8 +23,7 @@ protected:
     }
     const StepChain<Step>& steps()
     {
-        auto* screen = dynamic_cast<DressingActivity*>(
-            engine::Director::instance().getRunningScene()->getChildren().front().get());
+        auto* screen = runningScreen<DressingActivity>();
         return screen->steps();
     }
     engine::Node* dress = nullptr;

@@ -17,12 +17,6 @@ const std::string kBannerRequest =
     R"(host-out {"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})";
 const std::string kHideAd = R"(host-out {"calling_method_name":"hideAd"})";
 
-engine::Node* runningLayer()
-{
-    engine::Scene* scene = engine::Director::instance().getRunningScene();
-    return scene && !scene->getChildren().empty() ? scene->getChildren().front().get() : nullptr;
-}
-
 int bannerRecords()
 {
     int n = 0;

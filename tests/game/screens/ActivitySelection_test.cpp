@@ -120,7 +120,7 @@ TEST_F(Selection, HideAdGoesOutTwicePerVisitAtCreationAndAtTheFirstTickThenNever
 TEST_F(Selection, TheBannerCheckStretchesTheScreenBack)
 {
     show<ActivitySelection>();
-    engine::Node* layer = engine::Director::instance().getRunningScene()->getChildren().front().get();
+    engine::Node* layer = runningLayer();
     layer->setScaleY(0.8f); // as if something had squeezed it after creation
     wait(0.3);
     EXPECT_FLOAT_EQ(layer->getScaleY(), 1.0f);

@@ -32,8 +32,7 @@ protected:
     CompletionPopup* handOver(int level)
     {
         show(activityScene(level));
-        auto* frame = dynamic_cast<ActivityFrame*>(
-            engine::Director::instance().getRunningScene()->getChildren().front().get());
+        auto* frame = runningScreen<ActivityFrame>();
         EXPECT_NE(frame, nullptr);
         if (!frame)
             return nullptr;
@@ -156,8 +155,7 @@ TEST_F(PopupOver, ATouchOutsideBothButtonsOnlyPlaysTheSelectionSound)
 TEST_F(PopupOver, TheActivityBelowSeesTheSameTouchAndRestartsItsClickParticle)
 {
     ASSERT_NE(handOver(6), nullptr);
-    auto* frame = dynamic_cast<ActivityFrame*>(
-        engine::Director::instance().getRunningScene()->getChildren().front().get());
+    auto* frame = runningScreen<ActivityFrame>();
     ASSERT_NE(frame, nullptr);
     wait(1);
     headless::Driver::down({320, 620});

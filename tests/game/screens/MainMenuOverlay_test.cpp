@@ -40,13 +40,6 @@ protected:
     void back() { key(dayloop::HostKey::Back); }
     bool touchOpen() const { return settings().getBool("touchState", false); }
     bool noticeShowing() const { return settings().getBool("isAdShowing", false); }
-    int countSince(double time, const std::string& event) const
-    {
-        int n = 0;
-        for (const auto& e : eventsSince(time))
-            n += e == event;
-        return n;
-    }
     engine::Rect box(const std::string& path) { return headless::Driver::worldBox(node(path)); }
     bool onScreen(const std::string& path) { return box(path).intersectsRect(kScreen); }
     void openNotice()

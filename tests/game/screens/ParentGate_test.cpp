@@ -8,10 +8,13 @@
 #include "game/support/GameHarness.h"
 #include "game/support/GateAnswer.h"
 
+#include "engine/audio/SoundLength.h"
+#include "engine/audio/VoiceRule.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Url.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/common/Voices.h"
 #include "game/screens/GateQuestion.h"
 #include "game/screens/ParentGate.h"
 
@@ -618,6 +621,56 @@ TEST_F(Gate, EachOpeningAsksANewQuestionInWordsWithAThreeDigitAnswerAndSpeaksIt)
     for (std::size_t i = 1; i < questions.size(); ++i)
         EXPECT_NE(questions[i], questions[i - 1]) << "opening " << i;
     EXPECT_GE(std::set<std::string>(questions.begin(), questions.end()).size(), 8u) << "drawn, not cycled";
+}
+
+// What is heard of the spoken question is the mixer's voice rule over what the game asks: each part
+// comes after the one before has ended and is heard whole, at full gain from its first sample to its
+// last, though each is asked on a fixed slot that its file outlasts a little.
+TEST_F(Gate, ItsSpokenPartsAreHeardWholeOneAfterTheOther)
+{
+    for (int opening = 0; opening < 3; ++opening) {
+        const double start = now();
+        tap("more");
+        ASSERT_TRUE(gateUp());
+        wait(3.2);
+        struct Heard {
+            std::string path;
+            engine::VoiceRule::Id id;
+            double length;
+        };
+        // The backends' rule, but holding the effects down for long enough that it forgets no
+        // line while the test looks (the hold changes only the effects' gains).
+        engine::VoiceRule::Tuning tuning;
+        tuning.duckHold = 1e3;
+        engine::VoiceRule rule(tuning);
+        std::vector<Heard> parts;
+        for (const auto& line : lines()) {
+            const std::string prefix = "effect sounds/gate/";
+            if (line.time < start - 1e-9 || !line.event.starts_with(prefix))
+                continue;
+            const std::string path = line.event.substr(7, line.event.rfind(" loop=") - 7);
+            const auto length = engine::soundFileSeconds(std::filesystem::path(ASSET_DIR) / path);
+            ASSERT_TRUE(length) << path;
+            parts.push_back({path, rule.add(soundRole(path), line.time, *length), *length});
+        }
+        ASSERT_EQ(parts.size(), 3u) << "the question's two parts and what to do";
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            const Heard& part = parts[k];
+            const double from = rule.startOf(part.id);
+            ASSERT_NE(from, engine::VoiceRule::kForever) << part.path << " is never heard";
+            const engine::VoiceRule::Piece heard = rule.gain(part.id, from);
+            EXPECT_EQ(heard.gain, 1.0f) << part.path;
+            EXPECT_EQ(heard.perSecond, 0.0f) << part.path;
+            EXPECT_GE(heard.until, from + part.length - 1e-9) << part.path << " fades out before its end";
+            if (k > 0) {
+                const Heard& before = parts[k - 1];
+                EXPECT_GE(from, rule.startOf(before.id) + before.length - 1e-9)
+                    << part.path << " starts before " << before.path << " has ended";
+            }
+        }
+        tap("gateClose");
+        wait(0.5);
+    }
 }
 
 TEST_F(Gate, ShowsWhatIsTypedInTheAnswersPlaces)

@@ -22,8 +22,7 @@ protected:
     void finish(int number)
     {
         show(activityScene(number));
-        auto* frame = dynamic_cast<ActivityFrame*>(
-            engine::Director::instance().getRunningScene()->getChildren().front().get());
+        auto* frame = runningScreen<ActivityFrame>();
         ASSERT_NE(frame, nullptr);
         frame->handOverToPopup();
         wait(kPopupButtonsActive);
@@ -79,8 +78,7 @@ TEST_F(Stars, EachActivityFinishedInThisRunWearsOne)
 TEST_F(Stars, PopInOnTheFirstVisitAfterAndStandOnTheNext)
 {
     show(activityScene(1));
-    auto* frame = dynamic_cast<ActivityFrame*>(
-        engine::Director::instance().getRunningScene()->getChildren().front().get());
+    auto* frame = runningScreen<ActivityFrame>();
     ASSERT_NE(frame, nullptr);
     frame->handOverToPopup();
     wait(kPopupButtonsActive);

@@ -1,6 +1,7 @@
 #include "game/support/GameHarness.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <atomic>
@@ -86,6 +87,18 @@ engine::Node* GameHarness::node(const std::string& path)
     return found;
 }
 
+std::string GameHarness::picture(const std::string& path)
+{
+    auto* sprite = dynamic_cast<engine::Sprite*>(node(path));
+    return sprite ? sprite->picture() : "";
+}
+
+engine::Node* GameHarness::runningLayer() const
+{
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    return scene && !scene->getChildren().empty() ? scene->getChildren().front().get() : nullptr;
+}
+
 std::string GameHarness::runningClass() const
 {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
@@ -162,6 +175,10 @@ void GameHarness::expectMoments(double touched, const std::vector<Moment>& momen
         if (!m.events.empty() && m.events.back().rfind("popup ", 0) == 0)
             if (auto popup = std::find(seen.begin(), seen.end(), m.events.back()); popup != seen.end())
                 seen.erase(popup + 1, seen.end());
-        EXPECT_EQ(seen, m.events) << m.at << " s after the touch at " << touched << " s";
+        const bool alike = seen.size() == m.events.size() &&
+                           std::equal(seen.begin(), seen.end(), m.events.begin(), matches);
+        if (!alike) {
+            EXPECT_EQ(seen, m.events) << m.at << " s after the touch at " << touched << " s";
+        }
     }
 }

@@ -21,11 +21,19 @@
 #include <string>
 #include <vector>
 
-// One moment of a step: what is seen and heard `at` seconds after the touch, in trace order.
+// One moment of a step: what is seen and heard `at` seconds after the touch, in trace order (an
+// event ending in '*' stands for any that starts so: a praise word drawn at random).
 struct Moment {
     double at;
     std::vector<std::string> events;
 };
+
+// Positions alike to a hundredth of a point.
+inline void expectNear(engine::Vec2 a, engine::Vec2 b)
+{
+    EXPECT_NEAR(a.x, b.x, 0.01);
+    EXPECT_NEAR(a.y, b.y, 0.01);
+}
 
 class GameHarness : public ::testing::Test {
 protected:
@@ -57,11 +65,25 @@ protected:
     void key(dayloop::HostKey k) { headless::Driver::key(k); }
     void host(const std::string& json) { bridge::receiveFromHost(json); }
 
+    // Holding a touch: `n` moves to `p`, one event each.
+    void moves(engine::Vec2 p, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            headless::Driver::move(p);
+    }
+
     // The node at a runner path; fails the test when there is none.
     engine::Node* node(const std::string& path);
     engine::Vec2 centre(const std::string& path) { return headless::Driver::centreOf(node(path)); }
+    bool shown(const std::string& path) { return node(path)->isVisible(); }
+    int opacity(const std::string& path) { return node(path)->getOpacity(); }
+    // The picture of the sprite at `path`; "" for a node that is not a sprite.
+    std::string picture(const std::string& path);
     double now() const { return headless::Driver::now(); }
     std::string runningClass() const;
+    // The running scene's screen layer (its first child), or null; the same as a `Screen`.
+    engine::Node* runningLayer() const;
+    template <class Screen> Screen* runningScreen() const { return dynamic_cast<Screen*>(runningLayer()); }
 
     // --- trace ----------------------------------------------------------------------------------
     const std::vector<headless::Trace::Line>& lines() const { return trace_->lines(); }
@@ -70,7 +92,21 @@ protected:
     bool saw(const std::string& event) const { return count(event) > 0; }
     // Time of the first matching event after `after` seconds, or -1.
     double timeOf(const std::string& event, double after = -1) const;
+    // Seconds from `from` to the first matching event at or after it, or -1.
+    double after(const std::string& event, double from) const
+    {
+        const double t = timeOf(event, from - 1e-6);
+        return t < 0 ? -1 : t - from;
+    }
     std::vector<std::string> eventsSince(double time, const std::string& prefix = "") const;
+    // Events equal to `event` (exactly) since `time`.
+    int countSince(double time, const std::string& event) const
+    {
+        int n = 0;
+        for (const auto& e : eventsSince(time))
+            n += e == event;
+        return n;
+    }
     // Events starting with `prefix` whose time lies in [from, to].
     std::vector<std::string> eventsBetween(double from, double to, const std::string& prefix = "") const;
     // What the child sees and hears: effects, timeline animations and the popup (not settings,

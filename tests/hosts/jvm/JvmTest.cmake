@@ -1,6 +1,6 @@
 # What the JVM host's test scripts share: their settings checked and a fresh work folder, a runner
-# script as the JVM host's commands, the JVM host run with every JNI call checked, and the
-# complaints looked for in what it printed.
+# script as the JVM host's commands, the JVM host run with every JNI call checked, and what it
+# printed searched for lines in order and for complaints.
 
 # Fails unless each variable named is set; empties ${WORK}.
 macro(jvm_test_begin)
@@ -56,6 +56,34 @@ function(find_complaints failures_var status text)
     string(FIND "${text}" "${complaint}" where)
     if(NOT where EQUAL -1)
       string(APPEND failures "  reported: \"${complaint}\"\n")
+    endif()
+  endforeach()
+  set(${failures_var} "${failures}" PARENT_SCOPE)
+endfunction()
+
+# Appends to the variable `failures_var` a line for the first of the wanted lines (ARGN) that
+# `text` lacks after the one before it; other lines may come between. `how` is EXACT (each wanted
+# line is the whole line) or REGEX (each is a regular expression for the whole line).
+function(find_lines_in_order failures_var how text)
+  set(failures "${${failures_var}}")
+  # Semicolons in the text would split its lines further.
+  string(REPLACE ";" "," text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  list(LENGTH lines line_count)
+  set(at 0)
+  foreach(wanted IN LISTS ARGN)
+    set(found FALSE)
+    while(at LESS line_count)
+      list(GET lines ${at} line)
+      math(EXPR at "${at} + 1")
+      if((how STREQUAL "EXACT" AND line STREQUAL wanted) OR (how STREQUAL "REGEX" AND line MATCHES "^${wanted}$"))
+        set(found TRUE)
+        break()
+      endif()
+    endwhile()
+    if(NOT found)
+      string(APPEND failures "  missing, or out of order, on standard output: ${wanted}\n")
+      break()
     endif()
   endforeach()
   set(${failures_var} "${failures}" PARENT_SCOPE)

@@ -2,6 +2,7 @@
 # and checks that it plays: status 0, the main menu reached, its banner asked for and answered.
 # cmake -DJAVA=... -DJAR=... -DLIB=... -DSOURCE=PROJECT_DIR -P ReadmeCommand_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/JvmTest.cmake)
 foreach(var JAVA JAR LIB SOURCE)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
@@ -27,9 +28,6 @@ string(REGEX REPLACE "^java " "'${JAVA}' " command "${command}")
 execute_process(COMMAND sh -c "${command}" WORKING_DIRECTORY "${SOURCE}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(failures "")
-if(NOT status EQUAL 0)
-  string(APPEND failures "  it ended with status ${status}\n")
-endif()
 foreach(line "java: [0-9.]+ got loadAdMobBanner "
              "java: send {\"calling_method_name\":\"returnFromBanner\",\"calling_method_params\":{\"bundleid\":\"50\"}}"
              "lib: scene MainMenu")
@@ -38,12 +36,7 @@ foreach(line "java: [0-9.]+ got loadAdMobBanner "
     string(APPEND failures "  no line \"${line}\" on standard output\n")
   endif()
 endforeach()
-foreach(complaint "WARNING in native method" "FATAL ERROR" "Exception")
-  string(FIND "${out}${err}" "${complaint}" where)
-  if(NOT where EQUAL -1)
-    string(APPEND failures "  the JVM reported \"${complaint}\"\n")
-  endif()
-endforeach()
+find_complaints(failures "${status}" "${out}${err}")
 if(failures)
   message(FATAL_ERROR "the README's JVM command:\n  ${command}\nfailed:\n${failures}standard error:\n${err}")
 endif()

@@ -13,43 +13,27 @@ set(hide "{\"calling_method_name\":\"hideAd\"}")
 # outside the BMP (it must come through UTF-16 intact, not as modified UTF-8, and is no height), a message over the
 # size limit, and a last good answer that shows the library is still in order. A tap on the
 # sound button and the lifecycle follow.
-# A UTF-8 locale, so that the JVM reads the command line as UTF-8.
-set(environment LC_ALL=C.UTF-8)
-if(PRELOAD)
-  # The JVM handles its own SEGVs and never frees much at exit: leaks are the unit tests' business.
-  list(APPEND environment LD_PRELOAD=${PRELOAD} ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0)
-endif()
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env ${environment}
-          "${JAVA}" -Xcheck:jni -jar "${JAR}" --lib "${LIB}" --assets "${ASSETS}" --data "${WORK}/data"
-          --banner-height 50
-          "wait 14"
-          "host {not json"
-          "host-null"
-          "host ${banner}\"7😀\"}}"
-          "host-padded 1048600 ${banner}\"9\"}}"
-          "host ${banner}\"80\"}}"
-          "tap 550 914"
-          "key back"
-          "wait 0.5"
-          "background"
-          "wait 1"
-          "foreground"
-          "wait 0.5"
-  RESULT_VARIABLE status
-  OUTPUT_VARIABLE out
-  ERROR_VARIABLE err)
-file(WRITE "${WORK}/stdout.txt" "${out}")
-file(WRITE "${WORK}/stderr.txt" "${err}")
+run_jvm_host(--assets "${ASSETS}" --data "${WORK}/data" --banner-height 50
+             "wait 14"
+             "host {not json"
+             "host-null"
+             "host ${banner}\"7😀\"}}"
+             "host-padded 1048600 ${banner}\"9\"}}"
+             "host ${banner}\"80\"}}"
+             "tap 550 914"
+             "key back"
+             "wait 0.5"
+             "background"
+             "wait 1"
+             "foreground"
+             "wait 0.5")
+set(out "${jvm_out}")
+set(err "${jvm_err}")
 
 set(failures "")
 macro(fail text)
   string(APPEND failures "  ${text}\n")
 endmacro()
-
-if(NOT status EQUAL 0)
-  fail("the JVM host ended with status ${status}")
-endif()
 
 # Lines that must come in this order on standard output (regular expressions, one whole line each;
 # other lines may come between them).
@@ -78,30 +62,16 @@ set(expected
   "lib: host-out ${hide}"
   "java: [0-9.]+ got hideAd -")
 
-string(REPLACE ";" "\\;" escaped "${out}")
-string(REPLACE "\n" ";" lines "${escaped}")
-list(LENGTH lines line_count)
-set(at 0)
+set(patterns "")
 foreach(pattern IN LISTS expected)
   # Regular-expression special characters of the JSON text.
   string(REGEX REPLACE "([][{}()\\\\^$|*+?])" "\\\\\\1" literal "${pattern}")
   string(REPLACE "\\[0-9.\\]\\+" "[0-9.]+" literal "${literal}")
   string(REPLACE "\\[0-9\\]\\+" "[0-9]+" literal "${literal}")
   string(REPLACE "{ \\+\\[.\\]\\[.\\]\\[.\\]" "{ +[.][.][.]" literal "${literal}")
-  set(found FALSE)
-  while(at LESS line_count)
-    list(GET lines ${at} line)
-    math(EXPR at "${at} + 1")
-    if(line MATCHES "^${literal}$")
-      set(found TRUE)
-      break()
-    endif()
-  endwhile()
-  if(NOT found)
-    fail("missing, or out of order, on standard output: ${pattern}")
-    break()
-  endif()
+  list(APPEND patterns "${literal}")
 endforeach()
+find_lines_in_order(failures REGEX "${out}" ${patterns})
 
 function(count_lines text pattern result)
   # Matches are counted as a list: the semicolons of the lines must not split them.
@@ -136,12 +106,7 @@ endforeach()
 if(NOT all_errors EQUAL 4)
   fail("${all_errors} error lines on standard error, not 4")
 endif()
-foreach(complaint "WARNING in native method" "FATAL ERROR" "Exception")
-  string(FIND "${out}${err}" "${complaint}" where)
-  if(NOT where EQUAL -1)
-    fail("the JVM reported \"${complaint}\"")
-  endif()
-endforeach()
+find_complaints(failures "${jvm_status}" "${out}${err}")
 
 # What the library stored is on disk after the app went to the background and shut down.
 set(settings_file "${WORK}/data/settings.json")

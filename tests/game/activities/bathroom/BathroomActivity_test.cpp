@@ -8,8 +8,8 @@
 #include "engine/director/ShownFrame.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/DrawList.h"
-#include "engine/scene/Sprite.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 #include "game/activities/ActivityFrame.h"
 #include "game/activities/bathroom/BathroomActivity.h"
 #include "hosts/headless/Driver.h"
@@ -385,11 +385,7 @@ protected:
         return groups;
     }
 
-    ActivityFrame* frame()
-    {
-        return dynamic_cast<ActivityFrame*>(
-            engine::Director::instance().getRunningScene()->getChildren().front().get());
-    }
+    ActivityFrame* frame() { return runningScreen<ActivityFrame>(); }
     bool bursting() { return frame()->explosion()->particleCount() > 0; }
 
     // Plays one step as a child would, and waits until its last event; with `check`, compares
@@ -466,20 +462,6 @@ protected:
         }
     }
 
-    // Holding an item and moving it: one move event at `p` per call.
-    void moves(engine::Vec2 p, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            Driver::move(p);
-    }
-    int opacity(const std::string& path) { return node(path)->getOpacity(); }
-    bool visible(const std::string& path) { return node(path)->isVisible(); }
-    static void expectNear(engine::Vec2 a, engine::Vec2 b)
-    {
-        EXPECT_NEAR(a.x, b.x, 0.01);
-        EXPECT_NEAR(a.y, b.y, 0.01);
-    }
-
     double entered_ = 0;
 };
 
@@ -541,10 +523,10 @@ TEST_F(Bathroom, PlaysTheWholeChainFromTheToiletToThePopup)
 
 TEST_F(Bathroom, StartsWithItemsOnTheShelfAndTheGirlUnwashed)
 {
-    EXPECT_FALSE(visible("soapW"));
-    EXPECT_FALSE(visible("towelW"));
+    EXPECT_FALSE(shown("soapW"));
+    EXPECT_FALSE(shown("towelW"));
     for (const char* pointer : {"handP1", "handP2", "handPFace", "handP"})
-        EXPECT_FALSE(visible(pointer)) << pointer;
+        EXPECT_FALSE(shown(pointer)) << pointer;
     for (const std::string& path :
          {kLeftArm + "soap1", kLeftArm + "handDrop1", kRightArm + "soap2", kRightArm + "handDrop2",
           kFace + "faceSoap", kFace + "faceDrop", kFace + "paste"})
@@ -627,10 +609,10 @@ TEST_F(Bathroom, RubbingSoundOnEvery30thOverlapOverBothZonesRestartingAfterARele
     clearTrace();
     Driver::down(centre("soapW"));
     EXPECT_EQ(eventsSince(0, "effect"), std::vector<std::string>{kSelection});
-    EXPECT_TRUE(visible("handP1"));
-    EXPECT_TRUE(visible("handP2"));
-    EXPECT_FALSE(visible("grid/soap"));
-    EXPECT_TRUE(visible("soapW"));
+    EXPECT_TRUE(shown("handP1"));
+    EXPECT_TRUE(shown("handP2"));
+    EXPECT_FALSE(shown("grid/soap"));
+    EXPECT_TRUE(shown("soapW"));
     // Between the arms the soap touches both zones: each move counts twice.
     const engine::Vec2 between = (centre("rect1") + centre("rect2")) * 0.5f;
     moves(between, 14);
@@ -671,7 +653,7 @@ TEST_P(RubSteps, EndAtTheMoveTheLimitsSay)
         ASSERT_EQ(opacity(z.progress), r.start) << z.progress;
     Driver::down(centre(r.item));
     for (const std::string& pointer : r.pointers)
-        EXPECT_TRUE(visible(pointer)) << pointer;
+        EXPECT_TRUE(shown(pointer)) << pointer;
 
     const RubZone& last = r.zones.back();
     if (!isFace(r)) {
@@ -679,16 +661,16 @@ TEST_P(RubSteps, EndAtTheMoveTheLimitsSay)
         const int toPointer = movesToPass(r, r.pointerLimit);
         moves(centre(first.zone), toPointer);
         EXPECT_EQ(opacity(first.progress), r.start + r.change * toPointer);
-        EXPECT_TRUE(visible(first.pointer)) << "the pointer goes on the move after its arm has passed";
+        EXPECT_TRUE(shown(first.pointer)) << "the pointer goes on the move after its arm has passed";
         moves(centre(first.zone), 1);
-        EXPECT_FALSE(visible(first.pointer));
+        EXPECT_FALSE(shown(first.pointer));
         EXPECT_EQ(opacity(first.progress), r.start + r.change * toPointer)
             << "no change past the pointer limit";
 
         const int toDone = movesToPass(r, r.doneLimit);
         moves(centre(last.zone), toDone - 1);
         EXPECT_FALSE(saw(r.doneSound));
-        EXPECT_TRUE(visible(last.pointer));
+        EXPECT_TRUE(shown(last.pointer));
         moves(centre(last.zone), 1);
         EXPECT_EQ(opacity(last.progress), r.start + r.change * toDone);
     } else {
@@ -696,14 +678,14 @@ TEST_P(RubSteps, EndAtTheMoveTheLimitsSay)
         moves(centre(last.zone), toDone);
         EXPECT_EQ(opacity(last.progress), r.start + r.change * toDone);
         EXPECT_FALSE(saw(r.doneSound)) << "past the limit, but done only on the next move";
-        EXPECT_TRUE(visible("handPFace"));
+        EXPECT_TRUE(shown("handPFace"));
         moves(centre(last.zone), 1);
         EXPECT_EQ(opacity(last.progress), r.start + r.change * toDone)
             << "the completing move changes nothing";
     }
     EXPECT_EQ(count(r.doneSound), 1);
     for (const std::string& pointer : r.pointers)
-        EXPECT_FALSE(visible(pointer)) << "completion hides " << pointer;
+        EXPECT_FALSE(shown(pointer)) << "completion hides " << pointer;
     moves(centre(last.zone), 5);
     EXPECT_EQ(count(r.doneSound), 1) << "nothing is held any more";
     Driver::up(centre(last.zone));
@@ -733,18 +715,18 @@ TEST_P(Releases, KeepTheProgressAndSendTheItemHome)
     Driver::up(centre(zone.zone));
     EXPECT_EQ(eventsSince(released, "effect"), (std::vector<std::string>{kEffectsStop, kCommonPick}));
     for (const std::string& pointer : r.pointers)
-        EXPECT_FALSE(visible(pointer)) << pointer;
+        EXPECT_FALSE(shown(pointer)) << pointer;
 
     wait(0.25); // half way home, still shown
-    EXPECT_TRUE(visible(r.item));
+    EXPECT_TRUE(shown(r.item));
     const engine::Vec2 halfway = node(r.item)->getPosition();
     EXPECT_GT(std::abs(halfway.x - from.x) + std::abs(halfway.y - from.y), 1) << "it has left the finger";
     EXPECT_GT(std::abs(halfway.x - r.home.x) + std::abs(halfway.y - r.home.y), 1) << "not home yet";
-    EXPECT_FALSE(visible(r.shelf));
+    EXPECT_FALSE(shown(r.shelf));
     wait(0.25 + kFrame);
     expectNear(node(r.item)->getPosition(), r.home);
-    EXPECT_FALSE(visible(r.item));
-    EXPECT_TRUE(visible(r.shelf));
+    EXPECT_FALSE(shown(r.item));
+    EXPECT_TRUE(shown(r.shelf));
     EXPECT_EQ(opacity(zone.progress), reached) << "nothing undone";
 
     rub(r.item, zone.zone, 9); // and the child carries on from there
@@ -763,8 +745,8 @@ TEST_F(Bathroom, AnItemPickedUpAgainWhileEasingHomeStaysInTheHand)
     Driver::down(centre("soapW")); // caught on its way home
     Driver::move(centre("rect1"));
     wait(0.5);
-    EXPECT_TRUE(visible("soapW"));
-    EXPECT_FALSE(visible("grid/soap"));
+    EXPECT_TRUE(shown("soapW"));
+    EXPECT_FALSE(shown("grid/soap"));
     expectNear(node("soapW")->getPosition(), centre("rect1")); // the finger holds it, not the move home
     Driver::up(centre("rect1"));
 }
@@ -777,10 +759,10 @@ TEST_F(Bathroom, ReleasingTheSoapRightAfterTheArmTowelCancelsTheTowelsReturnToTh
     wait(0.2);
     rub("soapW", "rectFace", 5); // released while the towel's sequence is pending
     wait(2.5);
-    EXPECT_TRUE(visible("towelW"));
+    EXPECT_TRUE(shown("towelW"));
     expectNear(node("towelW")->getPosition(), kTowelHome);
-    EXPECT_FALSE(visible("grid/towel"));
-    EXPECT_TRUE(visible("grid/soap"));
+    EXPECT_FALSE(shown("grid/towel"));
+    EXPECT_TRUE(shown("grid/soap"));
     EXPECT_EQ(eventsBetween(pending + 2, pending + 2 + kWithinFrame), std::vector<std::string>{})
         << "the towel's last callback was cancelled too";
 }

@@ -17,7 +17,6 @@ namespace {
 using headless::Driver;
 using Step = BedtimeActivity::Step;
 
-
 const std::string kPopUpOpen = effect("sounds/pop_up_open.mp3");
 const std::string kPopUpClose = effect("sounds/pop_up_close.mp3");
 const std::string kCompletion = effect("sounds/completion.mp3");
@@ -25,12 +24,106 @@ const std::string kRubbingSoap = effect("sounds/scene7/rubbing_soap.mp3");
 const std::string kRubbingTowel = effect("sounds/scene7/towel.mp3");
 const std::string kAwesome = effect("sounds/expression/awesome.mp3");
 const std::string kImpressive = effect("sounds/expression/impressive.mp3");
+const std::string kPraise = "effect sounds/dressing/*"; // a word of the dressing's praise, drawn at random
 
 // Under the bath girl.
 const std::string kShampoo = "girl2/mainBone/faceBone/rightHairBone/shampoo";
 const std::string kFaceFoam = "girl2/mainBone/faceBone/faceShoap";
 const std::string kBodyFoam = "girl2/mainBone/waterBone/bodySoap";
 const std::string kWaterDrops = "girl2/mainBone/waterBone/waterDrop";
+
+std::string bath(const std::string& name, bool loop = false)
+{
+    return anim("part2", name, loop);
+}
+std::string hint(const std::string& name)
+{
+    return anim("Indication", name, kLoop);
+}
+
+// One step of the chain: how the child takes it, and what is seen and heard from then on, moment
+// by moment, until the next step is offered (or the popup comes).
+struct Row {
+    Step step;
+    enum class Take { Drag, Rub, Tap } take;
+    const char* touch;     // dragged, rubbed or tapped
+    const char* onto = ""; // dropped on, or rubbed over
+    int moves = 0;         // a rub's
+    std::vector<Moment> moments;
+};
+
+const std::vector<Row>& chain()
+{
+    using Take = Row::Take;
+    // The soap's 8 sounds come at strokes 30 to 240, the towel's 24 at strokes 10 to 240.
+    std::vector<std::string> soaped{kPopUpOpen};
+    soaped.insert(soaped.end(), 8, kRubbingSoap);
+    soaped.insert(soaped.end(), {kEffectsStop, kAwesome, kCompletion});
+    std::vector<std::string> dried{kPopUpOpen};
+    dried.insert(dried.end(), 24, kRubbingTowel);
+    dried.insert(dried.end(), {kEffectsStop, kImpressive, kCompletion});
+    static const std::vector<Row> rows = {
+        {.step = Step::UpperClothes,
+         .take = Take::Drag,
+         .touch = "tool0",
+         .onto = "dessRect1",
+         .moments = {{0, {kPopUpOpen, kPraise}},
+                     {0.25, {kCompletion}},
+                     {0.75, {anim("root", "tool1Ani", kLoop), hint("ani2")}}}},
+        {.step = Step::LowerClothes,
+         .take = Take::Drag,
+         .touch = "tool1",
+         .onto = "dessRect2",
+         .moments = {{0, {kPopUpOpen, kPraise}},
+                     {0.25, {kCompletion}},
+                     {0.75, {anim("root", "girlOut"), kPopUpClose}},
+                     {2, {bath("gridCome"), kPopUpOpen}},
+                     {3, {bath("tool0Ani", kLoop), hint("ani3")}}}},
+        {.step = Step::Soap,
+         .take = Take::Rub,
+         .touch = "part2/tool0",
+         .onto = "faceRect",
+         .moves = 260,
+         .moments = {{0, soaped}, {0.5, {bath("tool1Ani", kLoop)}}}},
+        {.step = Step::Shampoo,
+         .take = Take::Tap,
+         .touch = "part2/tool1",
+         .moments = {{0, {kPopUpOpen}},
+                     {0.25, {bath("tool1W"), effect("sounds/scene7/shampoo drop.mp3", kLoop)}},
+                     {6.92, {kEffectsStop, bath("tool2Ani", kLoop)}}}},
+        {.step = Step::Shower,
+         .take = Take::Tap,
+         .touch = "part2/tool2",
+         .moments = {{0, {}},
+                     {0.25, {bath("tool2W"), effect("sounds/scene7/shower.mp3", kLoop)}},
+                     {6.92, {kEffectsStop, bath("tool3Ani", kLoop), hint("ani4")}}}},
+        {.step = Step::Towel,
+         .take = Take::Rub,
+         .touch = "part2/tool3",
+         .onto = "faceRect",
+         .moves = 250,
+         .moments = {{0, dried},
+                     {1, {anim("cottonW1", "ctmove", kLoop), anim("cottonW2", "ctMove2", kLoop)}},
+                     {1.25, {anim("part3", "girlCome"), kPopUpOpen}},
+                     {2.25, {hint("ani5")}}}},
+        {.step = Step::Girl,
+         .take = Take::Tap,
+         .touch = "girlRect",
+         .moments = {{0, {kPopUpOpen}},
+                     {0.25, {anim("part3", "girlMove")}},
+                     {0.92, {anim("girl4", "breathing", kLoop)}},
+                     {1.17, {hint("ani6")}}}},
+        {.step = Step::Bed,
+         .take = Take::Tap,
+         .touch = "bedRect",
+         .moments = {{0, {kPopUpOpen}},
+                     {0.25, {anim("girl4", "close", kLoop), effect("scene7/sleeping.mp3", kLoop)}},
+                     {4.25,
+                      {effect("when-finalized.mp3"), effect("congratulation2.mp3"), effect("completion.mp3"),
+                       popup(7, kGameEnd)}}}},
+    };
+    return rows;
+}
 
 class Bedtime : public GameHarness {
 protected:
@@ -43,45 +136,26 @@ protected:
         ASSERT_GE(entered_, 0);
     }
 
+    void take(const Row& row)
+    {
+        switch (row.take) {
+        case Row::Take::Drag:
+            drag(row.touch, row.onto);
+            break;
+        case Row::Take::Rub:
+            rub(row.touch, row.onto, row.moves);
+            break;
+        case Row::Take::Tap:
+            tap(row.touch);
+            break;
+        }
+    }
     // Plays one step as a child would, and waits until the next one is open.
     void play(Step step)
     {
-        switch (step) {
-        case Step::UpperClothes:
-            drag("tool0", "dessRect1");
-            wait(0.75 + kFrame);
-            break;
-        case Step::LowerClothes:
-            drag("tool1", "dessRect2");
-            wait(3 + kFrame);
-            break;
-        case Step::Soap:
-            rub("part2/tool0", "faceRect", 260);
-            wait(0.5 + kFrame);
-            break;
-        case Step::Shampoo:
-            tap("part2/tool1");
-            wait(6.92 + kFrame);
-            break;
-        case Step::Shower:
-            tap("part2/tool2");
-            wait(6.92 + kFrame);
-            break;
-        case Step::Towel:
-            rub("part2/tool3", "faceRect", 250);
-            wait(2.25 + kFrame);
-            break;
-        case Step::Girl:
-            tap("girlRect");
-            wait(1.17 + kFrame);
-            break;
-        case Step::Bed:
-            tap("bedRect");
-            wait(4.25 + kFrame);
-            break;
-        case Step::Count:
-            break;
-        }
+        const Row& row = chain()[static_cast<std::size_t>(step)];
+        take(row);
+        wait(row.moments.back().at + kFrame);
     }
     // From entry to the moment `step` is open (Count: the popup is up).
     void playUntil(Step step)
@@ -91,21 +165,9 @@ protected:
             play(static_cast<Step>(s));
     }
 
-    void moves(engine::Vec2 p, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            Driver::move(p);
-    }
-    int opacity(const std::string& path) { return node(path)->getOpacity(); }
-    bool visible(const std::string& path) { return node(path)->isVisible(); }
-    static void expectNear(engine::Vec2 a, engine::Vec2 b)
-    {
-        EXPECT_NEAR(a.x, b.x, 0.01);
-        EXPECT_NEAR(a.y, b.y, 0.01);
-    }
     BedtimeActivity* screen()
     {
-        auto* found = dynamic_cast<BedtimeActivity*>(node("root")->getParent());
+        auto* found = runningScreen<BedtimeActivity>();
         EXPECT_NE(found, nullptr);
         return found;
     }
@@ -113,13 +175,49 @@ protected:
     double entered_ = 0;
 };
 
+// Each step on its own, reached by taking the ones before as soon as each opens: a wrong wait or
+// sound in one step fails that step's test alone.
+class BedtimeStep : public Bedtime, public ::testing::WithParamInterface<int> {
+protected:
+    void untilOpen(Step step)
+    {
+        for (double waited = 0; !screen()->stepFlags().isOpen(int(step)) && waited < 10; waited += kFrame)
+            wait(kFrame);
+        ASSERT_TRUE(screen()->stepFlags().isOpen(int(step))) << "step " << int(step) << " did not open";
+        wait(kFrame);
+    }
+};
+
+TEST_P(BedtimeStep, PlaysAsItsRowSays)
+{
+    const Row& row = chain()[static_cast<std::size_t>(GetParam())];
+    for (const Row& before : chain()) {
+        if (before.step == row.step)
+            break;
+        untilOpen(before.step);
+        take(before);
+    }
+    untilOpen(row.step);
+    const double t = now();
+    take(row);
+    EXPECT_EQ(screen()->stepFlags().openCount(), 0) << "nothing is open while the step plays";
+    wait(row.moments.back().at + 2 * kFrame);
+    expectMoments(t, row.moments);
+    if (row.step != Step::Bed) {
+        EXPECT_TRUE(screen()->stepFlags().isOpen(int(row.step) + 1)) << "the next step is offered";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, BedtimeStep, ::testing::Range(0, int(Step::Count)),
+                         [](const auto& p) { return "step" + std::to_string(p.param); });
+
 TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
 {
     // Entry: the girl comes in, then the swimsuit shelf, then the first hint.
     expectAt(anim("root", "girlCome"), entered_, 0);
     expectAt(kPopUpOpen, entered_, 0);
-    EXPECT_FALSE(visible("part2"));
-    EXPECT_FALSE(visible("part3"));
+    EXPECT_FALSE(shown("part2"));
+    EXPECT_FALSE(shown("part3"));
     wait(2 + kFrame);
     expectAt(anim("root", "girdCome"), entered_, 1);
     EXPECT_EQ(count(kPopUpOpen), 2);
@@ -131,21 +229,21 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     // The swimsuit top, then the bottoms.
     double t = now();
     Driver::down(centre("tool0"));
-    EXPECT_FALSE(visible("tool0"));
-    EXPECT_TRUE(visible("tool0W"));
+    EXPECT_FALSE(shown("tool0"));
+    EXPECT_TRUE(shown("tool0W"));
     EXPECT_EQ(count(kPopUpOpen), 3) << "the pick-up sound";
     Driver::up(centre("tool0")); // let go at once: it goes home, and the child tries again
     wait(0.5 + kFrame);
-    EXPECT_TRUE(visible("tool0"));
+    EXPECT_TRUE(shown("tool0"));
     t = now();
     drag("tool0", "dessRect1");
     EXPECT_EQ(count("effect sounds/dressing/*"), 1) << "a praise word at the drop";
     wait(0.75 + kFrame);
     expectAt(kCompletion, t, 0.25);
-    EXPECT_FALSE(visible("tool0W"));
-    EXPECT_FALSE(visible("girl/mainBone/upperDress"));
-    EXPECT_TRUE(visible("girl/mainBone/uperDressBone/uperDress1"));
-    EXPECT_TRUE(visible("girl/mainBone/lowerDress")) << "one half at a time";
+    EXPECT_FALSE(shown("tool0W"));
+    EXPECT_FALSE(shown("girl/mainBone/upperDress"));
+    EXPECT_TRUE(shown("girl/mainBone/uperDressBone/uperDress1"));
+    EXPECT_TRUE(shown("girl/mainBone/lowerDress")) << "one half at a time";
     expectAt(anim("root", "tool1Ani", true), t, 0.75);
     expectAt(anim("Indication", "ani2", true), t, 0.75);
 
@@ -154,8 +252,8 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     EXPECT_EQ(count("effect sounds/dressing/*"), 2);
     wait(3 + kFrame);
     expectAt(kCompletion, t, 0.25);
-    EXPECT_FALSE(visible("girl/mainBone/lowerDress"));
-    EXPECT_TRUE(visible("girl/mainBone/lowerDressBone/lowerDress1"));
+    EXPECT_FALSE(shown("girl/mainBone/lowerDress"));
+    EXPECT_TRUE(shown("girl/mainBone/lowerDressBone/lowerDress1"));
     expectAt(anim("root", "girlOut"), t, 0.75);
     expectAt(kPopUpClose, t, 0.75);
     expectAt(anim("part2", "gridCome"), t, 2);
@@ -163,7 +261,7 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     expectAt(anim("part2", "tool0Ani", true), t, 3);
     expectAt(anim("Indication", "ani3", true), t, 3);
     // The bath has come, over the whole screen, in the screen's own space.
-    EXPECT_TRUE(visible("part2"));
+    EXPECT_TRUE(shown("part2"));
     EXPECT_EQ(node("part2")->getPosition(), (engine::Vec2{0, 0}));
     EXPECT_FLOAT_EQ(node("part2")->getScaleX(), 1);
     EXPECT_FLOAT_EQ(node("part2")->getScaleY(), 1);
@@ -180,27 +278,27 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     expectAt(kAwesome, t, 0);
     EXPECT_EQ(eventsSince(t, kPopUpClose), std::vector<std::string>{}) << "no release once the step is done";
     wait(0.5 + kFrame);
-    EXPECT_FALSE(visible("part2/tool0W"));
-    EXPECT_TRUE(visible("part2/tool0"));
+    EXPECT_FALSE(shown("part2/tool0W"));
+    EXPECT_TRUE(shown("part2/tool0"));
     expectAt(anim("part2", "tool1Ani", true), t, 0.5);
 
     // Shampoo, then the shower, 6.67 s each.
     t = now();
     tap("part2/tool1");
     expectAt(kPopUpOpen, t, 0);
-    EXPECT_FALSE(visible("part2/tool1"));
+    EXPECT_FALSE(shown("part2/tool1"));
     wait(6.92 + kFrame);
     expectAt(anim("part2", "tool1W"), t, 0.25);
     expectAt(effect("sounds/scene7/shampoo drop.mp3", true), t, 0.25);
     expectAt("effects-stop", t, 6.92);
     expectAt(anim("part2", "tool2Ani", true), t, 6.92);
     EXPECT_EQ(opacity(kShampoo), 255);
-    EXPECT_TRUE(visible("part2/tool1"));
+    EXPECT_TRUE(shown("part2/tool1"));
 
     t = now();
     tap("part2/tool2");
     EXPECT_EQ(eventsSince(t, "effect"), std::vector<std::string>{}) << "the shower makes no sound of its own";
-    EXPECT_FALSE(visible("part2/tool2"));
+    EXPECT_FALSE(shown("part2/tool2"));
     wait(6.92 + kFrame);
     expectAt(anim("part2", "tool2W"), t, 0.25);
     expectAt(effect("sounds/scene7/shower.mp3", true), t, 0.25);
@@ -210,7 +308,7 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     for (const std::string& washed : {kShampoo, kFaceFoam, kBodyFoam})
         EXPECT_EQ(opacity(washed), 0) << washed;
     EXPECT_EQ(opacity(kWaterDrops), 255);
-    EXPECT_TRUE(visible("part2/tool2"));
+    EXPECT_TRUE(shown("part2/tool2"));
 
     // Towel: 245 strokes dry her to 10, the 246th ends the step; the sound on every 10th.
     t = now();
@@ -220,14 +318,14 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     expectAt(kImpressive, t, 0);
     EXPECT_EQ(eventsSince(t, "effect").back(), kCompletion);
     wait(2.25 + kFrame);
-    EXPECT_FALSE(visible("part2/tool4W"));
-    EXPECT_TRUE(visible("part2/tool3"));
+    EXPECT_FALSE(shown("part2/tool4W"));
+    EXPECT_TRUE(shown("part2/tool3"));
     expectAt(anim("cottonW1", "ctmove", true), t, 1);
     expectAt(anim("cottonW2", "ctMove2", true), t, 1);
     expectAt(anim("part3", "girlCome"), t, 1.25);
     expectAt(kPopUpOpen, t + 1, 0.25);
     expectAt(anim("Indication", "ani5", true), t, 2.25);
-    EXPECT_TRUE(visible("part3"));
+    EXPECT_TRUE(shown("part3"));
     EXPECT_EQ(node("part3")->getPosition(), (engine::Vec2{0, 0}));
 
     // Into bed.
@@ -236,10 +334,10 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     expectAt(kPopUpOpen, t, 0);
     wait(1.17 + kFrame);
     expectAt(anim("part3", "girlMove"), t, 0.25);
-    EXPECT_TRUE(visible("sho"));
+    EXPECT_TRUE(shown("sho"));
     expectAt(anim("girl4", "breathing", true), t, 0.92);
-    EXPECT_FALSE(visible("girl3"));
-    EXPECT_TRUE(visible("girl4"));
+    EXPECT_FALSE(shown("girl3"));
+    EXPECT_TRUE(shown("girl4"));
     expectAt(anim("Indication", "ani6", true), t, 1.17);
 
     // Tucked in, lights out, and the popup of the end of the game 4.25 s after the tap.
@@ -249,12 +347,12 @@ TEST_F(Bedtime, PlaysFromEntryToTheEndOfGamePopup)
     wait(0.25 + kFrame);
     expectAt(anim("girl4", "close", true), t, 0.25);
     expectAt(effect("scene7/sleeping.mp3", true), t, 0.25);
-    for (const char* shown : {"lamp2", "lamp3", "bedSheet"})
-        EXPECT_TRUE(visible(shown)) << shown;
-    EXPECT_FALSE(visible("bedSheet0"));
-    EXPECT_FALSE(visible("dark"));
+    for (const char* lit : {"lamp2", "lamp3", "bedSheet"})
+        EXPECT_TRUE(shown(lit)) << lit;
+    EXPECT_FALSE(shown("bedSheet0"));
+    EXPECT_FALSE(shown("dark"));
     wait(2);
-    EXPECT_TRUE(visible("dark"));
+    EXPECT_TRUE(shown("dark"));
     wait(2 + kFrame);
     expectAt("popup 7 game", t, 4.25);
     const double popup = timeOf("popup 7 game");
@@ -382,10 +480,10 @@ TEST_P(Rubbing, LiftingTheFingerStartsTheCountAgainButKeepsWhatWasReached)
     expectAt("effects-stop", t, 0);
     expectAt(kPopUpClose, t, 0);
     const std::string held = std::string("part2/") + (c.step == Step::Soap ? "tool0W" : "tool4W");
-    EXPECT_TRUE(visible(held)) << "easing home";
+    EXPECT_TRUE(shown(held)) << "easing home";
     wait(0.5 + kFrame);
-    EXPECT_FALSE(visible(held));
-    EXPECT_TRUE(visible(c.tool));
+    EXPECT_FALSE(shown(held));
+    EXPECT_TRUE(shown(c.tool));
     expectAt(anim("part2", c.step == Step::Soap ? "tool0Ani" : "tool3Ani", true), t, 0.5);
     expectAt(anim("Indication", c.step == Step::Soap ? "ani3" : "ani4", true), t, 0.5);
     EXPECT_EQ(opacity(c.progress), reached) << "nothing undone";
@@ -480,8 +578,8 @@ TEST_P(Retakes, StayInTheHandAndDoNotComeBackOnceDone)
     Driver::down(centre(c.rest)); // caught on its way home
     Driver::move({330, 880});
     wait(0.5);
-    EXPECT_TRUE(visible(c.held));
-    EXPECT_FALSE(visible(c.rest));
+    EXPECT_TRUE(shown(c.held));
+    EXPECT_FALSE(shown(c.rest));
     expectNear(node(c.held)->getPosition(), {330, 880});
     EXPECT_FALSE(saw(c.hint));
 
@@ -499,8 +597,8 @@ TEST_P(Retakes, StayInTheHandAndDoNotComeBackOnceDone)
     wait(1);
     EXPECT_FALSE(saw(c.hint));
     if (c.staysOff) {
-        EXPECT_FALSE(visible(c.rest));
-        EXPECT_FALSE(visible(c.held));
+        EXPECT_FALSE(shown(c.rest));
+        EXPECT_FALSE(shown(c.held));
     }
 }
 
@@ -527,16 +625,16 @@ TEST_P(EndOfGame, ButtonsLeadHomeOrToThisActivityAgain)
 {
     const PopupButton c = GetParam();
     playUntil(Step::Count);
-    const double shown = timeOf("popup 7 game");
-    ASSERT_GE(shown, 0);
-    wait(1.0 - (now() - shown)); // in the middle of the celebration
+    const double popupAt = timeOf("popup 7 game");
+    ASSERT_GE(popupAt, 0);
+    wait(1.0 - (now() - popupAt)); // in the middle of the celebration
     const int selections = count(effect("sounds/selection.mp3"));
     tap(c.button);
     wait(0.6);
     EXPECT_EQ(runningClass(), "GamePlayScene7th") << "nothing during the celebration";
     EXPECT_EQ(count(effect("sounds/selection.mp3")), selections);
 
-    wait(1.67 - (now() - shown) + kFrame);
+    wait(1.67 - (now() - popupAt) + kFrame);
     const double t = now();
     tap(c.button);
     expectAt(effect("sounds/selection.mp3"), t, 0);
@@ -546,8 +644,8 @@ TEST_P(EndOfGame, ButtonsLeadHomeOrToThisActivityAgain)
     if (std::string(c.leadsTo) == "GamePlayScene7th") {
         wait(2 + kFrame);
         EXPECT_TRUE(saw(anim("Indication", "ani1", true))) << "from the start again";
-        EXPECT_TRUE(visible("girl/mainBone/upperDress"));
-        EXPECT_FALSE(visible("part2"));
+        EXPECT_TRUE(shown("girl/mainBone/upperDress"));
+        EXPECT_FALSE(shown("part2"));
     }
 }
 

@@ -160,8 +160,7 @@ protected:
         show<BreakfastActivity>();
         entered = timeOf("entered GamePlayScene3rd");
         ASSERT_GE(entered, 0);
-        screen = dynamic_cast<BreakfastActivity*>(
-            engine::Director::instance().getRunningScene()->getChildren().front().get());
+        screen = runningScreen<BreakfastActivity>();
         ASSERT_NE(screen, nullptr);
     }
 

@@ -4,8 +4,6 @@
 
 #include "game/support/GameHarness.h"
 
-#include "engine/scene/Sprite.h"
-#include "game/activities/ActivityFrame.h"
 #include "game/activities/dressing/DressingActivity.h"
 
 #include <algorithm>
@@ -194,10 +192,8 @@ protected:
         ASSERT_GE(entered, 0);
     }
 
-    const StepFlags& steps()
-    {
-        return dynamic_cast<ActivityFrame&>(*node("girl")->getParent()->getParent()).stepFlags();
-    }
+    DressingActivity& screen() { return *runningScreen<DressingActivity>(); }
+    const StepFlags& steps() { return screen().stepFlags(); }
     // The open step, -1 when none is; a strict chain never has two.
     int openStep()
     {
@@ -212,20 +208,33 @@ protected:
         ASSERT_GE(timeOf(hint(name), start - 1e-6), 0) << name << " never offered";
         wait(kFrame); // touches come after the hint, not in its frame
     }
-    bool shown(const std::string& path) { return node(path)->isVisible(); }
-    std::string picture(const std::string& path)
+    engine::ParticleSystem* burst() { return screen().explosion(); }
+    // What is seen and heard from the moment an item is taken up and dropped on its target: its
+    // row's landing, after the pick-up sound.
+    static std::vector<Moment> dropped(const Item& item)
     {
-        auto* sprite = dynamic_cast<engine::Sprite*>(node(path));
-        return sprite ? sprite->picture() : "";
+        std::vector<Moment> moments = item.landing;
+        const std::vector<std::string> pick =
+            item.silentPickUp ? std::vector<std::string>{} : std::vector<std::string>{kPick};
+        if (moments.front().at == 0)
+            moments.front().events.insert(moments.front().events.begin(), pick.begin(), pick.end());
+        else
+            moments.insert(moments.begin(), {0, pick});
+        return moments;
     }
-    engine::ParticleSystem* burst()
+    // The same for combing the hair in `strokes` strokes: the pick-up sound and a comb sound every
+    // 30th stroke before what the last one finishes.
+    static std::vector<Moment> combed(int strokes)
     {
-        return dynamic_cast<ActivityFrame&>(*node("girl")->getParent()->getParent()).explosion();
+        std::vector<Moment> moments = kCombed;
+        std::vector<std::string> first{kPick};
+        first.insert(first.end(), strokes / 30, kCombSound);
+        first.insert(first.end(), moments[0].events.begin(), moments[0].events.end());
+        moments[0].events = first;
+        return moments;
     }
-    std::vector<std::string> pickedUp(const Item& item) const
-    {
-        return item.silentPickUp ? std::vector<std::string>{} : std::vector<std::string>{kPick};
-    }
+    // The strokes that finish the hair from where it is now.
+    int strokesLeft() { return node("rectHair")->getOpacity() - kCombedOpacity + 1; }
 
     // Drops the item on its target as a child would and checks the step against its row.
     void drop(int k)
@@ -235,12 +244,7 @@ protected:
         ASSERT_EQ(openStep(), k);
         const double t = now();
         drag(item.node, item.target);
-        std::vector<Moment> moments = item.landing;
-        const std::vector<std::string> pick = pickedUp(item);
-        if (moments.front().at == 0)
-            moments.front().events.insert(moments.front().events.begin(), pick.begin(), pick.end());
-        else
-            moments.insert(moments.begin(), {0, pick});
+        const std::vector<Moment> moments = dropped(item);
         EXPECT_EQ(openStep(), -1) << "nothing is open while the item lands";
 
         const float droppedAt = node(item.node)->getPosition().y;
@@ -263,13 +267,36 @@ protected:
         wait(kFrame);
     }
 
+    // Takes step `k` as a child does, and says what is seen and heard from then on, moment by
+    // moment, until the next step is offered (or the popup comes).
+    std::vector<Moment> take(int k)
+    {
+        if (k == kBagClose || k == kBagWear) {
+            tap("bag");
+            return k == kBagClose ? kBagClosing : kBagWearing;
+        }
+        if (k == kComb) {
+            const int strokes = strokesLeft();
+            Driver::down(centre("comb"));
+            moves(centre("rectHair"), strokes);
+            Driver::up(centre("rectHair"));
+            return combed(strokes);
+        }
+        const Item& item = items()[k];
+        drag(item.node, item.target);
+        return dropped(item);
+    }
+    // Frame by frame until step `k` is open, and a frame past it.
+    void untilOpen(int k)
+    {
+        for (double waited = 0; openStep() != k && waited < 10; waited += kFrame)
+            wait(kFrame);
+        ASSERT_EQ(openStep(), k) << "step " << k << " did not open";
+        wait(kFrame);
+    }
+
     // Everything seen and heard from `t` until now.
     std::vector<std::string> since(double t) const { return seenOrHeardBetween(t, now()); }
-    static void expectNear(engine::Vec2 a, engine::Vec2 b)
-    {
-        EXPECT_NEAR(a.x, b.x, 0.01);
-        EXPECT_NEAR(a.y, b.y, 0.01);
-    }
 
     double entered = -1;
 };
@@ -302,7 +329,7 @@ TEST_F(Dressing, PlaysFromTheFirstItemToThePopup)
 
     // Combing: each stroke over the hair lowers "rectHair" by one from its start; the stroke after
     // it has reached 200 finishes the hair. The comb sound comes on every 30th stroke.
-    const int strokes = node("rectHair")->getOpacity() - kCombedOpacity + 1;
+    const int strokes = strokesLeft();
     const double combing = now();
     Driver::down(centre("comb"));
     for (int i = 1; i < strokes; ++i) {
@@ -315,11 +342,6 @@ TEST_F(Dressing, PlaysFromTheFirstItemToThePopup)
     EXPECT_EQ(node("rectHair")->getOpacity(), kCombedOpacity);
     Driver::move(centre("rectHair"));
     Driver::up(centre("rectHair"));
-    std::vector<Moment> combed = kCombed;
-    std::vector<std::string> first{kPick};
-    first.insert(first.end(), strokes / 30, kCombSound);
-    first.insert(first.end(), combed[0].events.begin(), combed[0].events.end());
-    combed[0].events = first;
     EXPECT_TRUE(shown("girl/mainBone/faceBone/upperHair"));
     EXPECT_TRUE(shown("girl/mainBone/faceBone/rightHairBone/hair"));
     EXPECT_TRUE(shown("girl/mainBone/faceBone/leftHairBone/hair"));
@@ -330,7 +352,7 @@ TEST_F(Dressing, PlaysFromTheFirstItemToThePopup)
     wait(2.5);
     EXPECT_LT(node("comb")->getBoundingBox().maxX(), 0) << "then off the screen";
     expectNear(node("comb")->getPosition(), {-52.41f, 346.1f});
-    expectMoments(combing, combed);
+    expectMoments(combing, combed(strokes));
 
     for (int k = kComb + 1; k < kBagClose; ++k)
         drop(k);
@@ -360,6 +382,33 @@ TEST_F(Dressing, PlaysFromTheFirstItemToThePopup)
     EXPECT_EQ(node("home")->getScaleX(), 0);
     EXPECT_EQ(openStep(), -1);
 }
+
+// Each step on its own, reached by taking the ones before as soon as each opens: a wrong wait or
+// sound in one step fails that step's test alone.
+class DressingStep : public Dressing, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DressingStep, PlaysAsItsRowSays)
+{
+    const int k = GetParam();
+    for (int s = 0; s < k; ++s) {
+        untilOpen(s);
+        take(s);
+    }
+    untilOpen(k);
+    const double t = now();
+    const std::vector<Moment> moments = take(k);
+    EXPECT_EQ(openStep(), -1) << "nothing is open while the step plays";
+    wait(moments.back().at + 2 * kFrame);
+    expectMoments(t, moments);
+    if (k < kBagWear) {
+        EXPECT_EQ(openStep(), k + 1) << "the next step is offered";
+    } else {
+        EXPECT_EQ(count("popup *"), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, DressingStep, ::testing::Range(0, kBagWear + 1),
+                         [](const auto& p) { return "step" + std::to_string(p.param); });
 
 // Taken up again on its way home: the finger wins, and its hint does not come back under it.
 TEST_F(Dressing, AnItemTakenUpAgainOnItsWayHomeStaysUnderTheFinger)

@@ -90,18 +90,12 @@ protected:
 
     LaundryActivity* screen()
     {
-        auto* found = dynamic_cast<LaundryActivity*>(node("washMachin")->getParent()->getParent());
+        auto* found = runningScreen<LaundryActivity>();
         EXPECT_NE(found, nullptr);
         return found;
     }
     const StepChain<Step>& steps() { return screen()->steps(); }
 
-    // The first time `event` happened at or after `from`, relative to `from`; -1 if never.
-    double after(const std::string& event, double from) const
-    {
-        const double t = timeOf(event, from - 1e-6);
-        return t < 0 ? -1 : t - from;
-    }
     // Frame by frame until `step` opens (or the popup comes, for Step::Count); never two open.
     double waitForStep(Step step, double limit = 10)
     {
@@ -152,12 +146,6 @@ protected:
     }
     Step nextOf(const Move& m) const { return m.step + 1; }
 
-    bool shown(const std::string& path) { return node(path)->isVisible(); }
-    std::string picture(const std::string& path)
-    {
-        auto* sprite = dynamic_cast<engine::Sprite*>(node(path));
-        return sprite ? sprite->picture() : "";
-    }
     // Sound effects in the frame of `t` alone, the praise words as one name.
     std::vector<std::string> effectsAt(double t)
     {

@@ -159,25 +159,16 @@ protected:
         show<LunchActivity>();
         entered = timeOf("entered GamePlayScene6th");
         ASSERT_GE(entered, 0);
-        screen = dynamic_cast<LunchActivity*>(
-            engine::Director::instance().getRunningScene()->getChildren().front().get());
+        screen = runningScreen<LunchActivity>();
         ASSERT_NE(screen, nullptr);
     }
 
-    int countSince(double t, const std::string& event) const
-    {
-        int n = 0;
-        for (const auto& e : eventsSince(t))
-            n += e == event;
-        return n;
-    }
     int open() const
     {
         const auto step = screen->openStep();
         return step ? static_cast<int>(*step) : -1;
     }
     int handOpacity() { return node("handP")->getOpacity(); }
-    bool shown(const std::string& path) { return node(path)->isVisible(); }
 
     // Waits for the first step after the entry, then plays rows [0, count) as a child would,
     // checking each step's times. Returns with step `count` open.

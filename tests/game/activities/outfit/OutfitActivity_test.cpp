@@ -3,9 +3,9 @@
 
 #include "game/support/GameHarness.h"
 
-#include "engine/scene/Sprite.h"
 #include "game/activities/outfit/OutfitActivity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -42,7 +42,13 @@ const Guided kGuided[] = {
      50.53f,
      658.91f,
      {{"girl/mainBone/upperDress", "scene4/dress1.png"}, {"girl/mainBone/lowerDress", "scene4/dress2.png"}}},
-    {"glasses", "indi1", "sounds/speaking/18.mp3", "ani1", 53.61f, 556.09f, {{"girl/mainBone/faceBone/glassess", ""}}},
+    {"glasses",
+     "indi1",
+     "sounds/speaking/18.mp3",
+     "ani1",
+     53.61f,
+     556.09f,
+     {{"girl/mainBone/faceBone/glassess", ""}}},
     {"ribbon",
      "indi2",
      "sounds/speaking/17.mp3",
@@ -78,6 +84,41 @@ std::string place(int i)
     return "placed" + std::to_string(i);
 }
 
+// One step: the thing dragged and where it goes, and what is seen and heard from the touch on,
+// moment by moment: the four put on her, each until the next is offered (after the shoes, the
+// rug); then the twenty, each put away first, until the rug's wave comes back.
+struct StepRow {
+    std::string name;
+    std::string item;
+    std::string onto;
+    std::vector<Moment> moments;
+};
+
+std::vector<StepRow> stepRows()
+{
+    std::vector<StepRow> rows;
+    const std::string breathing = anim("girl", "breathing", kLoop);
+    for (std::size_t k = 0; k < std::size(kGuided); ++k) {
+        const Guided& g = kGuided[k];
+        const bool shoes = k + 1 == std::size(kGuided);
+        std::vector<std::string> putOn = {effect(g.voice), anim("girl", g.reaction), kStepSound};
+        if (shoes)
+            putOn.push_back(anim("root", "btnBack"));
+        const std::vector<std::string> next =
+            shoes ? std::vector<std::string>{breathing, anim("root", "part2Come"), kFreeHint}
+                  : std::vector<std::string>{breathing, anim("indication", kGuided[k + 1].hint, kLoop)};
+        // The touch up restarts the rug's wave too, though the rug is not offered yet.
+        rows.push_back(
+            {g.item, g.item, "rect", {{0, {kPick}}, {0.25, putOn}, {0.5, {kFreeHint}}, {2.25, next}}});
+    }
+    for (int i = 0; i < 20; ++i)
+        rows.push_back({item(i),
+                        item(i),
+                        place(i),
+                        {{0, {"effect sounds/speaking/*", kPlacedSound}}, {0.5, {kFreeHint}}}});
+    return rows;
+}
+
 class Outfit : public GameHarness {
 protected:
     void SetUp() override
@@ -88,11 +129,6 @@ protected:
         ASSERT_GE(entered, 0);
     }
 
-    double after(const std::string& event, double from) const
-    {
-        const double t = timeOf(event, from - 1e-6);
-        return t < 0 ? -1 : t - from;
-    }
     void waitFor(const std::string& event)
     {
         const double start = now();
@@ -101,15 +137,9 @@ protected:
         ASSERT_GE(timeOf(event, start - 1e-6), 0) << event << " never came";
         wait(kFrame); // touches come after it, not in its frame
     }
-    bool shown(const std::string& path) { return node(path)->isVisible(); }
-    std::string picture(const std::string& path)
-    {
-        auto* sprite = dynamic_cast<engine::Sprite*>(node(path));
-        return sprite ? sprite->picture() : "";
-    }
     OutfitActivity* screen()
     {
-        auto* found = dynamic_cast<OutfitActivity*>(node("girl")->getParent()->getParent());
+        auto* found = runningScreen<OutfitActivity>();
         EXPECT_NE(found, nullptr);
         return found;
     }
@@ -128,13 +158,57 @@ protected:
     double entered = -1;
 };
 
+// Each step on its own: a guided one reached by putting the ones before on as soon as each is
+// offered, a free one put away first once the rug is offered. A wrong wait or sound in one step
+// fails that step's test alone.
+class OutfitStep : public Outfit, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OutfitStep, PlaysAsItsRowSays)
+{
+    const std::vector<StepRow> rows = stepRows();
+    const int k = GetParam();
+    const StepRow& row = rows[static_cast<std::size_t>(k)];
+    // Frame by frame until the guided step, or the free item, is open.
+    const auto untilOpen = [this](int step) {
+        const auto open = [&] {
+            return step < OutfitActivity::kGuidedCount
+                       ? screen()->stepFlags().isOpen(step)
+                       : screen()->freeItems().isOpen(step - OutfitActivity::kGuidedCount);
+        };
+        for (double waited = 0; !open() && waited < 10; waited += kFrame)
+            wait(kFrame);
+        ASSERT_TRUE(open()) << "step " << step << " did not open";
+        wait(kFrame);
+    };
+    for (int s = 0; s < std::min(k, OutfitActivity::kGuidedCount); ++s) {
+        untilOpen(s);
+        drag(rows[static_cast<std::size_t>(s)].item, rows[static_cast<std::size_t>(s)].onto);
+    }
+    untilOpen(k);
+    const double t = now();
+    drag(row.item, row.onto);
+    wait(row.moments.back().at + 2 * kFrame);
+    expectMoments(t, row.moments);
+    if (k + 1 < OutfitActivity::kGuidedCount) {
+        EXPECT_TRUE(screen()->stepFlags().isOpen(k + 1)) << "the next is offered";
+    } else if (k + 1 == OutfitActivity::kGuidedCount) {
+        EXPECT_EQ(screen()->stepFlags().openCount(), OutfitActivity::kFreeCount) << "the twenty are offered";
+    } else {
+        EXPECT_EQ(screen()->placedCount(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, OutfitStep,
+                         ::testing::Range(0, OutfitActivity::kGuidedCount + OutfitActivity::kFreeCount),
+                         [](const auto& p) { return stepRows()[static_cast<std::size_t>(p.param)].name; });
+
 // The whole activity as a child plays it: the chain, what she hears and how the girl changes.
 TEST_F(Outfit, PlaysFromEntryToThePopup)
 {
     expectAt(anim("root", "btn1stCome"), entered, 0);
     EXPECT_TRUE(saw(anim("girl", "breathing", kLoop)));
-    for (const std::string& loop : {anim("curtain1", "ani0", kLoop), anim("curtain2", "ani0", kLoop), anim("bird1", "ani0", kLoop),
-                             anim("bird2", "ani0", kLoop)}) {
+    for (const std::string& loop : {anim("curtain1", "ani0", kLoop), anim("curtain2", "ani0", kLoop),
+                                    anim("bird1", "ani0", kLoop), anim("bird2", "ani0", kLoop)}) {
         EXPECT_TRUE(saw(loop)) << loop;
     }
     EXPECT_FALSE(shown("girl/mainBone/faceBone/glassess"));
@@ -204,8 +278,9 @@ TEST_F(Outfit, PlaysFromEntryToThePopup)
     EXPECT_EQ(picture("girl/mainBone/faceBone/leftHairBone/leftRibbon"), "scene4/hair2.png");
     EXPECT_EQ(picture("girl/mainBone/leftLeg1Bone/leftLeg2Bone/leftShoe"), "scene4/shoe1.png");
     const std::vector<std::string> hints = eventsSince(entered, "anim indication ");
-    EXPECT_EQ(hints, (std::vector<std::string>{anim("indication", "indi0", kLoop), anim("indication", "indi1", kLoop),
-                                               anim("indication", "indi2", kLoop), anim("indication", "indi3", kLoop)}));
+    EXPECT_EQ(hints, (std::vector<std::string>{
+                         anim("indication", "indi0", kLoop), anim("indication", "indi1", kLoop),
+                         anim("indication", "indi2", kLoop), anim("indication", "indi3", kLoop)}));
 
     // The twenty, all open at once; put away from the last to the first to show that any order goes.
     wait(0.5);
@@ -277,7 +352,7 @@ TEST_F(Outfit, PlaysFromEntryToThePopup)
 // a fifth of a second or more (it once jumped 80 degrees of the way in two frames).
 TEST_F(Outfit, HerReactionsMoveTheArmsThroughTheirPath)
 {
-    constexpr float kMostInAFrame = 35;   // degrees
+    constexpr float kMostInAFrame = 35;    // degrees
     constexpr int kLeastFramesToRaise = 6; // from under 40 degrees out to over 120
     waitFor(anim("indication", "indi0", kLoop));
     for (const Guided& g : kGuided) {
@@ -308,9 +383,9 @@ TEST_F(Outfit, TouchesOffTheCurrentStepDoNothing)
 {
     waitFor(anim("indication", "indi0", kLoop));
     const double t = now();
-    tap("glasses");            // not its turn yet
-    drag("ribbon", "rect");    // nor this
-    drag("item3", "placed3");  // the twenty are not offered yet
+    tap("glasses");           // not its turn yet
+    drag("ribbon", "rect");   // nor this
+    drag("item3", "placed3"); // the twenty are not offered yet
     tap(engine::Vec2{600, 40});
     EXPECT_EQ(node("clickParticle")->getPosition(), (engine::Vec2{600, 40}));
     wait(1.0);

@@ -83,11 +83,7 @@ test('the start reaches the main menu, its music plays after the first touch, an
     assert.equal(audio.volume, 1);
 
     // Drawn: the window shows the menu, not a black page.
-    const shown = decodePng(await page.screenshot());
-    let lit = 0;
-    for (let i = 0; i < shown.rgba.length; i += 4)
-      if (shown.rgba[i] + shown.rgba[i + 1] + shown.rgba[i + 2] > 60) ++lit;
-    assert.ok(lit / (shown.width * shown.height) > 0.9, `${lit} of ${shown.width * shown.height} pixels lit`);
+    assert.ok(await litShare(page) > 0.9, 'a black page');
 
     await tapNode(page, 'play');
     await page.waitForFunction(() => window.dayloop.scene() === 'GamePlaySceneSelection', null, { timeout: 10000 });
@@ -181,7 +177,17 @@ test('Escape is the back key, and the exit dialog\'s yes ends the game on the pa
   await page.context().close();
 });
 
-test('a hidden tab is the game in the background: its clock and its sound stand still', async () => {
+// The share of the page's pixels that are not black.
+async function litShare(page) {
+  const shown = decodePng(await page.screenshot());
+  let lit = 0;
+  for (let i = 0; i < shown.rgba.length; i += 4)
+    if (shown.rgba[i] + shown.rgba[i + 1] + shown.rgba[i + 2] > 60) ++lit;
+  return lit / (shown.width * shown.height);
+}
+
+test('a hidden tab is the game in the background (its clock and sound stand still), and a lost GL context comes back',
+  async () => {
   const page = await openPage(using.browser, phone);
   await start(page);
   await tapDesign(page, 40, 900);
@@ -198,6 +204,18 @@ test('a hidden tab is the game in the background: its clock and its sound stand 
   await setHidden(false);
   await page.waitForFunction((t) => window.dayloop.time() > t + 0.2, stopped);
   await page.waitForFunction(() => window.dayloop.audio().context === 'running');
+
+  // The browser takes the canvas's WebGL context and gives it back: the game is drawn again.
+  await page.evaluate(() => {
+    window.loseContext = document.getElementById('game').getContext('webgl').getExtension('WEBGL_lose_context');
+    window.loseContext.loseContext();
+  });
+  await page.waitForFunction(() => document.getElementById('game').getContext('webgl').isContextLost());
+  await page.evaluate(() => window.loseContext.restoreContext());
+  await page.waitForFunction(() => !document.getElementById('game').getContext('webgl').isContextLost());
+  await page.waitForTimeout(300);
+  assert.ok(await litShare(page) > 0.9, 'not drawn again');
+  assert.deepEqual(page.consoleLines.filter((line) => line.startsWith('error')), []);
   await page.context().close();
 });
 
