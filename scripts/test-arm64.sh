@@ -48,7 +48,7 @@ fi
 
 start=$(date +%s)
 cmake -S . -B build/arm64 --toolchain "$root/cmake/aarch64-linux-gnu.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DDAYLOOP_WERROR=ON -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_JVM=OFF -DDAYLOOP_BENCH=OFF \
+  -DDAYLOOP_WERROR=ON -DDAYLOOP_LINE_TABLES=ON -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_JVM=OFF -DDAYLOOP_BENCH=OFF \
   -DDAYLOOP_REFERENCE_RUNNER="$native"
 cmake --build build/arm64 -j"$jobs"
 # A test hung in the emulator fails after five minutes instead of taking the whole run with it.

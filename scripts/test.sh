@@ -11,8 +11,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# Every tree here keeps only line tables for debug information (DAYLOOP_LINE_TABLES): enough for
+# a failing test's backtrace or a sanitizer's report, at half the compiling.
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAYLOOP_WERROR=ON
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAYLOOP_WERROR=ON -DDAYLOOP_LINE_TABLES=ON
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
 
@@ -35,13 +37,13 @@ elif [ "$web" -ne 0 ]; then
 fi
 
 # The JVM cannot load a sanitized library without preloading the runtime; the release run covers it.
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DDAYLOOP_WERROR=ON -DDAYLOOP_SANITIZE=ON \
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DDAYLOOP_WERROR=ON -DDAYLOOP_LINE_TABLES=ON -DDAYLOOP_SANITIZE=ON \
   -DDAYLOOP_JVM=OFF -DDAYLOOP_BENCH=OFF
 cmake --build build/sanitize -j"$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
 # Host messages come in from other threads: that path again under the thread sanitizer.
-cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAYLOOP_WERROR=ON -DDAYLOOP_TSAN=ON \
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAYLOOP_WERROR=ON -DDAYLOOP_LINE_TABLES=ON -DDAYLOOP_TSAN=ON \
   -DDAYLOOP_JVM=OFF -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_BENCH=OFF
 cmake --build build/tsan -j"$jobs" --target host_inbox_tests
 build/tsan/tests/game/bridge/host_inbox_tests
@@ -49,10 +51,9 @@ build/tsan/tests/game/bridge/host_inbox_tests
 # The clang build: the engine tests under clang's address and undefined-behaviour sanitizers (with
 # the checks GCC lacks), then a bounded libFuzzer run of every input the game reads: host
 # messages, node files, particle files, pictures, the settings file and runner scripts, and drawing.
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -DDAYLOOP_FUZZ=ON -DDAYLOOP_WERROR=ON \
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -DDAYLOOP_FUZZ=ON -DDAYLOOP_WERROR=ON -DDAYLOOP_LINE_TABLES=ON \
   -DDAYLOOP_JVM=OFF -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_BENCH=OFF
-cmake --build build/fuzz -j"$jobs" --target engine_tests host_message_fuzz node_file_fuzz \
-  particle_file_fuzz picture_fuzz settings_file_fuzz script_fuzz draw_fuzz sound_length_fuzz
+cmake --build build/fuzz -j"$jobs" --target engine_tests fuzzers
 build/fuzz/tests/engine_tests --gtest_brief=1
 ctest --test-dir build/fuzz -L '^fuzz$' --output-on-failure -j"$jobs"
 echo "all tests passed"
