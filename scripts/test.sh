@@ -50,7 +50,8 @@ build/tsan/tests/game/bridge/host_inbox_tests
 
 # The clang build: the engine tests under clang's address and undefined-behaviour sanitizers (with
 # the checks GCC lacks), then a bounded libFuzzer run of every input the game reads: host
-# messages, node files, particle files, pictures, the settings file and runner scripts, and drawing.
+# messages, node files, particle files, pictures, the settings file, sound files' lengths and
+# runner scripts, and drawing.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DDAYLOOP_FUZZ=ON -DDAYLOOP_WERROR=ON -DDAYLOOP_LINE_TABLES=ON \
   -DDAYLOOP_JVM=OFF -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_BENCH=OFF
 cmake --build build/fuzz -j"$jobs" --target engine_tests fuzzers

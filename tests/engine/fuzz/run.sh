@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs one of the file fuzzers for a while (default 60 s) in the clang fuzz build.
 #   tests/engine/fuzz/run.sh NAME [SECONDS] [BUILD_DIR]
-# NAME: node_file_fuzz, particle_file_fuzz, picture_fuzz, settings_file_fuzz, draw_fuzz or script_fuzz.
+# NAME: node_file_fuzz, particle_file_fuzz, picture_fuzz, settings_file_fuzz, sound_length_fuzz,
+# draw_fuzz or script_fuzz (host messages: tests/game/bridge/fuzz/run.sh).
 # New inputs go to BUILD_DIR/.../NAME-corpus; a crash leaves crash-* in the current folder, which
 # `NAME crash-...` replays with the full report. Keep what it finds as a fixture of a regular test.
 set -eu
