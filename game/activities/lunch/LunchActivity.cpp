@@ -137,7 +137,7 @@ void LunchActivity::initActivity()
     window_.setUp(root, "scene3Curtain1.csb", "scene3Curtain2.csb");
     useParts({root});
     useTimelines({mainTimeline(), girl_.timeline()});
-    addSteps(kSteps, chain_);
+    addSteps(kSteps, steps_);
 }
 
 void LunchActivity::onEnterTransitionDidFinish()

@@ -11,8 +11,6 @@
 #include "game/activities/StepChain.h"
 #include "game/activities/WindowScenery.h"
 
-#include <optional>
-
 class LunchActivity : public ActivityFrame {
 public:
     // The ingredients in the order they go onto the burger, then the three taps at the table.
@@ -41,13 +39,13 @@ public:
 
     void onEnterTransitionDidFinish() override;
 
-    std::optional<Step> openStep() const { return chain_.openStep(); }
+    const StepChain<Step>& steps() const { return steps_; }
 
 protected:
     void initActivity() override;
 
 private:
-    StepChain<Step> chain_;
+    StepChain<Step> steps_;
     GirlRig girl_;
     WindowScenery window_;
 };

@@ -165,7 +165,7 @@ protected:
 
     int open() const
     {
-        const auto step = screen->openStep();
+        const auto step = screen->steps().openStep();
         return step ? static_cast<int>(*step) : -1;
     }
     int handOpacity() { return node("handP")->getOpacity(); }
