@@ -1,14 +1,13 @@
 #include "engine/render/egl/HeadlessGlContext.h"
 
 #include "engine/platform/Log.h"
+#include "engine/render/LibraryLoading.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
 #include <cstdio>
 #include <string>
-
-#include <dlfcn.h>
 
 namespace engine {
 namespace {
@@ -44,19 +43,20 @@ std::string failure(const Egl& egl, const char* what)
 const Egl* openEgl()
 {
     static Egl egl;
-    void* library = ::dlopen("libEGL.so.1", RTLD_NOW | RTLD_GLOBAL);
+    std::string why;
+    void* library = loading::openLibrary({"libEGL.so.1"}, why);
     if (!library) {
-        log::error(std::string("cannot draw with OpenGL ES: cannot load EGL: ") + ::dlerror());
+        log::error("cannot draw with OpenGL ES: cannot load EGL: " + why);
         return nullptr;
     }
-#define DAYLOOP_EGL_LOOKUP(name)                                                                             \
-    egl.name = reinterpret_cast<decltype(egl.name)>(::dlsym(library, "egl" #name));                          \
-    if (!egl.name) {                                                                                         \
-        log::error("cannot draw with OpenGL ES: EGL has no egl" #name);                                      \
-        return nullptr;                                                                                      \
-    }
+    const char* missing = nullptr;
+#define DAYLOOP_EGL_LOOKUP(name) loading::lookUp(library, "egl" #name, egl.name, missing);
     DAYLOOP_EGL_FUNCTIONS(DAYLOOP_EGL_LOOKUP)
 #undef DAYLOOP_EGL_LOOKUP
+    if (missing) {
+        log::error(std::string("cannot draw with OpenGL ES: EGL has no ") + missing);
+        return nullptr;
+    }
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(egl.GetProcAddress("eglGetPlatformDisplayEXT"));
     egl.display = getPlatformDisplay

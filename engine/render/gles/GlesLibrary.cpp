@@ -5,7 +5,7 @@
 #include <string>
 
 #if !DAYLOOP_GLES_LINKED
-#include <dlfcn.h>
+#include "engine/render/LibraryLoading.h"
 #endif
 
 namespace engine::gles {
@@ -26,17 +26,15 @@ const Functions* load()
 
 const Functions* load()
 {
-    void* library = ::dlopen("libGLESv2.so.2", RTLD_NOW | RTLD_GLOBAL);
+    std::string why;
+    void* library = loading::openLibrary({"libGLESv2.so.2"}, why);
     if (!library) {
-        log::error(std::string("cannot draw with OpenGL ES: cannot load libGLESv2: ") + ::dlerror());
+        log::error("cannot draw with OpenGL ES: cannot load libGLESv2: " + why);
         return nullptr;
     }
     static Functions functions;
     const char* missing = nullptr;
-#define DAYLOOP_GLES_LOOKUP(name)                                                                            \
-    functions.name = reinterpret_cast<decltype(functions.name)>(::dlsym(library, "gl" #name));               \
-    if (!functions.name && !missing)                                                                         \
-        missing = "gl" #name;
+#define DAYLOOP_GLES_LOOKUP(name) loading::lookUp(library, "gl" #name, functions.name, missing);
     DAYLOOP_GLES_FUNCTIONS(DAYLOOP_GLES_LOOKUP)
 #undef DAYLOOP_GLES_LOOKUP
     if (missing) {

@@ -2,40 +2,25 @@
 
 #include "engine/platform/Log.h"
 
-#include <string>
+#include "engine/render/LibraryLoading.h"
 
-#include <dlfcn.h>
+#include <string>
 
 namespace engine::sdl {
 namespace {
 
-// The library's usual name first; then the file the build found (another system, another name).
-void* openLibrary(std::string& why)
-{
-    for (const char* name : {"libSDL2-2.0.so.0", DAYLOOP_SDL_LIBRARY}) {
-        if (!*name)
-            continue;
-        if (void* library = ::dlopen(name, RTLD_NOW | RTLD_GLOBAL))
-            return library;
-        why = ::dlerror();
-    }
-    return nullptr;
-}
-
 const Functions* load()
 {
+    // The library's usual name first; then the file the build found (another system, another name).
     std::string why;
-    void* library = openLibrary(why);
+    void* library = loading::openLibrary({"libSDL2-2.0.so.0", DAYLOOP_SDL_LIBRARY}, why);
     if (!library) {
         log::error("cannot draw: cannot load SDL: " + why);
         return nullptr;
     }
     static Functions functions;
     const char* missing = nullptr;
-#define DAYLOOP_SDL_LOOKUP(name)                                                                             \
-    functions.name = reinterpret_cast<decltype(functions.name)>(::dlsym(library, "SDL_" #name));             \
-    if (!functions.name && !missing)                                                                         \
-        missing = "SDL_" #name;
+#define DAYLOOP_SDL_LOOKUP(name) loading::lookUp(library, "SDL_" #name, functions.name, missing);
     DAYLOOP_SDL_DRAWING(DAYLOOP_SDL_LOOKUP)
 #undef DAYLOOP_SDL_LOOKUP
     if (missing) {
