@@ -14,10 +14,7 @@ CommandLine::CommandLine(HostOptions& shared) : app_(std::make_unique<CLI::App>(
     app_->allow_extras();
     app_->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     flag("--help,-h", help_);
-    option("--assets", [&shared](const std::string& value) {
-        shared.assets = value;
-        return std::string();
-    });
+    text("--assets", shared.assets);
     option("--data", [&shared](const std::string& value) {
         shared.data = value;
         shared.haveData = true;

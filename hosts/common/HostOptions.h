@@ -42,8 +42,16 @@ public:
     CommandLine(const CommandLine&) = delete;
     CommandLine& operator=(const CommandLine&) = delete;
 
-    // An option with one value ("--trace FILE").
+    // An option with one value ("--seconds S"), checked by `take`.
     CommandLine& option(const std::string& name, Take take);
+    // An option whose value is taken as it stands, into a string or a path ("--trace FILE").
+    template <class Text> CommandLine& text(const std::string& name, Text& into)
+    {
+        return option(name, [&into](const std::string& value) {
+            into = value;
+            return std::string();
+        });
+    }
     // An option without one ("--strict-assets").
     CommandLine& flag(const std::string& name, bool& set);
 

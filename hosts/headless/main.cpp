@@ -88,27 +88,15 @@ std::optional<int> readOptions(int argc, char** argv, Options& options)
     using Fault = std::string;
     hosts::CommandLine line(options.host);
     line.flag("--strict-assets", options.strict)
-        .option("--script",
-                [&](const std::string& value) -> Fault {
-                    options.script = value;
-                    return "";
-                })
+        .text("--script", options.script)
         .option("--seconds",
                 [&](const std::string& value) -> Fault {
                     const bool good = hosts::parseNumber(value, options.seconds) && options.seconds >= 0 &&
                                       options.seconds <= 1e6;
                     return good ? "" : "--seconds takes a number of seconds";
                 })
-        .option("--trace",
-                [&](const std::string& value) -> Fault {
-                    options.trace = value;
-                    return "";
-                })
-        .option("--shots",
-                [&](const std::string& value) -> Fault {
-                    options.shots = value;
-                    return "";
-                })
+        .text("--trace", options.trace)
+        .text("--shots", options.shots)
         .option("--shot-scale",
                 [&](const std::string& value) -> Fault {
                     if (value != "1" && value != "2")
@@ -125,11 +113,7 @@ std::optional<int> readOptions(int argc, char** argv, Options& options)
                     return "";
                 })
         .flag("--stats", options.stats)
-        .option("--frame-digests",
-                [&](const std::string& value) -> Fault {
-                    options.frames = value;
-                    return "";
-                })
+        .text("--frame-digests", options.frames)
         .option("--monkey",
                 [&](const std::string& value) -> Fault {
                     double seed = 0;
