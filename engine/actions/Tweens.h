@@ -123,6 +123,8 @@ inline void start(Tweens& set, const Node& node)
 {
     if (track.ease == TweenEase::CubicInOut)
         t = easeCubicInOut(t);
+    if (track.kind > TweenKind::FadeTo)
+        __builtin_unreachable();
     switch (track.kind) {
     case TweenKind::Wait:
         break;
@@ -159,9 +161,8 @@ bool advanceToEnds(Tweens& set, Node& node, double dt, double before, double& le
     if (!(elapsed < set.soonestEnd)) [[unlikely]]
         return advanceToEnds(set, node, dt, before, left);
     // None finishes: each running track at its progress, in order.
-    const std::size_t running = set.running;
-    for (std::size_t i = 0; i < running; ++i)
-        apply(set.tracks[i], node, static_cast<float>(elapsed / set.tracks[i].duration));
+    for (TweenTrack *track = set.tracks, *end = set.tracks + set.running; track != end; ++track)
+        apply(*track, node, static_cast<float>(elapsed / track->duration));
     return false;
 }
 
