@@ -93,6 +93,9 @@ struct AffineTransform {
         return {minX, minY, maxX - minX, maxY - minY};
     }
 };
+// Floats in a row, no gaps: the transform and the corners are worked on a few floats at a time.
+static_assert(sizeof(Vec2) == 2 * sizeof(float) && sizeof(Size) == 2 * sizeof(float) &&
+              sizeof(AffineTransform) == 6 * sizeof(float));
 
 struct Color4 {
     float r = 1, g = 1, b = 1, a = 1;

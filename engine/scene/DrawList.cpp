@@ -82,18 +82,37 @@ struct DrawList::Walk {
             noteDepth(own.globalZ);
     }
 
-    // A sprite without children or a clip of its own, the most common node of all: its quad made
-    // straight from what its parent passes on.
-    [[gnu::always_inline]] void drawSprite(const Sprite& sprite, const Inherited& parent)
+    // Plain sprites (no children, no clip of their own), the most common nodes of all, drawn from
+    // `i` on among `children` until `end` or the first other node; returns where it stopped. A
+    // parent's sprites mostly come one after another: their quads are made straight from what the
+    // parent passes on and written in a row, the list's end and the depth order kept at hand.
+    std::size_t drawSprites(std::span<const RefPtr<Node>> children, std::size_t i, std::size_t end,
+                            const Inherited& parent)
     {
-        const float opacity = parent.opacity * static_cast<float>(sprite.getOpacity()) / 255.0f;
-        if (!sprite.shows(opacity))
-            return;
-        const AffineTransform& toParent = sprite.getNodeToParentTransform();
-        const float globalZ = sprite.getGlobalZOrder() != 0 ? sprite.getGlobalZOrder() : parent.globalZ;
-        sprite.fill(list.place(globalZ, parent.clipEntry), parent.identity ? toParent : parent.toWorld * toParent,
-                    opacity);
-        noteDepth(globalZ);
+        DrawQuad* quad = list.room(end - i);
+        float lastZ = lastGlobalZ;
+        bool ordered = inOrder;
+        for (; i < end && children[i]->isPlainSprite(); ++i) {
+            const Sprite& sprite = static_cast<const Sprite&>(*children[i]);
+            const float opacity = parent.opacity * static_cast<float>(sprite.getOpacity()) / 255.0f;
+            if (!sprite.shows(opacity))
+                continue;
+            const AffineTransform& toParent = sprite.getNodeToParentTransform();
+            const float globalZ = sprite.getGlobalZOrder() != 0 ? sprite.getGlobalZOrder() : parent.globalZ;
+            quad->globalZ = globalZ;
+            quad->extras = parent.clipEntry;
+            if (parent.identity)
+                sprite.fill(*quad, toParent, opacity);
+            else
+                sprite.fill(*quad, parent.toWorld * toParent, opacity);
+            ++quad;
+            ordered &= globalZ >= lastZ;
+            lastZ = globalZ;
+        }
+        list.endAt(quad);
+        lastGlobalZ = lastZ;
+        inOrder = ordered;
+        return i;
     }
 
     void visit(const Node& node, const Inherited& parent)
@@ -105,23 +124,33 @@ struct DrawList::Walk {
         own.identity = parent.identity && node.getNodeToParentTransform() == AffineTransform::identity();
         // Drawing changes no tree: where the children lie is taken once.
         const std::span<const RefPtr<Node>> children(node.getChildren());
-        std::size_t i = 0;
-        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-            visitChild(*children[i], own);
+        std::size_t behind = 0;
+        while (behind < children.size() && children[behind]->getLocalZOrder() < 0)
+            ++behind;
+        visitChildren(children, 0, behind, own);
         drawOwn(node, own);
-        for (; i < children.size(); ++i)
-            visitChild(*children[i], own);
+        visitChildren(children, behind, children.size(), own);
     }
 
-    // Most nodes have no children (a sprite): they are drawn here, inside their parent's walk.
-    [[gnu::always_inline]] void visitChild(const Node& child, const Inherited& parent)
+    // `children` from `i` to `end`, in order.
+    void visitChildren(std::span<const RefPtr<Node>> children, std::size_t i, std::size_t end,
+                       const Inherited& own)
+    {
+        while (i < end) {
+            if (children[i]->isPlainSprite())
+                i = drawSprites(children, i, end, own);
+            else
+                visitChild(*children[i++], own);
+        }
+    }
+
+    // Any other node: one with children, or one whose content its own draw() adds.
+    void visitChild(const Node& child, const Inherited& parent)
     {
         if (!child.getChildren().empty())
             return visit(child, parent);
         if (!child.isVisible())
             return;
-        if (child.isSprite() && !child.isClipped())
-            return drawSprite(static_cast<const Sprite&>(child), parent);
         Rect clip;
         drawOwn(child, inherit(child, parent, clip));
     }
@@ -134,9 +163,9 @@ void DrawList::clear()
     drawing_ = {};
 }
 
-void DrawList::grow()
+void DrawList::grow(std::size_t atLeast)
 {
-    slots_.resize(std::max<std::size_t>(64, slots_.size() * 2));
+    slots_.resize(std::max({std::size_t(64), slots_.size() * 2, atLeast}));
     room_ = slots_.size();
 }
 

@@ -96,13 +96,22 @@ private:
     {
         // The slots are kept from frame to frame; growing is rare and kept out of the way.
         if (count_ == room_) [[unlikely]]
-            grow();
+            grow(count_ + 1);
         DrawQuad& quad = slots_[count_++];
         quad.globalZ = globalZ;
         quad.extras = extras;
         return quad;
     }
-    void grow();
+    void grow(std::size_t atLeast);
+    // Room for `count` more quads past the list's end, for a walk that writes them in a row (each
+    // whole) and then says where they end.
+    DrawQuad* room(std::size_t count)
+    {
+        if (room_ - count_ < count) [[unlikely]]
+            grow(count_ + count);
+        return slots_.data() + count_;
+    }
+    void endAt(const DrawQuad* end) { count_ = static_cast<std::size_t>(end - slots_.data()); }
     std::uint32_t keep(const QuadExtras& extras);
     std::uint32_t additiveExtras();
 

@@ -34,8 +34,7 @@ Node::~Node()
 void Node::takeTrig() const
 {
     const float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
-    cos_ = std::cos(radians);
-    sin_ = std::sin(radians);
+    trig_ = {std::cos(radians), std::sin(radians)};
     trigRotation_ = rotation_;
 }
 
@@ -94,6 +93,7 @@ void Node::insertChild(Node* child)
                                    return c->arrival_ < other->arrival_;
                                });
     children_.insert(at, RefPtr<Node>(child));
+    setTrait(kParent, true);
 }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
@@ -134,6 +134,7 @@ void Node::removeChild(Node* child, bool cleanupChild)
         child->cleanup();
     child->parent_ = nullptr;
     std::erase(children_, keep);
+    setTrait(kParent, !children_.empty());
 }
 
 void Node::removeFromParent()

@@ -9,6 +9,7 @@
 // callback may add or remove children at any time.
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Lanes.h"
 #include "engine/base/Ref.h"
 
 #include <algorithm>
@@ -61,15 +62,14 @@ public:
     void setScale(float scale) { setScale(scale, scale); }
     void setScale(float sx, float sy)
     {
-        scaleX_ = sx;
-        scaleY_ = sy;
+        scale_ = {sx, sy};
         transformDirty_ = true;
     }
-    void setScaleX(float sx) { setScale(sx, scaleY_); }
-    void setScaleY(float sy) { setScale(scaleX_, sy); }
-    float getScaleX() const { return scaleX_; }
-    float getScaleY() const { return scaleY_; }
-    float getScale() const { return scaleX_; }
+    void setScaleX(float sx) { setScale(sx, scale_.y); }
+    void setScaleY(float sy) { setScale(scale_.x, sy); }
+    float getScaleX() const { return scale_.x; }
+    float getScaleY() const { return scale_.y; }
+    float getScale() const { return scale_.x; }
 
     // Degrees, clockwise.
     void setRotation(float degrees)
@@ -97,8 +97,8 @@ public:
     int getOpacity() const { return opacity_; }
     // Own opacity times every ancestor's, 0..255.
     int getDisplayedOpacity() const;
-    void setVisible(bool visible) { visible_ = visible; }
-    bool isVisible() const { return visible_; }
+    void setVisible(bool visible) { setTrait(kVisible, visible); }
+    bool isVisible() const { return traits_ & kVisible; }
     void setColor(Color3 color) { color_ = color; }
     Color3 getColor() const { return color_; }
 
@@ -110,11 +110,14 @@ public:
     // seen through a window). Touch and bounding boxes are not clipped.
     void setClipRect(std::optional<Rect> clip)
     {
-        clipped_ = clip.has_value();
+        setTrait(kClipped, clip.has_value());
         clipRect_ = clip.value_or(Rect{});
     }
-    std::optional<Rect> getClipRect() const { return clipped_ ? std::optional<Rect>(clipRect_) : std::nullopt; }
-    bool isClipped() const { return clipped_; }
+    std::optional<Rect> getClipRect() const
+    {
+        return isClipped() ? std::optional<Rect>(clipRect_) : std::nullopt;
+    }
+    bool isClipped() const { return traits_ & kClipped; }
     // The global z a node is drawn and touched at: its own, or if that is 0, its parent's.
     float effectiveGlobalZOrder() const;
 
@@ -160,14 +163,24 @@ public:
     // node-to-world transform and displayed opacity (0..1). Plain nodes show nothing.
     virtual void draw(DrawList& list, const AffineTransform& toWorld, float opacity) const;
     // A Sprite: the draw walk makes its quad inline rather than through a call of draw().
-    bool isSprite() const { return isSprite_; }
+    bool isSprite() const { return traits_ & kSprite; }
+    // A visible sprite with neither children nor a clip of its own: the draw walk's shortcut, told
+    // apart from every other node by one test.
+    bool isPlainSprite() const
+    {
+        return (traits_ & (kVisible | kSprite | kClipped | kParent)) == (kVisible | kSprite);
+    }
 
 protected:
-    void markAsSprite() { isSprite_ = true; }
+    void markAsSprite() { setTrait(kSprite, true); }
 
 private:
     friend class ActionManager;
     void insertChild(Node* child);
+    void setTrait(std::uint8_t trait, bool on)
+    {
+        traits_ = static_cast<std::uint8_t>(on ? traits_ | trait : traits_ & ~trait);
+    }
     // Inline: a frame takes it for every node that moved, most of them in the draw walk.
     void updateTransform() const
     {
@@ -175,32 +188,34 @@ private:
         // Kept from the last time: most nodes move and scale each frame, few turn.
         if (rotation_ != trigRotation_) [[unlikely]]
             takeTrig();
-        const float c = cos_, s = sin_;
-        const float ax = anchor_.x * size_.width, ay = anchor_.y * size_.height;
-        AffineTransform t;
-        t.a = c * scaleX_;
-        t.b = -s * scaleX_;
-        t.c = s * scaleY_;
-        t.d = c * scaleY_;
-        t.tx = position_.x - (t.a * ax + t.c * ay);
-        t.ty = position_.y - (t.b * ax + t.d * ay);
-        transform_ = t;
+        // a b c d = (cos, -sin, sin, cos) * (sx, sx, sy, sy); then the anchor's offset through them,
+        // (a ax + c ay, b ax + d ay), taken from the position.
+        using namespace lanes;
+        const F4 trig = load2(&trig_.x);
+        const F4 abcd = __builtin_shufflevector(trig, -trig, 0, 5, 1, 0) * spread(load2(&scale_.x));
+        const F4 anchor = load2(&anchor_.x) * load2(&size_.width);
+        const F4 products = abcd * spread(anchor);
+        store4(&transform_.a, abcd);
+        store2(&transform_.tx, load2(&position_.x) - (products + upperTwice(products)));
         transformDirty_ = false;
     }
-    void takeTrig() const; // cos_ and sin_ for rotation_
+    void takeTrig() const; // trig_ for rotation_
 
     // What a frame reads or writes of every node (tweens, transform, drawing) fills the node's
     // first two 64-byte lines of memory: a frame walks thousands of nodes, and each line it touches
     // costs. The first line (after the table pointer and the reference count) holds what tweens
     // change and the draw walk reads, the second what the draw walk alone reads. A clip is read
-    // only where `clipped_` says there is one.
+    // only where the traits say there is one. Pairs of floats the transform takes together lie
+    // together (scale, cos and sin), so that it can work on them a pair at a time.
     int opacity_ = 255;
     Vec2 position_;
-    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
-    bool visible_ = true;
+    Vec2 scale_{1, 1};
+    float rotation_ = 0;
+    // What the draw walk asks of every node, in one byte (kParent: children_ is not empty).
+    enum Trait : std::uint8_t { kVisible = 1, kSprite = 2, kClipped = 4, kParent = 8 };
+    std::uint8_t traits_ = kVisible;
     bool running_ = false;
     mutable bool transformDirty_ = true;
-    bool isSprite_ = false;
     Size size_;
     Vec2 anchor_;
     float globalZ_ = 0;
@@ -208,9 +223,9 @@ private:
 
     mutable AffineTransform transform_;
     std::vector<RefPtr<Node>> children_;
-    mutable float trigRotation_ = 0, cos_ = 1, sin_ = 0; // the rotation these were taken for
+    mutable Vec2 trig_{1, 0}; // cos and sin of trigRotation_
+    mutable float trigRotation_ = 0;
     Color3 color_;
-    bool clipped_ = false; // clipRect_ holds a clip
 
     Rect clipRect_;
     unsigned arrival_ = 0;

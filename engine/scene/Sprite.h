@@ -3,6 +3,7 @@
 // picture is then stretched). A picture that cannot be found leaves an empty sprite of size 0:
 // the game carries on, and the miss is reported.
 
+#include "engine/base/Lanes.h"
 #include "engine/files/TextureCache.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Node.h"
@@ -34,15 +35,18 @@ public:
     bool shows(float opacity) const { return texture_ && opacity > 0; }
     void fill(DrawQuad& quad, const AffineTransform& toWorld, float opacity) const
     {
-        // The corners of the picture through the transform, without the products with 0.
-        const float w = getContentSize().width, h = getContentSize().height;
-        const Vec2 origin{toWorld.tx, toWorld.ty}, across{toWorld.a * w, toWorld.b * w},
-            up{toWorld.c * h, toWorld.d * h};
+        // The corners of the picture through the transform, without the products with 0: from the
+        // origin, across = (a w, b w) and up = (c h, d h), each corner's sum in the order
+        // (across + up) + origin.
+        using namespace lanes;
+        const Size size = getContentSize();
+        const F4 acrossUp = load4(&toWorld.a) * spread(load2(&size.width));
+        const F4 origin = twice(load2(&toWorld.tx));
+        const F4 sides = acrossUp + origin; // bottom right, top left
+        const F4 far = (acrossUp + upperTwice(acrossUp)) + origin;
         quad.texture = texture_.get();
-        quad.corners[0] = origin;
-        quad.corners[1] = across + origin;
-        quad.corners[2] = across + up + origin;
-        quad.corners[3] = up + origin;
+        store4(&quad.corners[0].x, lowsOf(origin, sides));
+        store4(&quad.corners[2].x, lowThenHigh(far, sides));
         quad.color = getColor().withAlpha(opacity);
     }
 
