@@ -171,10 +171,10 @@ build() {
   need_tools
   build_deps
   tree="$root/build/web-cmake"
-  # Only the libraries built here: none of the machine's own. Warnings are not errors here: the
-  # native builds hold the code to them, and clang warns of things GCC does not.
+  # Only the libraries built here: none of the machine's own. Warnings are errors, as in the native
+  # builds: this clang warns of things GCC does not.
   PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH="" emcmake cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release \
-    -DDAYLOOP_WERROR=OFF -DDAYLOOP_TESTS=OFF -DDAYLOOP_BENCH=OFF -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_JVM=OFF \
+    -DDAYLOOP_WERROR=ON -DDAYLOOP_TESTS=OFF -DDAYLOOP_BENCH=OFF -DDAYLOOP_DESKTOP=OFF -DDAYLOOP_JVM=OFF \
     -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON \
     -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
   cmake --build "$tree" --target dayloop-web -j"$(nproc 2>/dev/null || echo 2)"

@@ -40,6 +40,8 @@ public:
     bool init(std::function<void()> pass);
 
 private:
+    using GrownUpsLayer::init;
+
     void build();
     void speak();
     void touched(engine::Vec2 world) override;

@@ -25,7 +25,6 @@ constexpr Vec2 kPrivacyAt{280, 370};
 constexpr Vec2 kStoreAt{280, 256};
 constexpr Vec2 kDoneAt{280, 124};
 constexpr Vec2 kCloseAt{540, 780};
-constexpr const char* kIdleTimer = "parentsIdle";
 
 const char* switchPicture(bool on)
 {

@@ -27,6 +27,8 @@ public:
     bool init(Music* screenSound);
 
 private:
+    using GrownUpsLayer::init;
+
     void touched(engine::Vec2 world) override;
     void backKey() override;
     void switchSound();

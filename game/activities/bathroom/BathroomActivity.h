@@ -34,7 +34,7 @@ public:
 
     // Where rows name nodes (the toilet, the washbasin, its shelf, the girl at the washbasin), and
     // where beats play.
-    enum Part { Toilet, Washbasin, Shelf, Girl };
+    enum Part : std::uint8_t { Toilet, Washbasin, Shelf, Girl };
     enum Timelines { Main, WashbasinTimeline, Girl1, Girl2 };
 
 protected:

@@ -21,7 +21,7 @@ public:
     enum class Step { UpperClothes, LowerClothes, Soap, Shampoo, Shower, Towel, Girl, Bed, Count };
 
     // Where rows name nodes, and where beats play.
-    enum Part { Root, Bath, Bedroom, Girl, BathGirl };
+    enum Part : std::uint8_t { Root, Bath, Bedroom, Girl, BathGirl };
     enum Timelines { Main, BathTimeline, BedroomTimeline, Cotton1, Cotton2, GirlTimeline, SleepTimeline };
 
 protected:

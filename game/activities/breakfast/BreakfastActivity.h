@@ -53,7 +53,7 @@ public:
     const StepChain<Step>& steps() const { return steps_; }
 
     // The parts of the screen, which are also where their timelines play, and the girl's.
-    enum Part { Main, Stove, Blender, Milk, Girl };
+    enum Part : std::uint8_t { Main, Stove, Blender, Milk, Girl };
 
 protected:
     void initActivity() override;

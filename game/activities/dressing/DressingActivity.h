@@ -42,7 +42,7 @@ public:
     const StepChain<Step>& steps() const { return steps_; }
 
     // Where rows name nodes, and where beats play.
-    enum Part { Root, Girl, Bag };
+    enum Part : std::uint8_t { Root, Girl, Bag };
 
 protected:
     void initActivity() override;

@@ -70,7 +70,7 @@ public:
 
     // Where rows name nodes; the root's, the machine's, the rack's and the fold group's timelines
     // come first among those beats play on.
-    enum Part { Root, Machine, Rack, Folding };
+    enum Part : std::uint8_t { Root, Machine, Rack, Folding };
     enum Timelines {
         Main,
         MachineTimeline,

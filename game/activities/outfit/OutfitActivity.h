@@ -30,7 +30,7 @@ public:
     int placedCount() const { return placed_; }
 
     // Where rows name nodes and beats play.
-    enum Part { Root, Rug, Girl };
+    enum Part : std::uint8_t { Root, Rug, Girl };
     enum Special { OpenFreeChoice, Placed };
 
 protected:

@@ -40,6 +40,10 @@ struct RefusedCase {
     std::string text;
     std::string line;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 std::string nameOf(const ::testing::TestParamInfo<RefusedCase>& info)
 {

@@ -207,6 +207,10 @@ struct DamagedCase {
     const char* line; // the whole error line, or its beginning when `prefixOnly`
     bool prefixOnly = false;
 };
+void PrintTo(const DamagedCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class DamagedFileTest : public NodeReaderTest, public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -302,6 +306,10 @@ struct NestedCase {
     std::vector<std::pair<const char*, const char*>> files; // outer.csb first
     const char* line;
 };
+void PrintTo(const NestedCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class NestedFileTest : public NodeReaderTest, public ::testing::WithParamInterface<NestedCase> {};
 

@@ -92,6 +92,10 @@ struct DamagedCase {
     const char* file;
     const char* place; // what the line names after the file
 };
+void PrintTo(const DamagedCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
 
 class DamagedParticleFile : public EngineFixture, public ::testing::WithParamInterface<DamagedCase> {
 protected:

@@ -14,6 +14,10 @@ struct LinkCase {
     std::string link;
     bool page; // a shipped page (else an address, or refused)
 };
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ShippedPage : public ::testing::TestWithParam<LinkCase> {};
 

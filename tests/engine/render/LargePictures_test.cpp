@@ -103,6 +103,10 @@ struct Placement {
     float scaleX, scaleY, rotation;
     int opacity = 255;
 };
+void PrintTo(const Placement& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LargePictures : public ::testing::TestWithParam<std::tuple<Placement, int, RendererKind>> {
 protected:

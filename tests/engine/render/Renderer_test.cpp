@@ -180,6 +180,10 @@ struct PositionCase {
     // The red picture at design (100, 200)..(110, 210) covers these target pixels, inclusive.
     int left, top, right, bottom;
 };
+void PrintTo(const PositionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 using RenderPosition = RenderCases<PositionCase>;
 
@@ -212,6 +216,10 @@ struct ZOrderCase {
     float blueGlobalZ, redGlobalZ;
     Rgb overlap;
 };
+void PrintTo(const ZOrderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 using RenderZOrder = RenderCases<ZOrderCase>;
 
@@ -245,6 +253,10 @@ struct BlendCase {
     bool additive;
     Rgb expected;
 };
+void PrintTo(const BlendCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 using RenderBlend = RenderCases<BlendCase>;
 
@@ -291,6 +303,10 @@ struct TurnCase {
     int redX, redY, greenX, greenY, blueX, blueY, whiteX, whiteY, emptyX, emptyY;
     float scaleX = 1;
 };
+void PrintTo(const TurnCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 using RenderTurn = RenderCases<TurnCase>;
 
@@ -633,6 +649,10 @@ struct FadeCase {
     double elapsed;
     Rgb shown;
 };
+void PrintTo(const FadeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RenderFade : public RenderCases<FadeCase> {
 protected:

@@ -110,11 +110,22 @@ TEST_P(KilledWrite, LeavesTheOldFileOrTheNewOneWhole)
     EXPECT_EQ(loaded.getInt("level"), 3) << "the other values are there either way";
 }
 
-std::string stepName(const ::testing::TestParamInfo<Step>& info)
+// Where the process dies, for the test's name and its printed parameter.
+const char* killedAt(Step step)
 {
     static const char* const kNames[] = {"BeforeCreate", "BeforeWrite", "BeforeSync", "BeforeClose",
                                          "BeforeRename", "AfterRename", "AfterTheWrite"};
-    return kNames[int(info.param)];
+    return kNames[int(step)];
+}
+
+void PrintTo(Step step, std::ostream* os)
+{
+    *os << killedAt(step);
+}
+
+std::string stepName(const ::testing::TestParamInfo<Step>& info)
+{
+    return killedAt(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, KilledWrite,
@@ -128,6 +139,10 @@ struct WriteFault {
     int error;
     const char* says; // part of the one line
 };
+void PrintTo(const WriteFault& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class FailedWrite : public SettingsFaults, public ::testing::WithParamInterface<WriteFault> {};
 

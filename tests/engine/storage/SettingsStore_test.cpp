@@ -299,6 +299,10 @@ struct DamagedCase {
     std::string contents;
     const char* reason; // part of the error line
 };
+void PrintTo(const DamagedCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class DamagedSettingsTest : public SettingsStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
 

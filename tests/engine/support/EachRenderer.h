@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -61,6 +62,16 @@ struct RendererCaseName {
 };
 
 } // namespace engine::test
+
+namespace engine {
+
+// A renderer parameter in test output, beside RendererKind so GoogleTest finds it.
+inline void PrintTo(RendererKind kind, std::ostream* os)
+{
+    *os << test::rendererName(kind);
+}
+
+} // namespace engine
 
 // In a fixture's SetUp: skip the GL half where there is no GL.
 #define DAYLOOP_SKIP_WITHOUT_RENDERER()                                                                      \

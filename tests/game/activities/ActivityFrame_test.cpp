@@ -33,6 +33,10 @@ struct Activity {
     const char* rootFile;
     const char* popupEvent;
 };
+void PrintTo(const Activity& c, std::ostream* os)
+{
+    *os << c.cls;
+}
 
 const Activity kActivities[] = {
     {1, "GamePlayScene1st", "scene1Part1.csb", "popup 1 level"},
@@ -206,6 +210,10 @@ struct HomeMidStep {
     double homeAfter;    // seconds after the step started
     std::vector<std::string> neverCome; // what the step would have done later
 };
+void PrintTo(const HomeMidStep& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const HomeMidStep kHomeMidStep[] = {
     {"Toilet", 1, "rect", nullptr, 0.5,

@@ -18,6 +18,10 @@ struct ClockCase {
     std::vector<std::int64_t> frames; // the moments drawn at, in nanoseconds
     std::vector<double> advances;     // seconds each frame should advance the game
 };
+void PrintTo(const ClockCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FrameClocks : public ::testing::TestWithParam<ClockCase> {};
 

@@ -33,6 +33,10 @@ struct Place {
     const char* activity;
     bool silencesAndPlaysSound;
 };
+void PrintTo(const Place& c, std::ostream* os)
+{
+    *os << c.button;
+}
 
 class SelectionPlaces : public Selection, public ::testing::WithParamInterface<Place> {};
 

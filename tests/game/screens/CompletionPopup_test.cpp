@@ -23,6 +23,10 @@ struct Ending {
     const char* cls;
     double buttonsAfter;
 };
+void PrintTo(const Ending& c, std::ostream* os)
+{
+    *os << c.cls;
+}
 constexpr double kLevelEnd = 0.83;
 constexpr double kGameEnd = 1.67;
 

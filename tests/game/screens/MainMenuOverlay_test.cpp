@@ -136,9 +136,9 @@ TEST_P(NoticeClosing, ClosesTheNoticeAndGivesTheMenuBackHalfASecondLater)
     EXPECT_EQ(countSince(closed, effect("sounds/selection.mp3")), 1) << "the menu takes touches again";
 }
 
-std::string closeName(const ::testing::TestParamInfo<Close>& info)
+const char* nameOf(Close close)
 {
-    switch (info.param) {
+    switch (close) {
     case Close::Cross:
         return "TouchOnCross";
     case Close::Ok:
@@ -147,6 +147,16 @@ std::string closeName(const ::testing::TestParamInfo<Close>& info)
         return "FirstBackKey";
     }
     return "Unknown";
+}
+
+void PrintTo(Close close, std::ostream* os)
+{
+    *os << nameOf(close);
+}
+
+std::string closeName(const ::testing::TestParamInfo<Close>& info)
+{
+    return nameOf(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, NoticeClosing, ::testing::Values(Close::Cross, Close::Ok, Close::BackKey),
@@ -196,6 +206,16 @@ struct BackOut {
     int hideAds;
 };
 
+std::string nameOf(const BackOut& c)
+{
+    return std::string(c.secondVisit ? "OnMain" : "FirstVisit") + (c.loading ? "Loading" : "NotLoading");
+}
+
+void PrintTo(const BackOut& c, std::ostream* os)
+{
+    *os << nameOf(c);
+}
+
 class DialogOutByBack : public Overlay, public ::testing::WithParamInterface<BackOut> {};
 
 TEST_P(DialogOutByBack, SendsHideAdOnlyWhenOnMainOrLoading)
@@ -218,10 +238,7 @@ TEST_P(DialogOutByBack, SendsHideAdOnlyWhenOnMainOrLoading)
 INSTANTIATE_TEST_SUITE_P(Flags, DialogOutByBack,
                          ::testing::Values(BackOut{false, false, 0}, BackOut{false, true, 1},
                                            BackOut{true, false, 1}, BackOut{true, true, 1}),
-                         [](const auto& p) {
-                             return std::string(p.param.secondVisit ? "OnMain" : "FirstVisit") +
-                                    (p.param.loading ? "Loading" : "NotLoading");
-                         });
+                         [](const auto& p) { return nameOf(p.param); });
 
 class DialogOutByNo : public Overlay, public ::testing::WithParamInterface<bool> {};
 
@@ -311,6 +328,10 @@ struct KeyCase {
     engine::KeyCode key;
     bool bringsDialog;
 };
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class OverlayKeys : public Overlay, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -356,6 +356,10 @@ struct LinkCase {
     const char* url;
     bool reportsError;
 };
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StoreLinkUrl : public ::testing::TestWithParam<LinkCase> {};
 

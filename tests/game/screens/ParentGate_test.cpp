@@ -71,9 +71,19 @@ std::vector<std::string> underTheGate(const std::vector<std::string>& events)
 // Where a grown-up asks: the "more" button, or the link inside the open privacy notice.
 enum class Asked { More, NoticeLink };
 
+const char* nameOf(Asked asked)
+{
+    return asked == Asked::More ? "More" : "NoticeLink";
+}
+
+void PrintTo(Asked asked, std::ostream* os)
+{
+    *os << nameOf(asked);
+}
+
 std::string askedName(const ::testing::TestParamInfo<Asked>& info)
 {
-    return info.param == Asked::More ? "More" : "NoticeLink";
+    return nameOf(info.param);
 }
 
 const char* const kKeys[] = {"key0", "key1", "key2", "key3",      "key4",    "key5",     "key6",
@@ -227,6 +237,10 @@ struct WayBack {
     Back way;
     bool rests; // a wrong answer: the gate cannot be asked again for a while
 };
+void PrintTo(const WayBack& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GateWayBack : public Gate, public ::testing::WithParamInterface<std::tuple<Asked, WayBack>> {};
 
@@ -299,8 +313,7 @@ TEST_P(GateWayBack, LeavesTheChildWhereSheWasWithNothingOpened)
 
 std::string wayName(const ::testing::TestParamInfo<std::tuple<Asked, WayBack>>& info)
 {
-    return std::string(std::get<0>(info.param) == Asked::More ? "More" : "NoticeLink") +
-           std::get<1>(info.param).name;
+    return std::string(nameOf(std::get<0>(info.param))) + std::get<1>(info.param).name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, GateWayBack,
@@ -724,6 +737,10 @@ struct Setting {
     std::optional<bool> stored; // nothing: never written
     bool gated;
 };
+void PrintTo(const Setting& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GateSetting : public Gate, public ::testing::WithParamInterface<std::tuple<Asked, Setting>> {};
 
@@ -751,15 +768,12 @@ TEST_P(GateSetting, OffOpensThePanelAtOnceWithoutAQuestion)
     EXPECT_EQ(opened.size(), where == Asked::NoticeLink ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, GateSetting,
-                         ::testing::Combine(::testing::Values(Asked::More, Asked::NoticeLink),
-                                            ::testing::Values(Setting{"Absent", std::nullopt, true},
-                                                              Setting{"On", true, true},
-                                                              Setting{"Off", false, false})),
-                         [](const auto& p) {
-                             return std::string(std::get<0>(p.param) == Asked::More ? "More" : "NoticeLink") +
-                                    std::get<1>(p.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Stored, GateSetting,
+    ::testing::Combine(::testing::Values(Asked::More, Asked::NoticeLink),
+                       ::testing::Values(Setting{"Absent", std::nullopt, true}, Setting{"On", true, true},
+                                         Setting{"Off", false, false})),
+    [](const auto& p) { return std::string(nameOf(std::get<0>(p.param))) + std::get<1>(p.param).name; });
 
 // --- the question and the typing, apart from the screen -----------------------------------------
 
@@ -796,6 +810,10 @@ struct Typing {
     AnswerEntry::Result result;
     std::string typed;
 };
+void PrintTo(const Typing& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class AnswerTyping : public ::testing::TestWithParam<Typing> {};
 

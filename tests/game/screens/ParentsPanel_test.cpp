@@ -149,6 +149,10 @@ struct LinkButton {
     std::string line;
     std::string url;
 };
+void PrintTo(const LinkButton& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PanelLink : public Panel, public ::testing::WithParamInterface<LinkButton> {};
 
@@ -178,6 +182,10 @@ struct Closing {
     Close how;
     std::string line;
 };
+void PrintTo(const Closing& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PanelClose : public Panel, public ::testing::WithParamInterface<Closing> {};
 

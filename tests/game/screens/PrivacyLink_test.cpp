@@ -24,6 +24,10 @@ struct AddressCase {
     std::string address;
     bool used; // false: reported, and the shipped page is opened
 };
+void PrintTo(const AddressCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PrivacyAddress : public ::testing::TestWithParam<AddressCase> {};
 
@@ -94,6 +98,10 @@ struct NoticeCase {
     std::string opened;
     std::size_t errors;
 };
+void PrintTo(const NoticeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PrivacyFromTheNotice : public GameHarness, public ::testing::WithParamInterface<NoticeCase> {};
 

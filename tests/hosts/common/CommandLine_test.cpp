@@ -75,6 +75,10 @@ struct Fault {
     const char* words;
     const char* fault;
 };
+void PrintTo(const Fault& c, std::ostream* os)
+{
+    *os << c.words;
+}
 
 class CommandLineFaults : public ::testing::TestWithParam<Fault> {};
 

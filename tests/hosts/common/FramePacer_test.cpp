@@ -13,6 +13,10 @@ struct PaceCase {
     std::vector<double> frameEnds; // clock time at which each frame is done
     std::vector<double> delays;    // expected wait after each
 };
+void PrintTo(const PaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FramePacing : public ::testing::TestWithParam<PaceCase> {};
 

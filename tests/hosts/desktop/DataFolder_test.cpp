@@ -13,6 +13,10 @@ struct FolderCase {
     const char* home;
     const char* expected;
 };
+void PrintTo(const FolderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DataFolderRules : public ::testing::TestWithParam<FolderCase> {};
 

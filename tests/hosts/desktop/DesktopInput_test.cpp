@@ -123,6 +123,10 @@ struct InputCase {
     std::vector<Step> steps;
     std::vector<std::string> calls;
 };
+void PrintTo(const InputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DesktopInputMapping : public ::testing::TestWithParam<InputCase> {};
 

@@ -56,6 +56,10 @@ struct EffectCase {
     float pan, gain;
     int volume; // the channel's volume the gain gives, 0..128
 };
+void PrintTo(const EffectCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SdlMixerEffects : public SdlMixerAudioTest, public ::testing::WithParamInterface<EffectCase> {};
 
@@ -149,6 +153,10 @@ struct VolumeCase {
     float asked, kept;
     int mixerVolume; // 0..128
 };
+void PrintTo(const VolumeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SdlMixerMusicVolume : public SdlMixerAudioTest, public ::testing::WithParamInterface<VolumeCase> {};
 

@@ -22,6 +22,10 @@ struct ActivityScript {
     const char* name;   // scripts/shots/NAME.script
     const char* screen; // the activity's scene class
 };
+void PrintTo(const ActivityScript& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DrawCalls : public GameHarness, public ::testing::WithParamInterface<ActivityScript> {};
 

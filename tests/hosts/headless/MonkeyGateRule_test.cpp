@@ -17,6 +17,10 @@ struct RuleCase {
     bool broken;
     bool gateOff = false;
 };
+void PrintTo(const RuleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MonkeyGateRule : public GameHarness, public ::testing::WithParamInterface<RuleCase> {};
 

@@ -377,6 +377,10 @@ struct Playthrough {
     const char* script;
     const char* popup;
 };
+void PrintTo(const Playthrough& c, std::ostream* os)
+{
+    *os << c.script;
+}
 
 class Playthroughs : public Runner, public ::testing::WithParamInterface<Playthrough> {};
 

@@ -158,6 +158,10 @@ struct BadLine {
     const char* text;
     const char* error; // the whole message after the line number
 };
+void PrintTo(const BadLine& c, std::ostream* os)
+{
+    *os << c.text;
+}
 
 class BadScript : public ::testing::TestWithParam<BadLine> {};
 

@@ -689,6 +689,10 @@ struct Damage {
     const char* find;
     const char* replace;
 };
+void PrintTo(const Damage& c, std::ostream* os)
+{
+    *os << c.name;
+}
 const Damage kDamages[] = {
     {"UnreadableRoomFile", "scenes/5thScene.csb", "{", "{ not a node file"},
     {"MachineWithoutACloth", "scenes/washingMachine.csb", R"("name": "mCloth3")", R"("name": "lostCloth")"},

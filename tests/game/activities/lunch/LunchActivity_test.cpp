@@ -12,6 +12,13 @@
 #include <utility>
 #include <vector>
 
+// A step in test output: its number, as the tests' names give it. Beside the class that holds the
+// enum, where GoogleTest looks.
+static void PrintTo(LunchActivity::Step step, std::ostream* os)
+{
+    *os << "step " << static_cast<int>(step);
+}
+
 namespace {
 
 using Step = LunchActivity::Step;
@@ -326,6 +333,10 @@ struct Pour {
     double reactAfter;
     const char* praise;
 };
+void PrintTo(const Pour& c, std::ostream* os)
+{
+    *os << c.target;
+}
 
 class LunchPour : public Lunch, public ::testing::WithParamInterface<Pour> {};
 
@@ -362,6 +373,10 @@ struct OffTarget {
     bool cancelled;     // the touch is cancelled instead of released
     const char* hint;
 };
+void PrintTo(const OffTarget& c, std::ostream* os)
+{
+    *os << c.target << (c.cancelled ? " cancelled" : "");
+}
 
 class LunchOffTarget : public Lunch, public ::testing::WithParamInterface<OffTarget> {};
 
@@ -482,6 +497,11 @@ struct WrongTouch {
     engine::Vec2 point;
     bool drag; // dragged to the plate rather than tapped
 };
+void PrintTo(const WrongTouch& c, std::ostream* os)
+{
+    *os << "step " << static_cast<int>(c.open) << ": " << (*c.where ? c.where : "a point")
+        << (c.drag ? " dragged" : " tapped");
+}
 
 class LunchWrongTouch : public Lunch, public ::testing::WithParamInterface<WrongTouch> {};
 
